@@ -1,0 +1,86 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool ParseUnsigned(const std::string& s, unsigned long long max, unsigned long long& out) {
+  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoull(s.c_str(), &end, 10);
+  return errno == 0 && end == s.c_str() + s.size() && out <= max;
+}
+}  // namespace
+
+const char* UsageText() {
+  return "usage: runner [options]\n"
+         "       runner [--prefs PATH] prefs list | get KEY | set KEY VALUE int|float\n"
+         "options:\n"
+         "  --headless         run without a window, audio device or GPU\n"
+         "  --seed N           seed the shared random generator (0 to 4294967295)\n"
+         "  --prefs PATH       preferences database (default: in the user data folder)\n"
+         "  --seconds S        run S seconds of game time (headless), then stop\n"
+         "  --script FILE      play a script of inputs (headless)\n"
+         "  --dump FILE        write a JSON state dump at the end\n"
+         "  --screenshot FILE  render offscreen and write a PNG at the end\n"
+         "  --measure-frames N render N frames and print frame-time figures\n"
+         "  --help             print this text\n";
+}
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) -> bool {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "prefs") {
+      out.prefsCommand = true;
+      out.prefsArgs.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+      return std::nullopt;
+    } else if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--seed") {
+      unsigned long long n;
+      if (!value(v) || !ParseUnsigned(v, 0xFFFFFFFFull, n)) return "--seed needs a whole number from 0 to 4294967295";
+      out.seed = static_cast<unsigned>(n);
+    } else if (a == "--prefs") {
+      if (!value(v) || v.empty()) return "--prefs needs a path";
+      out.prefsPath = v;
+    } else if (a == "--seconds") {
+      double d;
+      if (!value(v) || !ParseDouble(v, d) || d < 0) return "--seconds needs a number of seconds >= 0";
+      out.seconds = d;
+    } else if (a == "--script") {
+      if (!value(v) || v.empty()) return "--script needs a file";
+      out.scriptPath = v;
+    } else if (a == "--dump") {
+      if (!value(v) || v.empty()) return "--dump needs a file";
+      out.dumpPath = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return "--screenshot needs a file";
+      out.screenshotPath = v;
+    } else if (a == "--measure-frames") {
+      unsigned long long n;
+      if (!value(v) || !ParseUnsigned(v, 1000000, n) || n == 0) return "--measure-frames needs a frame count from 1 to 1000000";
+      out.measureFrames = static_cast<int>(n);
+    } else {
+      return "unknown option '" + a + "'";
+    }
+  }
+  return std::nullopt;
+}

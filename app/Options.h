@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options of `runner`.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::optional<unsigned> seed;
+  std::string prefsPath;  // empty: the default in the user data folder
+  std::optional<double> seconds;
+  std::string scriptPath;
+  std::string dumpPath;
+  std::string screenshotPath;
+  int measureFrames = 0;
+  std::vector<std::string> prefsArgs;  // `runner prefs ...`
+  bool prefsCommand = false;
+};
+
+// Parses argv; returns an error message on bad input.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+const char* UsageText();

@@ -1,0 +1,99 @@
+#include "app/Script.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+bool ToNumber(const std::string& s, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// Parses one non-empty line; returns an error cause or nothing.
+std::optional<std::string> ParseLine(const std::string& line, ScriptCommand& cmd) {
+  std::vector<std::string> w = Words(line);
+  const std::string& op = w[0];
+  auto argc = [&](size_t n) -> std::optional<std::string> {
+    if (w.size() != n + 1) {
+      return "'" + op + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+    }
+    return std::nullopt;
+  };
+  double a = 0, b = 0;
+  if (op == "wait" || op == "frames") {
+    if (auto e = argc(1)) return e;
+    if (!ToNumber(w[1], a) || a < 0) return "'" + op + "' needs a number >= 0, not '" + w[1] + "'";
+    if (op == "frames" && a != std::floor(a)) return "'frames' needs a whole number, not '" + w[1] + "'";
+    cmd.kind = op == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::Frames;
+    cmd.number = a;
+  } else if (op == "press") {
+    if (w.size() < 2) return "'press' needs an object name";
+    cmd.kind = ScriptCommand::Kind::Press;
+    // Names may hold spaces: everything after the word.
+    cmd.text = line.substr(line.find("press") + 5);
+    cmd.text.erase(0, cmd.text.find_first_not_of(" \t"));
+    cmd.text.erase(cmd.text.find_last_not_of(" \t\r") + 1);
+  } else if (op == "down" || op == "move") {
+    if (auto e = argc(2)) return e;
+    if (!ToNumber(w[1], a) || !ToNumber(w[2], b)) return "'" + op + "' needs two numbers X Y";
+    cmd.kind = op == "down" ? ScriptCommand::Kind::Down : ScriptCommand::Kind::Move;
+    cmd.x = static_cast<float>(a);
+    cmd.y = static_cast<float>(b);
+  } else if (op == "up") {
+    if (auto e = argc(0)) return e;
+    cmd.kind = ScriptCommand::Kind::Up;
+  } else if (op == "dump") {
+    if (auto e = argc(1)) return e;
+    cmd.kind = ScriptCommand::Kind::Dump;
+    cmd.text = w[1];
+  } else {
+    return "unknown command '" + op + "'";
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+ScriptParseResult ParseScript(const std::string& text, const std::string& fileName) {
+  ScriptParseResult result;
+  std::istringstream in(text);
+  int lineNo = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    ScriptCommand cmd;
+    cmd.kind = ScriptCommand::Kind::Up;
+    cmd.line = lineNo;
+    if (auto error = ParseLine(line.substr(first), cmd)) {
+      result.error = fileName + ":" + std::to_string(lineNo) + ": " + *error;
+      result.commands.clear();
+      return result;
+    }
+    result.commands.push_back(cmd);
+  }
+  return result;
+}
+
+ScriptParseResult LoadScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ScriptParseResult r;
+    r.error = path + ": cannot read the script";
+    return r;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseScript(text.str(), path);
+}

@@ -1,0 +1,68 @@
+// runner: the game. Windowed when a display is there, headless on request or without one.
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/Game.h"
+#include "app/HeadlessDriver.h"
+#include "app/Options.h"
+#include "app/PrefsCommand.h"
+#include "app/Script.h"
+#include "engine/Application.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "scene/Scenes.h"
+
+namespace {
+std::string PrefsPath(const Options& o) {
+  return o.prefsPath.empty() ? engine::Preferences::DefaultPath(engine::Application::PersistentDataPath())
+                             : o.prefsPath;
+}
+
+int RunHeadless(const Options& options, const std::vector<ScriptCommand>& script) {
+  std::shared_ptr<engine::Preferences> prefs;
+  try {
+    prefs = engine::Preferences::Open(PrefsPath(options));
+  } catch (const engine::PreferencesError& e) {
+    std::cerr << "runner: " << e.what() << "\n";
+    return 1;
+  }
+  auto engine = CreateGameEngine(prefs);
+  engine->LoadSceneNow(scene::kSampleScene);
+  HeadlessDriver driver(*engine, std::cout, std::cerr);
+  double seconds = options.seconds.value_or(script.empty() ? 10.0 : 0.0);
+  return driver.Run(script, seconds, options.dumpPath);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto error = ParseOptions(args, options)) {
+    std::cerr << "runner: " << *error << "\n" << UsageText();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  try {
+    if (options.prefsCommand) return RunPrefsCommand(options.prefsArgs, PrefsPath(options), std::cout, std::cerr);
+    std::vector<ScriptCommand> script;
+    if (!options.scriptPath.empty()) {
+      ScriptParseResult parsed = LoadScript(options.scriptPath);
+      if (parsed.error) {
+        std::cerr << "runner: " << *parsed.error << "\n";
+        return 2;
+      }
+      script = std::move(parsed.commands);
+    }
+    if (options.seed) engine::Random::InitState(*options.seed);
+    if (!options.headless) std::cerr << "runner: no window backend in this build; running headless\n";
+    return RunHeadless(options, script);
+  } catch (const std::exception& e) {
+    std::cerr << "runner: " << e.what() << "\n";
+    return 1;
+  }
+}

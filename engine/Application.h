@@ -1,0 +1,23 @@
+#pragma once
+// Facts about the running application: version, shipped data folder, user data folder.
+// The app sets the folders once at start-up; everything else only reads them.
+
+#include <string>
+
+namespace engine {
+
+class Application {
+ public:
+  // Version string from the build ("0.1.0").
+  static const std::string& Version();
+  // Folder of the read-only data shipped beside the binary (level files).
+  static const std::string& StreamingAssetsPath();
+  static void SetStreamingAssetsPath(std::string path);
+  // Per-user writable folder (preferences, event log).
+  static const std::string& PersistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  // Folder holding the running executable, with no trailing slash.
+  static std::string ExecutableFolder();
+};
+
+}  // namespace engine
