@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
 #include "app/Script.h"
+#include "engine/Analytics.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -29,6 +30,7 @@ int RunHeadless(const Options& options, const std::vector<ScriptCommand>& script
     return 1;
   }
   auto engine = CreateGameEngine(prefs);
+  engine->GetAnalytics().AttachDefaultLog(engine::Application::PersistentDataPath());
   engine->LoadSceneNow(scene::kSampleScene);
   HeadlessDriver driver(*engine, std::cout, std::cerr);
   double seconds = options.seconds.value_or(script.empty() ? 10.0 : 0.0);

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Analytics.h"
+#include "engine/Haptics.h"
+#include "engine/audio/Audio.h"
+
 namespace engine {
 
-Engine::Engine() = default;
+Engine::Engine()
+    : audio_(std::make_unique<Audio>()),
+      haptics_(std::make_unique<Haptics>()),
+      analytics_(std::make_unique<Analytics>()) {}
 
 Engine::~Engine() {
   UnloadAll();
@@ -244,6 +251,9 @@ void Engine::Frame(float deltaTime) {
   deltaTime_ = deltaTime;
   ++frameCount_;
   time_ += deltaTime;
+  audio_->SetFrame(frameCount_);
+  haptics_->SetFrame(frameCount_);
+  analytics_->SetFrame(frameCount_);
   debug_.Expire(time_);
 
   for (auto& s : systems_) s->OnInput(*this);

@@ -6,7 +6,10 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/Analytics.h"
+#include "engine/Haptics.h"
 #include "engine/Preferences.h"
+#include "engine/audio/Audio.h"
 
 namespace engine {
 
@@ -94,6 +97,47 @@ ordered_json DumpPrefs(const Engine& engine) {
   }
   return prefs;
 }
+ordered_json DumpServices(const Engine& engine) {
+  ordered_json sounds = ordered_json::array();
+  for (const auto& p : engine.GetAudio().Plays()) {
+    sounds.push_back({{"frame", p.frame}, {"path", p.path}, {"volume", p.volume}, {"listenerVolume", p.listenerVolume}});
+  }
+  ordered_json pulses = ordered_json::array();
+  for (const auto& p : engine.GetHaptics().Pulses()) {
+    pulses.push_back({{"frame", p.frame}, {"type", HapticTypeName(p.type)}});
+  }
+  ordered_json events = ordered_json::array();
+  for (const auto& e : engine.GetAnalytics().Events()) {
+    ordered_json j{{"frame", e.frame}, {"sdk", AnalyticsSdkName(e.sdk)}, {"op", AnalyticsOperationName(e.operation)}};
+    switch (e.operation) {
+      case AnalyticsOperation::Initialise: break;
+      case AnalyticsOperation::ProgressionEvent:
+        j["status"] = ProgressionStatusName(e.status);
+        j["id"] = e.id;
+        break;
+      case AnalyticsOperation::DesignEvent:
+        j["id"] = e.id;
+        j["value"] = e.value;
+        break;
+      case AnalyticsOperation::LevelStarted:
+      case AnalyticsOperation::LevelCompleted: {
+        j["level"] = e.level;
+        ordered_json params = ordered_json::object();
+        for (const auto& p : e.parameters) {
+          std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+        }
+        j["parameters"] = params;
+        break;
+      }
+    }
+    events.push_back(j);
+  }
+  return ordered_json{{"listenerVolume", engine.GetAudio().Volume()},
+                      {"hapticsEnabled", engine.GetHaptics().Enabled()},
+                      {"sounds", sounds},
+                      {"haptics", pulses},
+                      {"analytics", events}};
+}
 }  // namespace
 
 std::string StateDump::ToJson(const Engine& engine) {
@@ -106,6 +150,8 @@ std::string StateDump::ToJson(const Engine& engine) {
   root["objects"] = objects;
   root["preferences"] = DumpPrefs(engine);
   root["log"] = engine.Debug().LogLines();
+  ordered_json services = DumpServices(engine);
+  for (auto& [key, value] : services.items()) root[key] = value;
   return root.dump(1);
 }
 
