@@ -1,0 +1,59 @@
+#pragma once
+// Durable typed key-value preferences (int and float under case-sensitive string keys), kept in
+// an SQLite database file. Every write is committed and synced before it returns, and every read
+// goes to the database, so values written by another process are seen at once.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class PreferencesError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Preferences {
+ public:
+  struct Entry {
+    std::string key;
+    bool isFloat;
+    int intValue;
+    float floatValue;
+  };
+
+  // Opens the preferences database at `path`, creating it (and its parent folders) when missing.
+  // An existing file is accepted only when it is one of our databases or an SQLite database with
+  // no tables yet; anything else is refused and left untouched. Throws PreferencesError naming the
+  // path when the file cannot be used or cannot be written.
+  static std::unique_ptr<Preferences> Open(const std::string& path);
+  // Where the game keeps its preferences inside the user data folder.
+  static std::string DefaultPath(const std::string& userDataFolder);
+
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  // Stored value, or 0 when the key is absent or holds the other type.
+  int GetInt(const std::string& key) const;
+  float GetFloat(const std::string& key) const;
+  // Stores the value under the key, replacing any value of either type; durable on return.
+  // SetFloat refuses NaN. Both throw PreferencesError when the write fails.
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+
+  // Inspection for dumps and the command line; the game itself only reads and writes.
+  std::vector<Entry> List() const;  // sorted by key, byte order
+  bool Has(const std::string& key) const;
+  const std::string& Path() const;
+
+ private:
+  struct Impl;
+  explicit Preferences(std::unique_ptr<Impl> impl);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
