@@ -311,6 +311,7 @@ void Engine::FreeDestroyed() {
     }
   }
   if (freedAny) {
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->freed_; });
     Compact(updateList_);
     Compact(fixedList_);
     Compact(lateList_);
@@ -318,7 +319,7 @@ void Engine::FreeDestroyed() {
 }
 
 void Engine::FreeObject(SceneObject* root) {
-  // Hooks first for the whole subtree, then detach and free it.
+  // Hooks first for the whole subtree, then detach it; the sweep in FreeDestroyed deletes it.
   std::vector<SceneObject*> subtree{root};
   for (size_t i = 0; i < subtree.size(); ++i) {
     for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
@@ -331,10 +332,10 @@ void Engine::FreeObject(SceneObject* root) {
   }
   if (root->parent_) std::erase(root->parent_->children_, root);
   root->parent_ = nullptr;
-  for (SceneObject* o : subtree) o->children_.clear();
-  std::erase_if(objects_, [&subtree](const std::unique_ptr<SceneObject>& p) {
-    return std::find(subtree.begin(), subtree.end(), p.get()) != subtree.end();
-  });
+  for (SceneObject* o : subtree) {
+    o->children_.clear();
+    o->freed_ = true;
+  }
 }
 
 void Engine::Compact(std::vector<Ref<Component>>& list) {

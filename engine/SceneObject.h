@@ -87,6 +87,7 @@ class SceneObject : public Object {
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool destroying_ = false;
+  bool freed_ = false;  // hooks done; deleted by the engine's next sweep
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_{};

@@ -1,0 +1,138 @@
+// The runner binary end to end: flags, scripts, dumps and bad input.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/Script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string output;  // stdout and stderr together
+};
+
+Result RunRunner(const std::string& args) {
+  std::string cmd = std::string(RUNNER_BINARY) + " " + args + " 2>&1";
+  Result r{0, ""};
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
+  int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class RunnerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) / ("runner_" + std::to_string(::getpid()) + "_" +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Prefs() const { return "--prefs " + (dir_ / "prefs.db").string(); }
+  fs::path Write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir_ / name) << text;
+    return dir_ / name;
+  }
+  fs::path dir_;
+};
+
+TEST_F(RunnerTest, DumpIsValidJsonWithObjectsAndPreferences) {
+  fs::path dump = dir_ / "out.json";
+  ASSERT_EQ(RunRunner(Prefs() + " prefs set Level 3 int").code, 0);
+  Result r = RunRunner("--headless --seconds 1 " + Prefs() + " --dump " + dump.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  auto j = nlohmann::json::parse(Slurp(dump));
+  EXPECT_EQ(j["scene"], "SampleScene");
+  EXPECT_EQ(j["frame"], 61);
+  EXPECT_TRUE(j["objects"].is_array());
+  EXPECT_EQ(j["preferences"]["Level"]["value"], 3);
+  EXPECT_EQ(j["preferences"]["Level"]["type"], "int");
+}
+
+TEST_F(RunnerTest, SameSeedGivesTheSameDump) {
+  fs::path a = dir_ / "a.json", b = dir_ / "b.json";
+  ASSERT_EQ(RunRunner("--headless --seed 9 --seconds 0.5 " + Prefs() + " --dump " + a.string()).code, 0);
+  ASSERT_EQ(RunRunner("--headless --seed 9 --seconds 0.5 " + Prefs() + " --dump " + b.string()).code, 0);
+  EXPECT_EQ(Slurp(a), Slurp(b));
+}
+
+TEST_F(RunnerTest, ScriptRunsAndDumps) {
+  fs::path dump = dir_ / "mid.json";
+  fs::path script = Write("s.txt", "# warm up\nframes 3\n\nwait 0.5\ndump " + dump.string() + "\n");
+  Result r = RunRunner("--headless --seconds 0 " + Prefs() + " --script " + script.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(nlohmann::json::parse(Slurp(dump))["frame"], 1 + 3 + 30);
+}
+
+TEST_F(RunnerTest, BadInputExitsWithAClearMessage) {
+  fs::path notDb = Write("notes.txt", "these are not preferences\n");
+  std::string before = Slurp(notDb);
+  fs::path badScript = Write("bad.txt", "frames 2\nwait soon\n");
+  fs::path dump = dir_ / "never.json";
+  struct Case {
+    std::string args;
+    int code;
+    std::string message;
+  } cases[] = {
+      {"--bogus", 2, "usage: runner"},
+      {"--seed -4", 2, "--seed"},
+      {"--seconds", 2, "--seconds"},
+      {"--headless " + Prefs() + " --script " + badScript.string() + " --dump " + dump.string(), 2, "bad.txt:2:"},
+      {"--headless --seconds 0 --prefs " + notDb.string(), 1, notDb.string()},
+      {"--prefs " + notDb.string() + " prefs list", 1, notDb.string()},
+      {"--headless --seconds 0 --prefs /proc/nowhere/prefs.db", 1, "/proc/nowhere"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunRunner(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+  }
+  EXPECT_EQ(Slurp(notDb), before) << "a file that is not a database is never touched";
+  EXPECT_FALSE(fs::exists(dump)) << "a bad script stops before anything runs";
+}
+
+TEST_F(RunnerTest, PressOfAMissingElementNamesTheLine) {
+  fs::path script = Write("press.txt", "frames 1\npress NoSuchButton\n");
+  Result r = RunRunner("--headless " + Prefs() + " --script " + script.string());
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+}
+
+TEST(ScriptParse, CommandsAndErrors) {
+  auto ok = ParseScript("wait 1.5\nframes 4\npress Start Button\ndown 10 20\nmove 30 -5\nup\ndump x.json\n", "s");
+  ASSERT_FALSE(ok.error);
+  ASSERT_EQ(ok.commands.size(), 7u);
+  EXPECT_EQ(ok.commands[2].text, "Start Button");
+  EXPECT_FLOAT_EQ(ok.commands[4].y, -5.0f);
+  EXPECT_EQ(ok.commands[6].line, 7);
+  for (const char* bad : {"jump 3", "wait", "wait -1", "frames 1.5", "down 1", "up now", "dump", "press"}) {
+    auto r = ParseScript(std::string("frames 1\n") + bad + "\n", "s");
+    ASSERT_TRUE(r.error) << bad;
+    EXPECT_EQ(r.error->rfind("s:2:", 0), 0u) << *r.error;
+    EXPECT_TRUE(r.commands.empty());
+  }
+}
+
+}  // namespace

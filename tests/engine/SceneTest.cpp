@@ -1,0 +1,258 @@
+// Handles, transforms, templates, lookups, timed calls and scene loads.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Random.h"
+
+using engine::Component;
+using engine::Engine;
+using engine::Quat;
+using engine::Ref;
+using engine::SceneObject;
+using engine::Vec3;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class Marker : public Component {
+  ENGINE_COMPONENT(Marker)
+};
+
+TEST(Handles, ReadNullAfterDestroyAndAfterSlotReuse) {
+  Engine engine;
+  SceneObject* a = engine.CreateObject("a");
+  Marker* m = a->AddComponent<Marker>();
+  Ref<SceneObject> objectRef = a;
+  Ref<Marker> componentRef = m;
+  engine.Destroy(a);
+  EXPECT_TRUE(objectRef) << "destroy is deferred to the end of the frame";
+  EXPECT_TRUE(objectRef->IsDestroying());
+  engine.Frame(0.1f);
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(componentRef);
+  // The freed slots are handed out again; the old handles must not see the newcomers.
+  SceneObject* b = engine.CreateObject("b");
+  b->AddComponent<Marker>();
+  EXPECT_EQ(objectRef.Get(), nullptr);
+  EXPECT_EQ(componentRef.Get(), nullptr);
+  EXPECT_EQ(Ref<SceneObject>(b).Get(), b);
+}
+
+TEST(Handles, DestroyTakesChildrenAndComponentRemovalIsImmediate) {
+  Engine engine;
+  SceneObject* parent = engine.CreateObject("parent");
+  Ref<SceneObject> child = engine.CreateObject("child", parent);
+  Marker* m = parent->AddComponent<Marker>();
+  Ref<Marker> mRef = m;
+  engine.Destroy(m);
+  EXPECT_FALSE(m->IsActiveAndEnabled());
+  engine.Frame(0.1f);
+  EXPECT_FALSE(mRef);
+  EXPECT_EQ(parent->GetComponent<Marker>(), nullptr);
+  engine.Destroy(parent);
+  engine.Frame(0.1f);
+  EXPECT_FALSE(child);
+  EXPECT_TRUE(engine.Objects().empty());
+}
+
+TEST(Transform, WorldAndLocalFollowTheParent) {
+  Engine engine;
+  SceneObject* parent = engine.CreateObject("parent");
+  parent->SetPosition({10, 0, 0});
+  parent->SetEulerAngles({0, 90, 0});
+  parent->SetLocalScale({2, 2, 2});
+  SceneObject* child = engine.CreateObject("child", parent);
+  child->SetLocalPosition({0, 0, 1});
+  // Yaw 90 turns +z into +x; the scale doubles the offset.
+  ExpectNear(child->Position(), {12, 0, 0});
+  child->SetPosition({10, 4, 0});
+  ExpectNear(child->LocalPosition(), {0, 2, 0});
+  ExpectNear(child->EulerAngles(), {0, 90, 0});
+}
+
+TEST(Transform, ReparentKeepsWorldPlacementOrLocal) {
+  Engine engine;
+  SceneObject* a = engine.CreateObject("a");
+  a->SetPosition({0, 0, 5});
+  SceneObject* b = engine.CreateObject("b");
+  b->SetPosition({1, 2, 3});
+  b->SetParent(a, true);
+  ExpectNear(b->Position(), {1, 2, 3});
+  ExpectNear(b->LocalPosition(), {1, 2, -2});
+  SceneObject* c = engine.CreateObject("c");
+  c->SetLocalPosition({1, 0, 0});
+  c->SetParent(a, false);
+  ExpectNear(c->Position(), {1, 0, 5});
+}
+
+TEST(Transform, EulerRoundTrip) {
+  for (Vec3 e : {Vec3{0, 0, 0}, Vec3{30, 45, 60}, Vec3{0, 270, 0}, Vec3{350, 10, 5}}) {
+    ExpectNear(Quat::Euler(e).EulerAngles(), e, 1e-2f);
+  }
+}
+
+TEST(Templates, CopiesAreNamedAndPlacedWithAndWithoutParent) {
+  Engine engine;
+  engine::Template t;
+  t.name = "Rock";
+  t.position = {1, 2, 3};
+  t.rotation = Quat::Euler(0, 90, 0);
+  t.build = [](SceneObject& root) {
+    root.SetTag("Obstacle");
+    root.AddComponent<Marker>();
+    engine::Engine& e = root.GetEngine();
+    e.CreateObject("Mesh", &root)->SetLocalPosition({0, 1, 0});
+  };
+  SceneObject* top = engine.Instantiate(t);
+  EXPECT_EQ(top->Name(), "Rock(Clone)");
+  EXPECT_EQ(top->Tag(), "Obstacle");
+  ExpectNear(top->Position(), {1, 2, 3});
+  ASSERT_EQ(top->Children().size(), 1u);
+  EXPECT_EQ(top->Children()[0]->Name(), "Mesh");
+
+  SceneObject* piece = engine.CreateObject("piece");
+  piece->SetPosition({0, 0, 100});
+  SceneObject* child = engine.Instantiate(t, piece);
+  EXPECT_EQ(child->Parent(), piece);
+  ExpectNear(child->LocalPosition(), {1, 2, 3});
+  ExpectNear(child->Position(), {1, 2, 103});
+  ExpectNear(child->EulerAngles(), {0, 90, 0}, 1e-2f);
+}
+
+TEST(Lookups, OnlyActiveObjectsAreFound) {
+  Engine engine;
+  SceneObject* hidden = engine.CreateObject("clip");
+  hidden->SetTag("RunClip");
+  hidden->AddComponent<Marker>();
+  hidden->SetActive(false);
+  EXPECT_EQ(engine.FindWithTag("RunClip"), nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(), nullptr);
+  EXPECT_EQ(engine.Find("clip"), nullptr);
+  hidden->SetActive(true);
+  EXPECT_EQ(engine.FindWithTag("RunClip"), hidden);
+  EXPECT_NE(engine.FindObjectOfType<Marker>(), nullptr);
+}
+
+// Counts frame time exactly as a game timer does, starting from the frame after `Arm`.
+class TimerRace : public Component {
+  ENGINE_COMPONENT(TimerRace)
+ public:
+  TimerRace() {
+    SetTicking(engine::TickUpdate);
+    RegisterOperation("Fire", [this] { timedFrame = GetEngine().FrameCount(); order.push_back("timed"); });
+  }
+  void Arm() {
+    Invoke("Fire", 3.0f);
+    armed = true;
+    armedFrame = GetEngine().FrameCount();
+  }
+  void Update() override {
+    if (!armed || GetEngine().FrameCount() == armedFrame) return;
+    timer += GetEngine().DeltaTime();
+    if (timer >= 3.0f && updateFrame < 0) {
+      updateFrame = GetEngine().FrameCount();
+      order.push_back("update");
+    }
+  }
+  bool armed = false;
+  int armedFrame = 0;
+  float timer = 0;
+  int timedFrame = -1, updateFrame = -1;
+  std::vector<std::string> order;
+};
+
+TEST(TimedCalls, FallDueWithAFrameTimeSumAndAfterUpdates) {
+  for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 0.013f, 0.0217f}) {
+    Engine engine;
+    auto* race = engine.CreateObject("r")->AddComponent<TimerRace>();
+    engine.Frame(dt);
+    race->Arm();
+    for (int i = 0; i < 400 && race->timedFrame < 0; ++i) engine.Frame(dt);
+    EXPECT_EQ(race->timedFrame, race->updateFrame) << "dt " << dt;
+    EXPECT_EQ(race->order, (std::vector<std::string>{"update", "timed"})) << "dt " << dt;
+  }
+}
+
+TEST(TimedCalls, DieWithTheirComponentAndCanBeCancelled) {
+  Engine engine;
+  auto* race = engine.CreateObject("r")->AddComponent<TimerRace>();
+  engine.Frame(0.1f);
+  race->Arm();
+  engine.Destroy(&race->GetObject());
+  for (int i = 0; i < 40; ++i) engine.Frame(0.1f);
+  EXPECT_TRUE(engine.Objects().empty());
+
+  auto* other = engine.CreateObject("o")->AddComponent<TimerRace>();
+  other->Arm();
+  EXPECT_TRUE(other->IsInvoking("Fire"));
+  other->CancelInvoke("Fire");
+  for (int i = 0; i < 40; ++i) engine.Frame(0.1f);
+  EXPECT_EQ(other->timedFrame, -1);
+}
+
+struct Statics {
+  static inline int loads = 0;
+};
+
+class CountsLoads : public Component {
+  ENGINE_COMPONENT(CountsLoads)
+ public:
+  void Awake() override { ++Statics::loads; }
+};
+
+TEST(Scenes, LoadReplacesEveryObjectAtEndOfFrameAndStaticsSurvive) {
+  Statics::loads = 0;
+  Engine engine;
+  engine.RegisterScene("S", [](Engine& e) { e.CreateObject("thing")->AddComponent<CountsLoads>(); });
+  engine.LoadSceneNow("S");
+  Ref<SceneObject> first = engine.Find("thing");
+  engine.LoadScene("S");
+  EXPECT_TRUE(first) << "the load waits for the end of the frame";
+  engine.Frame(0.1f);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(engine.Objects().size(), 1u);
+  EXPECT_EQ(Statics::loads, 2);
+  EXPECT_EQ(engine.SceneLoadCount(), 2);
+}
+
+TEST(RandomDraws, BoundsAndSeeding) {
+  engine::Random::InitState(7);
+  bool sawMin = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = engine::Random::Range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3) << "the upper bound is excluded";
+    sawMin |= v == 0;
+    float f = engine::Random::Range(2.0f, 3.0f);
+    ASSERT_GE(f, 2.0f);
+    ASSERT_LE(f, 3.0f);
+  }
+  EXPECT_TRUE(sawMin);
+  EXPECT_EQ(engine::Random::Range(5, 5), 5);
+  engine::Random::InitState(42);
+  int a = engine::Random::Range(0, 1000);
+  engine::Random::InitState(42);
+  EXPECT_EQ(engine::Random::Range(0, 1000), a);
+  engine::SeededRandom s1(3), s2(3);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(s1.Next(100), s2.Next(100));
+  // The real draw reaches both ends.
+  engine::SeededRandom r(1);
+  float lo = 1, hi = 0;
+  for (int i = 0; i < 200000; ++i) {
+    float f = r.NextFloat01();
+    lo = std::min(lo, f);
+    hi = std::max(hi, f);
+  }
+  EXPECT_LT(lo, 1e-4f);
+  EXPECT_GT(hi, 1 - 1e-4f);
+}
+
+}  // namespace
