@@ -1,0 +1,79 @@
+// The collision world at the size of one level: 300 never-moving trigger boxes along three
+// lanes, three racers (capsules with bodies) running through them.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+constexpr float kLanes[3] = {-4, 0, 4};
+constexpr float kTrackLength = 200;
+
+class Pickups {
+ public:
+  Pickups() {
+    physics = engine.AddSystem(std::make_unique<engine::Physics>());
+    for (int i = 0; i < 300; ++i) {
+      engine::SceneObject* o = engine.CreateObject("Money" + std::to_string(i));
+      o->SetPosition({kLanes[i % 3], 0.5f, 2.0f * static_cast<float>(i / 3) + 1});
+      auto* box = o->AddComponent<engine::BoxCollider>();
+      box->isTrigger = true;
+      box->size = {1, 1, 0.5f};
+    }
+    for (int i = 0; i < 3; ++i) {
+      engine::SceneObject* o = engine.CreateObject("Racer" + std::to_string(i));
+      o->SetPosition({kLanes[i], 1, 0.7f * static_cast<float>(i)});
+      o->AddComponent<engine::CapsuleCollider>();
+      o->AddComponent<engine::Body>();
+      racers[i] = o;
+    }
+    for (int i = 0; i < 5; ++i) Step();  // settle: never-moving colliders go to sleep
+  }
+
+  // One fixed step: the racers run 20 units/s, then the world syncs and reports enters.
+  void Step() {
+    for (engine::SceneObject* r : racers) {
+      engine::Vec3 p = r->Position();
+      p.z += 20 * engine::Engine::kFixedDeltaTime;
+      if (p.z > kTrackLength) p.z -= kTrackLength;
+      r->SetPosition(p);
+    }
+    physics->OnPhysicsStep(engine);
+  }
+
+  engine::Engine engine;
+  engine::Physics* physics = nullptr;
+  engine::SceneObject* racers[3] = {};
+};
+
+void BM_StepWith300StaticTriggersAnd3Bodies(benchmark::State& state) {
+  Pickups world;
+  for (auto _ : state) world.Step();
+}
+BENCHMARK(BM_StepWith300StaticTriggersAnd3Bodies)->Unit(benchmark::kMicrosecond);
+
+// One ray of length 10 from a racer, swept over the fan a rival uses (19 yaws).
+void BM_RayOfLength10(benchmark::State& state) {
+  Pickups world;
+  engine::Vec3 origin = world.racers[1]->Position() + engine::Vec3{0, -0.5f, 0};
+  int yaw = -90;
+  int hits = 0;
+  for (auto _ : state) {
+    engine::Vec3 dir = engine::Quat::Euler(0, static_cast<float>(yaw), 0) * engine::Vec3{0, 0, 1};
+    hits += world.physics->Raycast(origin, dir, 10).has_value();
+    yaw = yaw >= 90 ? -90 : yaw + 10;
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["hitRate"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RayOfLength10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

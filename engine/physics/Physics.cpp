@@ -1,0 +1,152 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "engine/Component.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+// Longest ray handed to the collision library; longer (or endless) rays are cut to it.
+constexpr float kMaxRayLength = 1e5f;
+}  // namespace
+
+Physics::Physics() : world_(std::make_unique<PhysicsWorld>()) {}
+
+Physics::~Physics() { ReleaseAll(); }
+
+void Physics::ReleaseAll() {
+  world_->RemoveAll([](Collider& c) { c.entry_ = nullptr; });
+  touching_.clear();
+}
+
+int Physics::ColliderCount() const { return static_cast<int>(world_->Count()); }
+
+// ---- membership ------------------------------------------------------------------------
+
+void Physics::OnComponentLive(Component& component) {
+  if (auto* collider = dynamic_cast<Collider*>(&component)) {
+    Join(*collider);
+  } else if (dynamic_cast<Body*>(&component)) {
+    RefreshBodies(component.GetObject());
+  }
+}
+
+void Physics::OnComponentDead(Component& component) {
+  if (auto* collider = dynamic_cast<Collider*>(&component)) {
+    Leave(*collider);
+  } else if (dynamic_cast<Body*>(&component)) {
+    RefreshBodies(component.GetObject());
+  }
+}
+
+void Physics::OnObjectMarked(SceneObject& object) {
+  for (const auto& c : object.Components()) {
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) Leave(*collider);
+  }
+}
+
+void Physics::OnSceneUnload(Engine&) { ReleaseAll(); }
+
+void Physics::Join(Collider& collider) {
+  if (collider.entry_ || collider.IsDestroying()) return;
+  collider.entry_ = &world_->Add(collider, HasEnabledBody(collider.GetObject()));
+  stale_ = true;
+}
+
+void Physics::Leave(Collider& collider) {
+  if (!collider.entry_) return;
+  world_->Remove(*collider.entry_);
+  collider.entry_ = nullptr;
+}
+
+bool Physics::HasEnabledBody(const SceneObject& object) {
+  for (const auto& c : object.Components()) {
+    auto* body = dynamic_cast<const Body*>(c.get());
+    if (body && body->IsActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+void Physics::RefreshBodies(SceneObject& object) {
+  bool hasBody = HasEnabledBody(object);
+  for (const auto& c : object.Components()) {
+    auto* collider = dynamic_cast<Collider*>(c.get());
+    if (collider && collider->entry_) world_->SetHasBody(*collider->entry_, hasBody);
+  }
+}
+
+// ---- the step --------------------------------------------------------------------------
+
+void Physics::OnInput(Engine&) { stale_ = true; }
+
+void Physics::SyncTransforms() const {
+  world_->SyncAll();
+  stale_ = false;
+}
+
+void Physics::OnPhysicsStep(Engine&) {
+  SyncTransforms();
+  const auto& now = world_->DetectTouching();
+  began_.clear();
+  std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(began_));
+  touching_ = now;
+  // Handles first: callbacks may free entries and colliders.
+  pending_.clear();
+  for (const auto& [idA, idB] : began_) {
+    ColliderEntry* a = world_->Find(idA);
+    ColliderEntry* b = world_->Find(idB);
+    if (a && b) pending_.push_back({idA, idB, a->handle, b->handle});
+  }
+  for (size_t i = 0; i < pending_.size(); ++i) Dispatch(pending_[i]);
+}
+
+bool Physics::InWorldAs(const Ref<Collider>& collider, uint64_t id) const {
+  Collider* c = collider.Get();
+  return c && c->entry_ && c->entry_->id == id;
+}
+
+void Physics::Dispatch(const Began& pair) {
+  if (!InWorldAs(pair.a, pair.idA) || !InWorldAs(pair.b, pair.idB)) return;
+  const ColliderEntry& a = *pair.a->entry_;
+  const ColliderEntry& b = *pair.b->entry_;
+  if (!(a.isTrigger || b.isTrigger) || !(a.hasBody || b.hasBody) || a.object == b.object) return;
+  if (Notify(pair, true)) Notify(pair, false);
+}
+
+bool Physics::Notify(const Began& pair, bool sideA) {
+  const Ref<Collider>& self = sideA ? pair.a : pair.b;
+  const Ref<Collider>& other = sideA ? pair.b : pair.a;
+  receivers_.clear();
+  for (const auto& c : self->GetObject().Components()) receivers_.push_back(c.get());
+  for (size_t i = 0; i < receivers_.size(); ++i) {
+    if (!InWorldAs(pair.a, pair.idA) || !InWorldAs(pair.b, pair.idB)) return false;
+    Component* receiver = receivers_[i].Get();
+    if (receiver && receiver->IsActiveAndEnabled()) receiver->OnTriggerEnter(*other);
+  }
+  return true;
+}
+
+// ---- queries ---------------------------------------------------------------------------
+
+std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance) const {
+  float length = direction.Length();
+  if (!(maxDistance > 0) || !(length > 0) || !std::isfinite(length)) return std::nullopt;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return std::nullopt;
+  if (stale_) SyncTransforms();
+  return world_->Raycast(origin, direction / length, std::min(maxDistance, kMaxRayLength));
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius) const {
+  if (!(radius > 0) || !std::isfinite(radius)) return {};
+  if (stale_) SyncTransforms();
+  return world_->OverlapSphere(center, radius);
+}
+
+}  // namespace engine

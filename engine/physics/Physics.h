@@ -1,0 +1,84 @@
+#pragma once
+// The collision world: colliders, trigger enters and ray casts (collision detection only; no
+// dynamics). Add it to the engine before the first scene loads:
+//   engine.AddSystem(std::make_unique<engine::Physics>());
+//
+// Membership: a collider joins when it becomes enabled and active, and leaves at once when it
+// is disabled, removed, its object is hidden or marked for destruction, or the scene unloads.
+//
+// Each physics step: every collider follows its object's current world placement, collision
+// detection runs, and each pair that begins to touch (was not touching at the previous step),
+// with at least one trigger and at least one object carrying an enabled Body, raises
+// OnTriggerEnter(other collider) on every enabled component of each object: first the object
+// of the collider that joined the world first. Callbacks may destroy, hide, disable or create
+// anything: before every call the receiver and both colliders are checked again, so an object
+// marked for destruction gets no further callback. Two colliders of one object never pair.
+//
+// Ray casts and overlap queries see the colliders as last synced: at the physics step, and
+// again before the first query of a frame that had none, or after colliders joined.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Component;
+class PhysicsWorld;
+struct ColliderEntry;
+
+class Physics : public EngineSystem {
+ public:
+  Physics();
+  ~Physics() override;
+
+  // Nearest collider along the ray within maxDistance, triggers included. Skips colliders with
+  // includeInRaycasts off and colliders that contain the origin. A zero direction or a length
+  // that is not positive hits nothing.
+  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
+  // Colliders (triggers included) that overlap the sphere, in the order they joined the world.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius) const;
+  // Moves every collider to its object's current placement now.
+  void SyncTransforms() const;
+  // Colliders in the world.
+  int ColliderCount() const;
+
+  void OnInput(Engine& engine) override;
+  void OnPhysicsStep(Engine& engine) override;
+  void OnComponentLive(Component& component) override;
+  void OnComponentDead(Component& component) override;
+  void OnObjectMarked(SceneObject& object) override;
+  void OnSceneUnload(Engine& engine) override;
+
+ private:
+  struct Began {
+    uint64_t idA, idB;
+    Ref<Collider> a, b;
+  };
+
+  void Join(Collider& collider);
+  void Leave(Collider& collider);
+  void RefreshBodies(SceneObject& object);
+  static bool HasEnabledBody(const SceneObject& object);
+  bool InWorldAs(const Ref<Collider>& collider, uint64_t id) const;
+  void Dispatch(const Began& pair);
+  bool Notify(const Began& pair, bool sideA);
+  void ReleaseAll();
+
+  std::unique_ptr<PhysicsWorld> world_;
+  std::vector<std::pair<uint64_t, uint64_t>> touching_;  // previous step, sorted
+  std::vector<std::pair<uint64_t, uint64_t>> began_;
+  std::vector<Began> pending_;
+  std::vector<Ref<Component>> receivers_;
+  mutable bool stale_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,440 @@
+// Collision world: trigger enters, membership of colliders, ray casts.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+
+using engine::Body;
+using engine::BoxCollider;
+using engine::CapsuleCollider;
+using engine::Collider;
+using engine::Component;
+using engine::Engine;
+using engine::Physics;
+using engine::Quat;
+using engine::Ref;
+using engine::SceneObject;
+using engine::SphereCollider;
+using engine::Vec3;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Logs "receiver<other" for every trigger enter it gets.
+class Probe : public Component {
+  ENGINE_COMPONENT(Probe)
+ public:
+  Probe(Log& log, std::string tag = "") : log_(log), tag_(std::move(tag)) {}
+  std::function<void(Probe&, Collider&)> onEnter;
+  void OnTriggerEnter(Collider& other) override {
+    log_.push_back(GetObject().Name() + tag_ + "<" + other.GetObject().Name());
+    if (onEnter) onEnter(*this, other);
+  }
+
+ private:
+  Log& log_;
+  std::string tag_;
+};
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 2e-3f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class PhysicsWorldTest : public testing::Test {
+ protected:
+  PhysicsWorldTest() { physics = engine.AddSystem(std::make_unique<Physics>()); }
+
+  // A racer: an upright capsule (radius 0.5, height 2) with a body, and a probe.
+  SceneObject* Racer(const std::string& name, Vec3 at, bool body = true) {
+    SceneObject* o = engine.CreateObject(name);
+    o->SetPosition(at);
+    o->AddComponent<CapsuleCollider>();
+    if (body) o->AddComponent<Body>();
+    o->AddComponent<Probe>(log);
+    return o;
+  }
+  // A box collider of `size`, a trigger unless told otherwise, with a probe.
+  SceneObject* Box(const std::string& name, Vec3 at, Vec3 size = {1, 1, 1}, bool trigger = true) {
+    SceneObject* o = engine.CreateObject(name);
+    o->SetPosition(at);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    o->AddComponent<Probe>(log);
+    return o;
+  }
+  void Step(int steps = 1) {
+    for (int i = 0; i < steps; ++i) engine.Frame(Engine::kFixedDeltaTime);
+  }
+  std::string HitName(Vec3 origin, Vec3 dir, float length) {
+    auto hit = physics->Raycast(origin, dir, length);
+    return hit ? hit->object->Name() : "";
+  }
+
+  Engine engine;
+  Physics* physics = nullptr;
+  Log log;
+};
+
+// ---- trigger enters --------------------------------------------------------------------
+
+TEST_F(PhysicsWorldTest, EnterFiresOnceWhileOverlapLastsAndAgainAfterReentering) {
+  SceneObject* racer = Racer("Player", {0, 0, -5});
+  Box("Gate", {0, 0, 0}, {4, 2, 1});
+  Step();
+  EXPECT_TRUE(log.empty());
+
+  racer->SetPosition({0, 0, -0.2f});
+  Step(3);
+  EXPECT_EQ(log, (Log{"Player<Gate", "Gate<Player"}));
+
+  racer->SetPosition({0, 0, 0.3f});  // still inside: nothing new
+  Step(2);
+  EXPECT_EQ(log.size(), 2u);
+
+  racer->SetPosition({0, 0, 5});
+  Step();
+  racer->SetPosition({0, 0, 0});
+  Step();
+  EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(PhysicsWorldTest, ShapesWithinContactDistanceDoNotEnter) {
+  // The sphere sits just off the box's corner: bounding boxes overlap and the shapes are
+  // within contact distance (about 0.01 apart), but they do not touch.
+  Box("Trigger", {0, 0, 0}, {2, 2, 2});
+  SceneObject* ball = engine.CreateObject("Ball");
+  ball->AddComponent<SphereCollider>()->radius = 0.5f;
+  ball->AddComponent<Body>();
+  ball->SetPosition({1.36f, 1.36f, 0});
+  Step(2);
+  EXPECT_TRUE(log.empty());
+  ball->SetPosition({1.2f, 0, 0});
+  Step();
+  EXPECT_EQ(log, Log{"Trigger<Ball"});
+}
+
+struct PairCase {
+  const char* name;
+  bool racerBody;         // the racer carries a Body
+  bool racerBodyEnabled;  // ... and it is enabled
+  bool racerTrigger;      // the racer's capsule is a trigger
+  bool boxTrigger;
+  bool boxBody;
+  bool fires;
+};
+
+class TriggerPairs : public PhysicsWorldTest, public testing::WithParamInterface<PairCase> {};
+
+TEST_P(TriggerPairs, EnterNeedsATriggerAndABody) {
+  const PairCase& c = GetParam();
+  SceneObject* racer = Racer("Player", {0, 0, 0}, c.racerBody);
+  racer->GetComponent<CapsuleCollider>()->isTrigger = c.racerTrigger;
+  if (c.racerBody) racer->GetComponent<Body>()->SetEnabled(c.racerBodyEnabled);
+  SceneObject* box = Box("Pickup", {0, 0, 0.5f}, {1, 1, 1}, c.boxTrigger);
+  if (c.boxBody) box->AddComponent<Body>();
+  Step(2);
+  EXPECT_EQ(log, (c.fires ? Log{"Player<Pickup", "Pickup<Player"} : Log{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerPairs,
+    testing::Values(PairCase{"BodyEntersTrigger", true, true, false, true, false, true},
+                    PairCase{"NoBodyNoCall", false, false, false, true, false, false},
+                    PairCase{"DisabledBodyNoCall", true, false, false, true, false, false},
+                    PairCase{"NoTriggerNoCall", true, true, false, false, false, false},
+                    PairCase{"BodyOnTheTriggerSide", false, false, false, true, true, true},
+                    PairCase{"TriggerBodyEntersSolid", true, true, true, false, false, true},
+                    PairCase{"TwoTriggers", true, true, true, true, false, true}),
+    [](const testing::TestParamInfo<PairCase>& info) { return info.param.name; });
+
+TEST_F(PhysicsWorldTest, EveryEnabledComponentOfBothObjectsGetsTheOtherCollider) {
+  SceneObject* racer = Racer("Player", {0, 0, 0});
+  Probe* second = racer->AddComponent<Probe>(log, "#2");
+  racer->AddComponent<Probe>(log, "#off")->SetEnabled(false);
+  SceneObject* pickup = Box("Money", {0, 0, 0});
+  auto* trigger = pickup->GetComponent<BoxCollider>();
+  Collider* seenByRacer = nullptr;
+  second->onEnter = [&](Probe&, Collider& other) { seenByRacer = &other; };
+  Step();
+  EXPECT_EQ(log, (Log{"Player<Money", "Player#2<Money", "Money<Player"}));
+  EXPECT_EQ(seenByRacer, trigger);
+}
+
+TEST_F(PhysicsWorldTest, PickupDestroyedInItsCallbackCountsOnceForTwoRacers) {
+  // Both racers reach the pickup in the same step; the pickup removes itself on the first.
+  Box("Money", {0, 0, 0});
+  Racer("Rivals1", {-0.4f, 0, 0});
+  Racer("Rivals2", {0.4f, 0, 0});
+  int pickups = 0;
+  SceneObject* money = engine.Find("Money");
+  money->GetComponent<Probe>()->onEnter = [&](Probe& p, Collider&) {
+    ++pickups;
+    p.GetEngine().Destroy(&p.GetObject());
+  };
+  Step();
+  EXPECT_EQ(pickups, 1);
+  // The first pair ran both sides; after the mark no one hears of the pickup again.
+  EXPECT_EQ(log, (Log{"Money<Rivals1"}));
+  Step(3);
+  EXPECT_EQ(pickups, 1);
+  EXPECT_EQ(physics->ColliderCount(), 2);
+}
+
+TEST_F(PhysicsWorldTest, CallbacksMayHideDisableAndCreate) {
+  Box("Gate", {0, 0, 0});
+  Box("Rock", {0, 0, 0.2f});
+  SceneObject* racer = Racer("Player", {0, 0, 0});
+  Ref<SceneObject> made;
+  // The gate hides the rock (pending pair (Rock, Player) dies) and creates a trigger under
+  // the racer, which enters on the next step.
+  engine.Find("Gate")->GetComponent<Probe>()->onEnter = [&](Probe& p, Collider&) {
+    p.GetEngine().Find("Rock")->SetActive(false);
+    if (!made) {
+      SceneObject* o = p.GetEngine().CreateObject("Made");
+      o->SetPosition({0, 0, 0});
+      o->AddComponent<SphereCollider>()->isTrigger = true;
+      o->AddComponent<Probe>(log);
+      made = o;
+    }
+  };
+  // The racer turns its own capsule off when the made trigger reaches it.
+  racer->GetComponent<Probe>()->onEnter = [&](Probe& p, Collider& other) {
+    if (other.GetObject().Name() == "Made") p.GetObject().GetComponent<CapsuleCollider>()->SetEnabled(false);
+  };
+  Step();
+  EXPECT_EQ(log, (Log{"Gate<Player", "Player<Gate"}));
+  Step();
+  // The capsule left at once: the made trigger's own components hear nothing.
+  EXPECT_EQ(log, (Log{"Gate<Player", "Player<Gate", "Player<Made"}));
+  EXPECT_FALSE(racer->GetComponent<CapsuleCollider>()->InWorld());
+}
+
+TEST_F(PhysicsWorldTest, TriggerMovedByCodeWithoutBodyIsSynced) {
+  Racer("Player", {0, 0, 0});
+  SceneObject* bundle = Box("Bundle", {3, 0, 0});
+  Step(5);  // long enough to settle as a never-moving collider
+  EXPECT_TRUE(log.empty());
+  bundle->SetPosition({0.8f, 0, 0});
+  Step();
+  EXPECT_EQ(log, (Log{"Player<Bundle", "Bundle<Player"}));
+}
+
+TEST_F(PhysicsWorldTest, ChildColliderFollowsMovingParent) {
+  Racer("Player", {0, 0, 10});
+  SceneObject* road = engine.CreateObject("Road");
+  SceneObject* pickup = Box("Pickup", {0, 0, 0});
+  pickup->SetParent(road);
+  Step(2);
+  road->SetPosition({0, 0, 10});
+  Step();
+  EXPECT_EQ(log, (Log{"Player<Pickup", "Pickup<Player"}));
+}
+
+TEST_F(PhysicsWorldTest, RotatedAndScaledBoxTriggersWhereItReaches) {
+  // A unit box stretched 6 along its x, turned 90 degrees: it reaches 3 along world z.
+  SceneObject* wall = Box("Wall", {0, 0, 0});
+  wall->SetLocalScale({6, 1, 1});
+  wall->SetEulerAngles({0, 90, 0});
+  SceneObject* ball = engine.CreateObject("Ball");
+  ball->AddComponent<SphereCollider>()->radius = 0.2f;
+  ball->AddComponent<Body>();
+  ball->SetPosition({1.5f, 0, 0});  // beyond the turned box's half width of 0.5
+  Step();
+  EXPECT_TRUE(log.empty());
+  ball->SetPosition({0, 0, 2.7f});
+  Step();
+  EXPECT_EQ(log, Log{"Wall<Ball"});
+}
+
+// ---- membership ------------------------------------------------------------------------
+
+struct LeaveCase {
+  const char* name;
+  std::function<void(Engine&, SceneObject& pickup)> leave;
+  std::function<void(SceneObject& pickup)> rejoin;  // null: gone for good
+};
+
+class Leaving : public PhysicsWorldTest, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(Leaving, ColliderLeavesRaysAndTriggersAtOnce) {
+  const LeaveCase& c = GetParam();
+  SceneObject* holder = engine.CreateObject("Holder");
+  SceneObject* pickup = Box("Pickup", {0, 0, 0});
+  pickup->SetParent(holder);
+  Step();
+  ASSERT_EQ(HitName({0, 0, -5}, {0, 0, 1}, 10), "Pickup");
+  c.leave(engine, *pickup);
+  EXPECT_EQ(HitName({0, 0, -5}, {0, 0, 1}, 10), "") << "out of rays in the same frame";
+  Racer("Player", {0, 0, 0.3f});  // overlaps the pickup, just behind its front face
+  Step(2);
+  EXPECT_TRUE(log.empty());
+  if (!c.rejoin) return;
+  c.rejoin(*pickup);
+  EXPECT_EQ(HitName({0, 0, -5}, {0, 0, 1}, 10), "Pickup");
+  Step();
+  // The pickup rejoined after the racer, so the racer's side hears first.
+  EXPECT_EQ(log, (Log{"Player<Pickup", "Pickup<Player"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Leaving,
+    testing::Values(
+        LeaveCase{"Disabled", [](Engine&, SceneObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); },
+                  [](SceneObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(true); }},
+        LeaveCase{"ObjectHidden", [](Engine&, SceneObject& p) { p.SetActive(false); },
+                  [](SceneObject& p) { p.SetActive(true); }},
+        LeaveCase{"ParentHidden", [](Engine&, SceneObject& p) { p.Parent()->SetActive(false); },
+                  [](SceneObject& p) { p.Parent()->SetActive(true); }},
+        LeaveCase{"ComponentRemoved", [](Engine& e, SceneObject& p) { e.Destroy(p.GetComponent<BoxCollider>()); },
+                  nullptr},
+        LeaveCase{"ObjectDestroyed", [](Engine& e, SceneObject& p) { e.Destroy(&p); }, nullptr},
+        LeaveCase{"ParentDestroyed", [](Engine& e, SceneObject& p) { e.Destroy(p.Parent()); }, nullptr}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
+
+TEST_F(PhysicsWorldTest, RemovingTheRayBoxKeepsTheSeparateTriggerWorking) {
+  // A money bundle: a solid box the rays find, and a larger trigger for the pickup.
+  SceneObject* bundle = Box("MoneyBundlePrefab(Clone)", {0, 0, 0}, {1, 1, 1}, false);
+  auto* trigger = bundle->AddComponent<BoxCollider>();
+  trigger->isTrigger = true;
+  trigger->size = {2, 2, 2};
+  trigger->includeInRaycasts = false;
+  Step();
+  auto hit = physics->Raycast({0, 0, -5}, {0, 0, 1}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_NE(hit->collider, trigger);
+  engine.Destroy(bundle->GetComponent<BoxCollider>());
+  EXPECT_FALSE(physics->Raycast({0, 0, -5}, {0, 0, 1}, 10));
+  Racer("Rivals1", {0, 0, -1.2f});
+  Step(2);
+  EXPECT_EQ(log, (Log{"MoneyBundlePrefab(Clone)<Rivals1", "Rivals1<MoneyBundlePrefab(Clone)"}));
+  EXPECT_TRUE(trigger->InWorld());
+}
+
+TEST_F(PhysicsWorldTest, SceneReloadEmptiesTheWorld) {
+  engine.RegisterScene("T", [this](Engine&) {
+    Box("Pickup", {0, 0, 0});
+    Racer("Player", {0, 0, 3});
+  });
+  engine.LoadSceneNow("T");
+  Step();
+  EXPECT_EQ(physics->ColliderCount(), 2);
+  engine.LoadScene("T");
+  Step();  // the reload happens at the end of this frame
+  EXPECT_EQ(physics->ColliderCount(), 2);
+  engine.Find("Player")->SetPosition({0, 0, 0});
+  Step();
+  EXPECT_EQ(log, (Log{"Pickup<Player", "Player<Pickup"}));
+}
+
+// ---- ray casts -------------------------------------------------------------------------
+
+struct RayCase {
+  const char* name;
+  Vec3 origin, direction;
+  float length;
+  const char* hits;  // "" for none
+  float distance;
+  Vec3 normal;
+};
+
+// Scene: boxes "Near" at z 3 and "Far" at z 6 (unit, on the z axis), trigger "Zone" (a 2x2x2
+// trigger at x 10), sphere "Ball" (radius 1 at y 10), capsule "Pill" (along x, radius 0.5,
+// height 4, at y -10), "Hidden" box at x -10 left out of rays, "Rotated" box at x 20 stretched
+// 4 along its x and turned 90 degrees about y, its center moved 1 along its own x.
+class Rays : public PhysicsWorldTest, public testing::WithParamInterface<RayCase> {
+ protected:
+  void SetUp() override {
+    Box("Near", {0, 0, 3}, {1, 1, 1}, false);
+    Box("Far", {0, 0, 6}, {1, 1, 1}, false);
+    Box("Zone", {10, 0, 0}, {2, 2, 2}, true);
+    SceneObject* ball = engine.CreateObject("Ball");
+    ball->SetPosition({0, 10, 0});
+    ball->AddComponent<SphereCollider>()->radius = 1;
+    SceneObject* pill = engine.CreateObject("Pill");
+    pill->SetPosition({0, -10, 0});
+    auto* capsule = pill->AddComponent<CapsuleCollider>();
+    capsule->height = 4;
+    capsule->direction = 0;
+    Box("Hidden", {-10, 0, 0}, {1, 1, 1}, false)->GetComponent<BoxCollider>()->includeInRaycasts = false;
+    SceneObject* rotated = Box("Rotated", {20, 0, 0}, {1, 1, 1}, false);
+    rotated->SetLocalScale({4, 1, 1});
+    rotated->SetEulerAngles({0, 90, 0});  // its x now points along world -z
+    rotated->GetComponent<BoxCollider>()->center = {0.25f, 0, 0};  // 1 world unit along -z
+    Step();
+  }
+};
+
+TEST_P(Rays, NearestHitWithinLength) {
+  const RayCase& c = GetParam();
+  auto hit = physics->Raycast(c.origin, c.direction, c.length);
+  if (std::string(c.hits).empty()) {
+    EXPECT_FALSE(hit) << "hit " << hit->object->Name();
+    return;
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->Name(), c.hits);
+  EXPECT_EQ(hit->collider, hit->object->GetComponent<Collider>());
+  EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
+  ExpectNear(hit->point, c.origin + c.direction.Normalized() * c.distance);
+  ExpectNear(hit->normal, c.normal, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Rays,
+    testing::Values(
+        RayCase{"NearestOfTwo", {0, 0, 0}, {0, 0, 1}, 10, "Near", 2.5f, {0, 0, -1}},
+        RayCase{"FromTheOtherSide", {0, 0, 10}, {0, 0, -1}, 10, "Far", 3.5f, {0, 0, 1}},
+        RayCase{"UnnormalizedDirection", {0, 0, 0}, {0, 0, 7}, 10, "Near", 2.5f, {0, 0, -1}},
+        RayCase{"TooShort", {0, 0, 0}, {0, 0, 1}, 2.4f, "", 0, {}},
+        RayCase{"OriginInsideIsIgnored", {0, 0, 3}, {0, 0, 1}, 10, "Far", 2.5f, {0, 0, -1}},
+        RayCase{"OriginInsideOnlyCollider", {0, 0, 6}, {0, 0, 1}, 10, "", 0, {}},
+        RayCase{"TriggersAreHit", {5, 0, 0}, {1, 0, 0}, 10, "Zone", 4, {-1, 0, 0}},
+        RayCase{"LeftOutOfRays", {-5, 0, 0}, {-1, 0, 0}, 10, "", 0, {}},
+        RayCase{"Sphere", {0, 10, -5}, {0, 0, 1}, 10, "Ball", 4, {0, 0, -1}},
+        RayCase{"CapsuleAlongX", {5, -10, 0}, {-1, 0, 0}, 10, "Pill", 3, {1, 0, 0}},
+        RayCase{"CapsuleRoundSide", {0, -5, 0}, {0, -1, 0}, 10, "Pill", 4.5f, {0, 1, 0}},
+        RayCase{"RotatedScaledBoxAlongZ", {20, 0, -10}, {0, 0, 1}, 20, "Rotated", 7, {0, 0, -1}},
+        RayCase{"RotatedScaledBoxAcross", {25, 0, -2.9f}, {-1, 0, 0}, 10, "Rotated", 4.5f, {1, 0, 0}},
+        RayCase{"RotatedScaledBoxMissesPastItsEnd", {25, 0, 1.2f}, {-1, 0, 0}, 10, "", 0, {}},
+        RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, 10, "", 0, {}},
+        RayCase{"NegativeLength", {0, 0, 0}, {0, 0, 1}, -10, "", 0, {}},
+        RayCase{"ZeroLength", {0, 0, 2.5f}, {0, 0, 1}, 0, "", 0, {}}),
+    [](const testing::TestParamInfo<RayCase>& info) { return info.param.name; });
+
+TEST_F(PhysicsWorldTest, RaysSeeCollidersMovedAndResizedSinceTheStep) {
+  SceneObject* box = Box("Target", {0, 0, 5}, {1, 1, 1}, false);
+  Step();
+  box->SetPosition({0, 0, 8});
+  engine.Frame(0.001f);  // a frame with no physics step
+  EXPECT_NEAR(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20)->distance, 7.5f, 2e-3f);
+  box->GetComponent<BoxCollider>()->size = {1, 1, 3};
+  box->SetLocalScale({1, 1, 2});
+  physics->SyncTransforms();
+  EXPECT_NEAR(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20)->distance, 5.0f, 2e-3f);
+}
+
+TEST_F(PhysicsWorldTest, OverlapSphereFindsTouchingColliders) {
+  Box("A", {0, 0, 0});
+  Box("B", {2, 0, 0}, {1, 1, 1}, false);
+  Box("C", {0, 0, 3});
+  std::vector<std::string> names;
+  for (Collider* c : physics->OverlapSphere({1, 0, 0}, 0.6f)) names.push_back(c->GetObject().Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(physics->OverlapSphere({1, 0, 0}, 0).empty());
+}
+
+}  // namespace
