@@ -1,0 +1,265 @@
+#include "engine/tween/Tweens.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+namespace {
+float NonNegative(float v) { return v > 0.0f ? v : 0.0f; }  // NaN reads as 0
+}  // namespace
+
+Tweens& Tweens::Of(Engine& engine) {
+  if (Tweens* s = engine.GetSystem<Tweens>()) return *s;
+  throw std::logic_error("no Tweens system is attached to the engine");
+}
+
+Tween* Tweens::Resolve(uint32_t slot, uint32_t generation) {
+  if (slot >= slots_.size()) return nullptr;
+  Tween& t = slots_[slot];
+  return t.alive && t.generation == generation ? &t : nullptr;
+}
+
+Tween* Tweens::Add(TweenKind kind, SceneObject* target, float duration, uint32_t& slot) {
+  if (!target || target->IsDestroying()) return nullptr;
+  if (freeSlots_.empty()) {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  Tween& t = slots_[slot];
+  t.kind = kind;
+  t.target = target;
+  t.duration = NonNegative(duration);
+  t.ease = defaultEase_;
+  t.alive = true;
+  if (passRunning_) {
+    t.fresh = true;
+    t.elapsed = carry_;
+  } else {
+    t.fresh = framePending_;
+    t.elapsed = 0;
+  }
+  active_.push_back(slot);
+  return &t;
+}
+
+TweenHandle Tweens::Made(Tween* tween, uint32_t slot) {
+  return tween ? TweenHandle(this, slot, tween->generation) : TweenHandle();
+}
+
+TweenHandle Tweens::MakeMove(TweenKind kind, SceneObject* target, Vec3 to,
+                             const SceneObject* destination, bool toObject, float duration) {
+  if (toObject && !destination) return {};
+  uint32_t slot = 0;
+  Tween* t = Add(kind, target, duration, slot);
+  if (t) {
+    t->endPoint = to;
+    t->destination = const_cast<SceneObject*>(destination);
+    t->hasDestination = toObject;
+  }
+  return Made(t, slot);
+}
+
+TweenHandle Tweens::MakeAxis(int axis, SceneObject* target, float to, const SceneObject* destination,
+                             bool toObject, float duration) {
+  TweenHandle h = MakeMove(TweenKind::MoveAxis, target, {}, destination, toObject, duration);
+  if (Tween* t = h.Resolve()) {
+    t->axis = axis;
+    t->endValue = to;
+  }
+  return h;
+}
+
+TweenHandle Tweens::Move(SceneObject* target, Vec3 to, float duration) {
+  return MakeMove(TweenKind::Move, target, to, nullptr, false, duration);
+}
+
+TweenHandle Tweens::Move(SceneObject* target, const SceneObject* destination, float duration) {
+  return MakeMove(TweenKind::Move, target, {}, destination, true, duration);
+}
+
+TweenHandle Tweens::MoveX(SceneObject* target, float x, float duration) {
+  return MakeAxis(0, target, x, nullptr, false, duration);
+}
+
+TweenHandle Tweens::MoveX(SceneObject* target, const SceneObject* destination, float duration) {
+  return MakeAxis(0, target, 0, destination, true, duration);
+}
+
+TweenHandle Tweens::MoveY(SceneObject* target, float y, float duration) {
+  return MakeAxis(1, target, y, nullptr, false, duration);
+}
+
+TweenHandle Tweens::MoveY(SceneObject* target, const SceneObject* destination, float duration) {
+  return MakeAxis(1, target, 0, destination, true, duration);
+}
+
+TweenHandle Tweens::MoveZ(SceneObject* target, float z, float duration) {
+  return MakeAxis(2, target, z, nullptr, false, duration);
+}
+
+TweenHandle Tweens::MoveZ(SceneObject* target, const SceneObject* destination, float duration) {
+  return MakeAxis(2, target, 0, destination, true, duration);
+}
+
+TweenHandle Tweens::LocalMove(SceneObject* target, Vec3 to, float duration) {
+  return MakeMove(TweenKind::LocalMove, target, to, nullptr, false, duration);
+}
+
+TweenHandle Tweens::Jump(SceneObject* target, Vec3 end, float arcHeight, int hops, float duration) {
+  TweenHandle h = MakeMove(TweenKind::Jump, target, end, nullptr, false, duration);
+  if (Tween* t = h.Resolve()) {
+    t->arcHeight = arcHeight;
+    t->hops = std::max(hops, 1);
+  }
+  return h;
+}
+
+TweenHandle Tweens::Jump(SceneObject* target, const SceneObject* destination, float arcHeight,
+                         int hops, float duration) {
+  TweenHandle h = MakeMove(TweenKind::Jump, target, {}, destination, true, duration);
+  if (Tween* t = h.Resolve()) {
+    t->arcHeight = arcHeight;
+    t->hops = std::max(hops, 1);
+  }
+  return h;
+}
+
+TweenHandle Tweens::Rotate(SceneObject* target, Vec3 eulerDegrees, float duration, RotateMode mode) {
+  TweenHandle h = MakeMove(TweenKind::Rotate, target, eulerDegrees, nullptr, false, duration);
+  if (Tween* t = h.Resolve()) t->rotateMode = mode;
+  return h;
+}
+
+TweenHandle Tweens::Scale(SceneObject* target, Vec3 to, float duration) {
+  return MakeMove(TweenKind::Scale, target, to, nullptr, false, duration);
+}
+
+TweenHandle Tweens::Scale(SceneObject* target, float uniform, float duration) {
+  return Scale(target, Vec3{uniform, uniform, uniform}, duration);
+}
+
+TweenHandle Tweens::Value(SceneObject* target, std::function<float()> getter,
+                          std::function<void(float)> setter, float to, float duration) {
+  if (!getter || !setter) return {};
+  uint32_t slot = 0;
+  Tween* t = Add(TweenKind::Value, target, duration, slot);
+  if (t) {
+    t->getter = std::move(getter);
+    t->setter = std::move(setter);
+    t->endValue = to;
+  }
+  return Made(t, slot);
+}
+
+TweenHandle Tweens::Value(Component* owner, std::function<float()> getter,
+                          std::function<void(float)> setter, float to, float duration) {
+  if (!owner || owner->IsDestroying()) return {};
+  return Value(&owner->GetObject(), std::move(getter), std::move(setter), to, duration)
+      .SetOwner(owner);
+}
+
+void Tweens::Kill(const SceneObject* target, bool complete) {
+  if (!target) return;
+  // Index loop: completions may start new tweens.
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Tween& t = slots_[active_[i]];
+    if (t.alive && t.target == target) KillSlot(active_[i], complete);
+  }
+}
+
+int Tweens::ActiveCount() const {
+  int n = 0;
+  for (uint32_t slot : active_) {
+    const Tween& t = slots_[slot];
+    if (t.alive && t.BoundAlive()) ++n;
+  }
+  return n;
+}
+
+void Tweens::Retire(Tween& tween) {
+  tween.alive = false;
+  ++tween.generation;  // every handle to it is stale from now on
+}
+
+void Tweens::Complete(Tween& tween, double carry) {
+  std::function<void()> callback = std::move(tween.onComplete);
+  Retire(tween);
+  if (!callback) return;
+  double saved = carry_;
+  carry_ = carry;
+  callback();  // `tween` must not be touched from here on
+  carry_ = saved;
+}
+
+void Tweens::KillSlot(uint32_t slot, bool complete) {
+  Tween& t = slots_[slot];
+  if (!t.alive) return;
+  if (!complete || !t.BoundAlive()) {
+    Retire(t);
+    return;
+  }
+  uint32_t generation = t.generation;
+  bool finished = t.Finish();
+  if (t.generation != generation) return;  // its own getter or setter ended it
+  if (finished) {
+    Complete(t, 0.0);
+  } else {
+    Retire(t);
+  }
+}
+
+void Tweens::AdvanceSlot(uint32_t slot, double deltaTime) {
+  Tween& t = slots_[slot];
+  if (!t.alive) return;
+  uint32_t generation = t.generation;
+  double step = t.fresh ? 0.0 : deltaTime;
+  t.fresh = false;
+  Tween::Step result = t.Advance(step);
+  if (t.generation != generation) return;  // its own getter or setter ended it
+  if (result == Tween::Step::Dead) {
+    Retire(t);
+  } else if (result == Tween::Step::Completed) {
+    Complete(t, t.Overshoot());
+  }
+}
+
+void Tweens::Compact() {
+  std::erase_if(active_, [this](uint32_t slot) {
+    Tween& t = slots_[slot];
+    if (t.alive) return false;
+    uint32_t generation = t.generation;
+    t = Tween();  // drops the callbacks and what they hold
+    t.generation = generation;
+    freeSlots_.push_back(slot);
+    return true;
+  });
+}
+
+void Tweens::OnInput(Engine&) { framePending_ = true; }
+
+void Tweens::OnTweens(Engine&, float deltaTime) {
+  double dt = deltaTime > 0.0f ? deltaTime : 0.0;
+  passRunning_ = true;
+  // Index loop: tweens started by callbacks join this pass.
+  for (size_t i = 0; i < active_.size(); ++i) AdvanceSlot(active_[i], dt);
+  passRunning_ = false;
+  framePending_ = false;
+  Compact();
+}
+
+void Tweens::OnSceneUnload(Engine&) {
+  // Slots are freed by the next pass: a getter or setter may be running right now.
+  for (uint32_t slot : active_) {
+    if (slots_[slot].alive) Retire(slots_[slot]);
+  }
+}
+
+}  // namespace engine

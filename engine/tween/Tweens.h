@@ -1,0 +1,127 @@
+#pragma once
+// The tween system: timed moves, jumps, rotations, scales and value animations of scene
+// objects, with eases, delays, loops and completion callbacks.
+//
+//   Tweens::Of(engine).Move(obj, {0, 1, 5}, 1.0f)
+//       .SetEase(Ease::Linear).SetDelay(0.5f).SetLoops(-1, LoopType::Yoyo);
+//   Tweens::Of(engine).Jump(rock, end, 5.0f, 1, 0.8f).OnComplete([&] { engine.Destroy(rock); });
+//
+// Time. Every running tween advances once per frame in the tween step (after the timed calls),
+// and completion callbacks run there. A tween's clock counts from the moment it is made:
+//   - made during a frame before the tween step (input, physics, Start, Update, timed calls):
+//     that frame's step takes it at time 0 (a duration-0 tween snaps and completes there);
+//   - made after the tween step or between frames: it first advances in the next frame;
+//   - made inside a completion callback: it starts in the same step, already advanced by the
+//     time the finished tween ran past its end, so a chain of moves is one continuous motion.
+// Start values (and a destination object's position) are taken when the delay is over.
+//
+// Binding. A tween belongs to its target object and optionally to an owner component. When
+// either is destroyed or marked for destruction the tween ends silently: no more writes, no
+// callback. A tween made for a null or dying target does nothing and returns a stale handle.
+// Inactive (hidden) targets keep animating. Loading a scene ends every tween silently.
+//
+// Ends. The last cycle ends on the exact end values (or the exact start values for a yoyo
+// with an even cycle count); endless loops never complete.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/LoopType.h"
+#include "engine/tween/RotateMode.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenHandle.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+class SceneObject;
+
+class Tweens : public EngineSystem, public Object {
+ public:
+  Tweens() = default;
+  ~Tweens() override = default;
+
+  // The system attached to `engine`; throws std::logic_error when none is.
+  static Tweens& Of(Engine& engine);
+
+  // The ease of tweens made from now on until SetEase says otherwise (OutQuad unless set).
+  Ease DefaultEase() const { return defaultEase_; }
+  void SetDefaultEase(Ease ease) { defaultEase_ = ease; }
+
+  // World position to a point, or to `destination`'s world position taken at the start.
+  TweenHandle Move(SceneObject* target, Vec3 to, float duration);
+  TweenHandle Move(SceneObject* target, const SceneObject* destination, float duration);
+  // One world axis only; the other two are left to whatever else moves the object.
+  TweenHandle MoveX(SceneObject* target, float x, float duration);
+  TweenHandle MoveX(SceneObject* target, const SceneObject* destination, float duration);
+  TweenHandle MoveY(SceneObject* target, float y, float duration);
+  TweenHandle MoveY(SceneObject* target, const SceneObject* destination, float duration);
+  TweenHandle MoveZ(SceneObject* target, float z, float duration);
+  TweenHandle MoveZ(SceneObject* target, const SceneObject* destination, float duration);
+  // Position relative to the parent.
+  TweenHandle LocalMove(SceneObject* target, Vec3 to, float duration);
+  // World position to `end` in `hops` equal parabolic hops, each `arcHeight` above the
+  // straight path (the arc is added on world y; the ease shapes the travel, not the hops).
+  TweenHandle Jump(SceneObject* target, Vec3 end, float arcHeight, int hops, float duration);
+  TweenHandle Jump(SceneObject* target, const SceneObject* destination, float arcHeight, int hops,
+                   float duration);
+  // World rotation to Euler angles in degrees. Shortest takes the shorter arc, so a target
+  // equal to the start (like (0, 360, 0) from rest) does not turn; Euler interpolates the
+  // angles, so (0, 360, 0) from rest is a full turn (use it for spins).
+  TweenHandle Rotate(SceneObject* target, Vec3 eulerDegrees, float duration,
+                     RotateMode mode = RotateMode::Shortest);
+  // Local scale.
+  TweenHandle Scale(SceneObject* target, Vec3 to, float duration);
+  TweenHandle Scale(SceneObject* target, float uniform, float duration);
+  // A float read once through `getter` when the tween starts and written through `setter`
+  // at every advance. Bound to `target`, or to `owner` and its object: bind it to whatever
+  // the setter writes into.
+  TweenHandle Value(SceneObject* target, std::function<float()> getter,
+                    std::function<void(float)> setter, float to, float duration);
+  TweenHandle Value(Component* owner, std::function<float()> getter,
+                    std::function<void(float)> setter, float to, float duration);
+
+  // Ends every tween of `target`; with `complete` each jumps to its end and completes.
+  void Kill(const SceneObject* target, bool complete = false);
+  // Tweens running or waiting for their delay.
+  int ActiveCount() const;
+
+  void OnInput(Engine& engine) override;
+  void OnTweens(Engine& engine, float deltaTime) override;
+  void OnSceneUnload(Engine& engine) override;
+
+ private:
+  friend class TweenHandle;
+
+  Tween* Resolve(uint32_t slot, uint32_t generation);
+  // A new tween of `kind` on `target`, or nullptr when the target is missing or dying.
+  Tween* Add(TweenKind kind, SceneObject* target, float duration, uint32_t& slot);
+  TweenHandle Made(Tween* tween, uint32_t slot);
+  TweenHandle MakeMove(TweenKind kind, SceneObject* target, Vec3 to, const SceneObject* destination,
+                       bool toObject, float duration);
+  TweenHandle MakeAxis(int axis, SceneObject* target, float to, const SceneObject* destination,
+                       bool toObject, float duration);
+  void AdvanceSlot(uint32_t slot, double deltaTime);
+  void KillSlot(uint32_t slot, bool complete);
+  void Retire(Tween& tween);
+  void Complete(Tween& tween, double carry);
+  void Compact();
+
+  // Slots keep their address while tweens are added, so a callback may start new tweens.
+  std::deque<Tween> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<uint32_t> active_;  // in the order they were made
+  Ease defaultEase_ = Ease::OutQuad;
+  bool passRunning_ = false;
+  bool framePending_ = false;  // a frame has begun and its tween step has not run yet
+  double carry_ = 0;           // start time of tweens made in the running completion callback
+};
+
+}  // namespace engine
