@@ -1,0 +1,92 @@
+#include "scene/track/GateTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/SceneObject.h"
+#include "scene/track/SceneParts.h"
+
+namespace scene {
+
+namespace {
+
+using engine::Color;
+using engine::MeshShape;
+using engine::Vec3;
+
+enum class Sign { None, Rifle, Bow };
+
+struct GateLook {
+  const char* name;
+  Color frame;
+  Sign sign;
+};
+
+constexpr float kHalfSpan = 6.4f;
+constexpr float kHandOverAhead = 12.0f;
+// Every gate volume spans the road and its kerbs, 5 high and 1 deep.
+const Vec3 kVolume{2 * kHalfSpan, 5.0f, 1.0f};
+const Color kTierColors[3] = {{0.80f, 0.50f, 0.22f, 0.6f}, {0.78f, 0.80f, 0.86f, 0.6f}, {1.0f, 0.82f, 0.10f, 0.6f}};
+const Color kDarkMetal{0.20f, 0.20f, 0.22f, 1};
+const Color kTape{0.95f, 0.15f, 0.20f, 1};
+
+void AddArch(engine::SceneObject& root, Color frame) {
+  MeshLook post{MeshShape::Box, {0.6f, 5.4f, 0.6f}, frame, 0.3f};
+  AddPart(root, "PostLeft", post, {-kHalfSpan, 2.7f, 0});
+  AddPart(root, "PostRight", post, {kHalfSpan, 2.7f, 0});
+  AddPart(root, "Beam", {MeshShape::Box, {2 * kHalfSpan + 0.6f, 0.8f, 0.8f}, frame, 0.3f}, {0, 5.6f, 0});
+  for (int tier = 0; tier < 3; ++tier) {
+    MeshLook panel{MeshShape::Box, {3.7f, 3.4f, 0.08f}, kTierColors[tier], 0.6f};
+    AddPart(root, "Panel" + std::to_string(tier), panel, {-4.0f + 4.0f * tier, 2.2f, 0});
+  }
+}
+
+void AddSign(engine::SceneObject& root, const GateLook& look) {
+  engine::SceneObject& objs = AddPart(root, "Objs", {MeshShape::Box, {4.2f, 1.8f, 0.2f}, look.frame, 0.3f},
+                                      {0, 7.3f, 0});
+  if (look.sign == Sign::Rifle) {
+    AddPart(objs, "Barrel", {MeshShape::Box, {3.0f, 0.16f, 0.16f}, kDarkMetal, 0.7f}, {0.3f, 0.15f, -0.2f});
+    AddPart(objs, "Stock", {MeshShape::Box, {0.9f, 0.45f, 0.2f}, {0.45f, 0.28f, 0.12f, 1}}, {-1.3f, -0.1f, -0.2f});
+  } else {
+    AddPart(objs, "Bow", {MeshShape::Torus, {1.5f, 0.12f, 1.5f}, {0.50f, 0.30f, 0.12f, 1}, 0.3f, {90, 0, 0}},
+            {0, 0, -0.2f});
+    AddPart(objs, "String", {MeshShape::Box, {0.04f, 1.5f, 0.04f}, {0.95f, 0.95f, 0.9f, 1}}, {0, 0, -0.2f});
+  }
+}
+
+void BuildGate(engine::SceneObject& root, const GateLook& look) {
+  AddBox(root, {0, 2.5f, 0}, kVolume, Volume::Trigger, Rays::Ignore);
+  AddArch(root, look.frame);
+  AddBox(AddMarker(root, "GuidingTrigger", {0, 0, -kHandOverAhead}), {0, 1.5f, 0}, kVolume, Volume::Trigger,
+         Rays::Ignore);
+  if (look.sign == Sign::None) return;
+  AddSign(root, look);
+  engine::SceneObject& tape = AddMarker(root, "LevelEndGate", {0, 0, 2});
+  SetLook(tape, {MeshShape::Box, {2 * kHalfSpan, 0.25f, 0.1f}, kTape}, {0, 1.1f, 0});
+  AddBox(tape, {0, 1.5f, 0}, kVolume, Volume::Trigger, Rays::Ignore);
+}
+
+engine::TemplateRef MakeGateTemplate(const GateLook& look) {
+  auto t = std::make_shared<engine::Template>();
+  t->name = look.name;
+  t->build = [look](engine::SceneObject& root) { BuildGate(root, look); };
+  return t;
+}
+
+}  // namespace
+
+std::vector<engine::TemplateRef> MakeGateTemplates() {
+  const GateLook looks[] = {
+      {"Gate_Bike", {0.86f, 0.20f, 0.20f, 1}, Sign::None},
+      {"Gate_Glide", {0.40f, 0.70f, 1.00f, 1}, Sign::None},
+      {"Gate_Surf", {0.05f, 0.60f, 0.75f, 1}, Sign::None},
+      {"Gate_Board", {0.80f, 0.90f, 1.00f, 1}, Sign::None},
+      {"Gate_Rifle", {0.36f, 0.42f, 0.20f, 1}, Sign::Rifle},
+      {"Gate_Archer", {0.55f, 0.35f, 0.18f, 1}, Sign::Bow},
+  };
+  std::vector<engine::TemplateRef> gates;
+  for (const GateLook& look : looks) gates.push_back(MakeGateTemplate(look));
+  return gates;
+}
+
+}  // namespace scene
