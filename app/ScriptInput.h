@@ -4,22 +4,29 @@
 #include <optional>
 #include <string>
 
+#include "engine/Math.h"
+
 namespace engine {
 class Engine;
+class SceneObject;
 }
 
 class ScriptInput {
  public:
   explicit ScriptInput(engine::Engine& engine) : engine_(engine) {}
-  // Finger 0 at canvas coordinates (origin bottom left, y up).
+  // Finger 0 at canvas coordinates (origin bottom left, y up), applied in the next frame.
   void Down(float x, float y);
   void Move(float x, float y);
   void Up();
-  // Checks that NAME is an active user-interface element; returns the cause when it is not.
+  // Checks that NAME is an active user-interface element that a finger at its centre would
+  // reach; returns the cause when it is not.
   std::optional<std::string> CheckPressable(const std::string& name) const;
-  // Finger 0 down at the centre of NAME (this frame) and up (next frame).
+  // Finger 0 down at the centre of NAME (applied in the next frame); the caller lifts it.
   void PressDown(const std::string& name);
 
  private:
+  engine::Vec2 ToScreen(engine::Vec2 canvas) const;
+  engine::SceneObject* FindByName(const std::string& name) const;
+
   engine::Engine& engine_;
 };

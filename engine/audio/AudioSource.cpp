@@ -1,0 +1,20 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+
+namespace engine {
+
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
+  if (!clip || mute || !IsActiveAndEnabled()) return;
+  ++plays_;
+  GetEngine().GetAudio().PlayOneShot(clip, volumeScale * volume);
+}
+
+void AudioSource::Describe(FieldVisitor& v) const {
+  v.Field("volume", volume);
+  v.Field("mute", mute);
+  v.Field("plays", plays_);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// A camera placement that drives the main camera while it is enabled on an active object.
+// Of several such rigs the one with the highest priority drives, the latest enabled on a tie,
+// so a run rig and a finale rig switch by enabling one and disabling the other, or by showing
+// one's object and hiding the other's. The pose is applied after the late per-frame passes:
+//   with a target: position = target + offset; it looks at target + lookOffset when
+//   lookAtTarget is set, else along `eulerAngles`;
+//   without a target: the rig object's own world position and rotation.
+// The rig object is moved to the pose too, so it shows where the camera is.
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class CameraRig : public Component {
+  ENGINE_COMPONENT(CameraRig)
+ public:
+  Ref<SceneObject> target;
+  Vec3 offset{0, 6, -9};
+  bool lookAtTarget = true;
+  Vec3 lookOffset{0, 0, 6};
+  Vec3 eulerAngles{};
+  float fieldOfView = 0.0f;  // above 0: the camera's field of view while this rig drives
+  int priority = 0;
+
+  Vec3 PosePosition() const;
+  Quat PoseRotation() const;
+  // Order in which rigs became live, for the latest-wins rule.
+  uint64_t LiveSequence() const { return liveSequence_; }
+
+  void OnEnable() override;
+  void Describe(FieldVisitor& v) const override;
+
+ private:
+  uint64_t liveSequence_ = 0;
+};
+
+// Rotation whose forward axis points along `forward`, with `up` kept as close as it can be.
+Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
+
+}  // namespace engine

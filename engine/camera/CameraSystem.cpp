@@ -1,0 +1,90 @@
+#include "engine/camera/CameraSystem.h"
+
+#include <algorithm>
+
+#include "engine/SceneObject.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig.h"
+
+namespace engine {
+
+namespace {
+bool Live(const Component* c) { return c && c->IsActiveAndEnabled(); }
+}  // namespace
+
+Camera* CameraSystem::PickMain(const std::vector<Camera*>& cameras) {
+  Camera* lowest = nullptr;
+  for (Camera* c : cameras) {
+    if (!Live(c)) continue;
+    if (c->GetObject().CompareTag("MainCamera")) return c;
+    if (!lowest || c->depth < lowest->depth) lowest = c;
+  }
+  return lowest;
+}
+
+Camera* CameraSystem::PickCurrent(const std::vector<Camera*>& cameras) {
+  Camera* best = nullptr;
+  for (Camera* c : cameras) {
+    if (Live(c) && (!best || c->depth >= best->depth)) best = c;
+  }
+  return best;
+}
+
+std::vector<Camera*> CameraSystem::LiveCameras() const {
+  std::vector<Camera*> out;
+  for (const Ref<Camera>& r : cameras_) {
+    if (Live(r.Get())) out.push_back(r.Get());
+  }
+  std::sort(out.begin(), out.end(),
+            [](const Camera* a, const Camera* b) { return a->GetObject().Id() < b->GetObject().Id(); });
+  return out;
+}
+
+Camera* CameraSystem::Main() const { return PickMain(LiveCameras()); }
+Camera* CameraSystem::Current() const { return PickCurrent(LiveCameras()); }
+
+CameraRig* CameraSystem::DrivingRig() const {
+  CameraRig* best = nullptr;
+  for (const Ref<CameraRig>& r : rigs_) {
+    CameraRig* rig = r.Get();
+    if (!Live(rig)) continue;
+    if (!best || rig->priority > best->priority ||
+        (rig->priority == best->priority && rig->LiveSequence() > best->LiveSequence())) {
+      best = rig;
+    }
+  }
+  return best;
+}
+
+void CameraSystem::OnComponentLive(Component& c) {
+  if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.push_back(cam);
+  if (auto* rig = dynamic_cast<CameraRig*>(&c)) rigs_.push_back(rig);
+}
+
+void CameraSystem::OnComponentDead(Component& c) {
+  std::erase_if(cameras_, [&](const Ref<Camera>& r) { return !r || r.Get() == &c; });
+  std::erase_if(rigs_, [&](const Ref<CameraRig>& r) { return !r || r.Get() == &c; });
+}
+
+void CameraSystem::OnLateFrame(Engine&) {
+  CameraRig* rig = DrivingRig();
+  if (!rig) return;
+  const Vec3 position = rig->PosePosition();
+  const Quat rotation = rig->PoseRotation();
+  if (rig->target) {
+    rig->GetObject().SetPosition(position);
+    rig->GetObject().SetRotation(rotation);
+  }
+  Camera* camera = Main();
+  if (!camera) return;
+  camera->GetObject().SetPosition(position);
+  camera->GetObject().SetRotation(rotation);
+  if (rig->fieldOfView > 0.0f) camera->fieldOfView = rig->fieldOfView;
+}
+
+void CameraSystem::OnSceneUnload(Engine&) {
+  cameras_.clear();
+  rigs_.clear();
+}
+
+}  // namespace engine

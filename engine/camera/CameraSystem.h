@@ -1,0 +1,38 @@
+#pragma once
+// Keeps track of the enabled cameras and rigs and, after the late per-frame passes, moves the
+// main camera to the pose of the driving rig (see Camera and CameraRig).
+
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Camera;
+class CameraRig;
+
+class CameraSystem : public EngineSystem {
+ public:
+  Camera* Main() const;
+  Camera* Current() const;
+  // The rig driving the main camera now; null when none is enabled.
+  CameraRig* DrivingRig() const;
+
+  // Choices over a list of cameras, in creation order.
+  static Camera* PickMain(const std::vector<Camera*>& cameras);
+  static Camera* PickCurrent(const std::vector<Camera*>& cameras);
+
+  void OnComponentLive(Component& c) override;
+  void OnComponentDead(Component& c) override;
+  void OnLateFrame(Engine& engine) override;
+  void OnSceneUnload(Engine& engine) override;
+
+ private:
+  std::vector<Camera*> LiveCameras() const;
+
+  std::vector<Ref<Camera>> cameras_;
+  std::vector<Ref<CameraRig>> rigs_;
+};
+
+}  // namespace engine

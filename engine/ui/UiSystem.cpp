@@ -1,0 +1,155 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+namespace {
+
+void CollectActive(SceneObject& object, std::vector<SceneObject*>& out) {
+  if (!object.ActiveSelf() || object.IsDestroying()) return;
+  if (object.GetComponent<UiRect>()) out.push_back(&object);
+  for (SceneObject* child : object.Children()) CollectActive(*child, out);
+}
+
+bool TakesFingers(const SceneObject& object) {
+  for (const Image* i : object.GetComponents<Image>()) {
+    if (i->raycastTarget && i->IsActiveAndEnabled()) return true;
+  }
+  for (const Text* t : object.GetComponents<Text>()) {
+    if (t->raycastTarget && t->IsActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+bool HasHandler(const SceneObject& object) {
+  for (const Button* b : object.GetComponents<Button>()) {
+    if (b->IsActiveAndEnabled()) return true;
+  }
+  for (const EventTrigger* t : object.GetComponents<EventTrigger>()) {
+    if (t->IsActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.GetSystem<Input>()) {
+  if (input_) input_->SetPointerRouter(this);
+}
+
+CanvasScaler UiSystem::Scaler() const {
+  return CanvasScaler(input_ ? input_->ScreenSize()
+                             : Vec2{Input::kDefaultScreenWidth, Input::kDefaultScreenHeight});
+}
+
+std::vector<SceneObject*> UiSystem::DrawOrder() const {
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) {
+    // A canvas under another canvas is part of that one's tree.
+    const SceneObject* parent = c->GetObject().Parent();
+    if (c->IsActiveAndEnabled() && !(parent && Canvas::Of(*parent))) canvases.push_back(c);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<SceneObject*> out;
+  for (Canvas* c : canvases) CollectActive(c->GetObject(), out);
+  return out;
+}
+
+SceneObject* UiSystem::ElementAt(Vec2 canvasPoint) const {
+  std::vector<SceneObject*> order = DrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    SceneObject* o = *it;
+    if (TakesFingers(*o) && o->GetComponent<UiRect>()->Contains(canvasPoint)) return o;
+  }
+  return nullptr;
+}
+
+SceneObject* UiSystem::HandlerFor(SceneObject* element) {
+  for (SceneObject* o = element; o; o = o->Parent()) {
+    if (HasHandler(*o)) return o;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+bool UiSystem::IsElement(const SceneObject& object) {
+  return object.GetComponent<UiRect>() && Canvas::Of(object);
+}
+
+SceneObject* UiSystem::FindElement(const std::string& name) const {
+  SceneObject* inactive = nullptr;
+  for (const auto& o : engine_.Objects()) {
+    if (o->IsDestroying() || o->Name() != name || !IsElement(*o)) continue;
+    if (o->ActiveInHierarchy()) return o.get();
+    if (!inactive) inactive = o.get();
+  }
+  return inactive;
+}
+
+bool UiSystem::BlocksAt(Vec2 screenPosition) const {
+  return ElementAt(ScreenToCanvas(screenPosition)) != nullptr;
+}
+
+void UiSystem::Route(const std::vector<Finger>& fingers) {
+  for (const Finger& f : fingers) {
+    if (f.down) PressAt(f);
+    if (f.up) Release(f);
+  }
+}
+
+PointerEventData UiSystem::EventData(const Finger& finger, SceneObject* target) const {
+  PointerEventData d;
+  d.fingerId = finger.id;
+  d.screenPosition = finger.screenPosition;
+  d.canvasPosition = ScreenToCanvas(finger.screenPosition);
+  d.pressScreenPosition = finger.startScreenPosition;
+  d.target = target;
+  return d;
+}
+
+void UiSystem::FireTriggers(SceneObject& target, PointerEventKind kind, const PointerEventData& data) {
+  Ref<SceneObject> guard(&target);
+  for (EventTrigger* t : target.GetComponents<EventTrigger>()) {
+    if (!guard || target.IsDestroying()) return;
+    t->Fire(kind, data);
+  }
+}
+
+void UiSystem::PressAt(const Finger& finger) {
+  SceneObject* handler = HandlerFor(ElementAt(ScreenToCanvas(finger.screenPosition)));
+  if (!handler) return;
+  bool clickable = false;
+  for (const Button* b : handler->GetComponents<Button>()) clickable = clickable || b->IsInteractable();
+  pressed_[finger.id] = Press{handler, clickable};
+  FireTriggers(*handler, PointerEventKind::PointerDown, EventData(finger, handler));
+}
+
+void UiSystem::Release(const Finger& finger) {
+  auto it = pressed_.find(finger.id);
+  if (it == pressed_.end()) return;
+  Ref<SceneObject> pressedRef = it->second.handler;
+  const bool clickable = it->second.clickable;
+  pressed_.erase(it);
+  SceneObject* pressed = pressedRef.Get();
+  if (!pressed || pressed->IsDestroying()) return;
+  FireTriggers(*pressed, PointerEventKind::PointerUp, EventData(finger, pressed));
+  if (!pressedRef || pressed->IsDestroying()) return;
+  if (HandlerFor(ElementAt(ScreenToCanvas(finger.screenPosition))) != pressed) return;
+  if (clickable) {
+    for (Button* b : pressed->GetComponents<Button>()) b->Click();
+  }
+  if (!pressedRef || pressed->IsDestroying()) return;
+  FireTriggers(*pressed, PointerEventKind::PointerClick, EventData(finger, pressed));
+}
+
+}  // namespace engine

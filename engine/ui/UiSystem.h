@@ -1,0 +1,66 @@
+#pragma once
+// The user interface's share of the frame. In the input step it takes the fingers first:
+// a finger going down over an element that takes fingers is marked startedOverGui (so it does
+// not steer), its press goes to the nearest handler (Button or EventTrigger) at or above the
+// topmost element under it, and its release there gives a click. It also answers hit tests
+// and maps canvas and screen coordinates for the current screen size.
+//
+// Attach it after Input: `engine.AddSystem(std::make_unique<UiSystem>(engine))`.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/EngineSystem.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventTrigger.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+class Input;
+
+class UiSystem : public EngineSystem, private PointerRouter {
+ public:
+  explicit UiSystem(Engine& engine);
+
+  // The mapping for the input system's screen size (the default size without one).
+  CanvasScaler Scaler() const;
+  Vec2 ScreenToCanvas(Vec2 screen) const { return Scaler().ScreenToCanvas(screen); }
+  Vec2 CanvasToScreen(Vec2 canvas) const { return Scaler().CanvasToScreen(canvas); }
+
+  // Active elements of every enabled canvas in drawing order (the last is on top).
+  std::vector<SceneObject*> DrawOrder() const;
+  // The topmost active element at the canvas point that takes fingers: one with an enabled
+  // Image or Text whose raycastTarget is set. Null when none.
+  SceneObject* ElementAt(Vec2 canvasPoint) const;
+  // The nearest object at or above `element`, up to its canvas, with an enabled Button or
+  // EventTrigger; null when none.
+  static SceneObject* HandlerFor(SceneObject* element);
+  // An object with a UiRect that belongs to a canvas.
+  static bool IsElement(const SceneObject& object);
+  // A user-interface element by name: an active one if there is one, else an inactive one.
+  SceneObject* FindElement(const std::string& name) const;
+
+ private:
+  bool BlocksAt(Vec2 screenPosition) const override;
+  void Route(const std::vector<Finger>& fingers) override;
+  void PressAt(const Finger& finger);
+  void Release(const Finger& finger);
+  PointerEventData EventData(const Finger& finger, SceneObject* target) const;
+  static void FireTriggers(SceneObject& target, PointerEventKind kind, const PointerEventData& data);
+
+  Engine& engine_;
+  Input* input_ = nullptr;
+  struct Press {
+    Ref<SceneObject> handler;  // took the finger's press
+    bool clickable = false;    // it had an interactable button then
+  };
+  std::map<int, Press> pressed_;  // by finger id
+};
+
+}  // namespace engine
