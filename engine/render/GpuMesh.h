@@ -1,0 +1,39 @@
+#pragma once
+// A mesh uploaded to the GPU once, drawn with per-instance data from a shared instance buffer.
+
+#include "engine/MeshRenderer.h"
+#include "engine/render/Gl.h"
+
+namespace engine {
+
+// Per-instance vertex data: the model matrix (column-major), base colour, and emissive colour
+// with shininess in w (a negative shininess marks an unlit material).
+struct InstanceData {
+  float model[16];
+  float color[4];
+  float emissiveShine[4];
+};
+
+class GpuMesh {
+ public:
+  static constexpr GLuint kPosition = 0, kColor = 1, kNormal = 2, kModel = 3, kInstanceColor = 7,
+                          kEmissive = 8;
+
+  explicit GpuMesh(const MeshData& data);
+  ~GpuMesh();
+  GpuMesh(const GpuMesh&) = delete;
+  GpuMesh& operator=(const GpuMesh&) = delete;
+
+  bool HasNormals() const { return hasNormals_; }
+  GLsizei IndexCount() const { return indexCount_; }
+  // Draws `count` instances whose data starts at byte `offset` in `instanceBuffer`.
+  void DrawInstanced(GLuint instanceBuffer, size_t offset, GLsizei count) const;
+
+ private:
+  GLuint vao_ = 0;
+  GLuint buffers_[4] = {};  // positions, colours, normals, indices
+  GLsizei indexCount_ = 0;
+  bool hasNormals_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Draws one frame of the engine's scene and canvas into the current GL framebuffer:
+// the world from the main camera, then the user interface on top.
+
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+class Engine;
+class SceneRenderer;
+class CanvasRenderer;
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs a current OpenGL ES 3.0 context. False with the cause when a shader or target fails;
+  // `warning` reports what still works without (a missing font).
+  bool Init(std::string& error, std::string& warning);
+  // Draws the frame at `width` x `height` pixels; the development view adds debug lines.
+  void Render(const Engine& engine, int width, int height);
+  const RenderStats& Stats() const { return stats_; }
+
+  void SetDevelopmentView(bool on) { devView_ = on; }
+  bool DevelopmentView() const { return devView_; }
+
+ private:
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<CanvasRenderer> canvas_;
+  RenderStats stats_;
+  bool devView_ = false;
+};
+
+}  // namespace engine

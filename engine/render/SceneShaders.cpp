@@ -1,0 +1,143 @@
+#include "engine/render/SceneShaders.h"
+
+namespace engine::shaders {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aNormal;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aInstanceColor;
+layout(location = 8) in vec4 aEmissive;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform bool uSmooth;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmissive;
+out vec4 vShadow;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uSmooth ? transpose(inverse(mat3(aModel))) * aNormal : vec3(0.0);
+  vColor = aColor * aInstanceColor;
+  vEmissive = aEmissive;
+  vShadow = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Flat shading from screen-space derivatives (the low-poly look), a sun with a shadow map,
+// hemisphere ambient, a soft highlight and distance fog that fades into the sky's horizon.
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vEmissive;
+in vec4 vShadow;
+uniform bool uSmooth;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+out vec4 outColor;
+
+float Sunlight() {
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float d = p.z - 0.0015;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, d));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, d));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, d));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, d));
+  return s * 0.25;
+}
+
+void main() {
+  vec3 toEye = uCameraPosition - vWorld;
+  vec3 color;
+  if (vEmissive.w < 0.0) {
+    color = vColor.rgb + vEmissive.rgb;
+  } else {
+    vec3 n = uSmooth ? normalize(vNormal) : normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 v = normalize(toEye);
+    if (dot(n, v) < 0.0) n = -n;
+    float lambert = max(dot(n, uLightDirection), 0.0);
+    float sun = lambert > 0.0 ? Sunlight() * lambert : 0.0;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float shine = clamp(vEmissive.w, 0.0, 1.0);
+    vec3 h = normalize(uLightDirection + v);
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, shine)) * shine * (sun > 0.0 ? 1.0 : 0.0);
+    color = vColor.rgb * (ambient + uLightColor * sun) + uLightColor * spec * 0.6 + vEmissive.rgb;
+  }
+  float fog = clamp((length(toEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  outColor = vec4(mix(color, uFogColor, fog * fog), vColor.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// A full-screen triangle at the far plane; the colour follows the view ray's height.
+const char* const kSkyVertex = R"(#version 300 es
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCameraPosition;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 vRay;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+out vec4 outColor;
+void main() {
+  float h = normalize(vRay).y;
+  vec3 c = h > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(h, 0.6)) : mix(uSkyHorizon, uSkyBottom, min(-h * 3.0, 1.0));
+  outColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kLineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kLineFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,28 @@
+#pragma once
+// The sky gradient, drawn behind everything where no geometry was drawn.
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/SceneLighting.h"
+
+namespace engine {
+
+class SkyPass {
+ public:
+  SkyPass() = default;
+  ~SkyPass();
+  SkyPass(const SkyPass&) = delete;
+  SkyPass& operator=(const SkyPass&) = delete;
+
+  bool Init(std::string& error);
+  // Needs the depth buffer of the opaque pass; leaves depth writes untouched.
+  void Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosition, const SceneLighting& lighting);
+
+ private:
+  ShaderProgram program_;
+  GLuint vao_ = 0;
+};
+
+}  // namespace engine
