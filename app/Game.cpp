@@ -1,11 +1,13 @@
 #include "app/Game.h"
 
+#include "engine/EngineServices.h"
 #include "engine/Preferences.h"
 #include "scene/Scenes.h"
 
 std::unique_ptr<engine::Engine> CreateGameEngine(std::shared_ptr<engine::Preferences> prefs) {
   auto engine = std::make_unique<engine::Engine>();
   engine->SetPrefs(std::move(prefs));
+  engine::AddEngineServices(*engine);
   scene::RegisterScenes(*engine);
   return engine;
 }
