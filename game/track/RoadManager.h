@@ -20,7 +20,7 @@ class RoadManager : public engine::Component {
  public:
   // The level plan, one row per `level % 5`: entries 0-3 are the ride modes of the four ride
   // stretches (0 biking, 1 gliding, 2 surfing, 3 boarding), entry 4 the level-end weapon
-  // (10 rifle, 11 archery). The racers copy this table.
+  // (10 rifle, 11 archery).
   static constexpr std::array<std::array<int32_t, 5>, 5> kSegmentSort{{
       {2, 0, 1, 3, 11},
       {1, 3, 0, 2, 10},
@@ -34,6 +34,8 @@ class RoadManager : public engine::Component {
 
   // Plan row of a level: the remainder of level / 5, kept in 0..4 for a negative level too.
   static int PlanRow(int level);
+  // A fresh copy of the table as lists; the racers hold theirs from here, so all copies match.
+  static std::vector<std::vector<int32_t>> MakeSegmentSort();
 
   // The placed pieces in index order.
   std::vector<engine::Ref<Road>> RoadList;
@@ -84,8 +86,6 @@ class RoadManager : public engine::Component {
   void InstantiateMedal(int index);
 
  private:
-  static std::vector<std::vector<int32_t>> MakeSegmentSort();
-
   void BuildIndex(int index, const std::vector<int32_t>& row);
   void InstantiateRidePiece(int rideMode, int index);
   void PlacePiece(const engine::TemplateRef& tmpl, int index, bool firstPieceRule);

@@ -80,7 +80,7 @@ std::vector<engine::TemplateRef> MakeGateTemplates() {
       {"Gate_Bike", {0.86f, 0.20f, 0.20f, 1}, Sign::None},
       {"Gate_Glide", {0.40f, 0.70f, 1.00f, 1}, Sign::None},
       {"Gate_Surf", {0.05f, 0.60f, 0.75f, 1}, Sign::None},
-      {"Gate_Board", {0.80f, 0.90f, 1.00f, 1}, Sign::None},
+      {"Gate_Board", {0.56f, 0.42f, 0.92f, 1}, Sign::None},
       {"Gate_Rifle", {0.36f, 0.42f, 0.20f, 1}, Sign::Rifle},
       {"Gate_Archer", {0.55f, 0.35f, 0.18f, 1}, Sign::Bow},
   };

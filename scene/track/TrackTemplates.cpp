@@ -30,9 +30,9 @@ TrackTemplates MakeTrackTemplates() {
   const PieceContents contents = MakeContents();
   PieceLook running;
   running.name = "RunningRoad";
-  running.road = {0.47f, 0.38f, 0.33f, 1};
+  running.road = {0.40f, 0.38f, 0.37f, 1};
   running.kerb = {0.96f, 0.70f, 0.25f, 1};
-  running.line = {1.0f, 0.90f, 0.55f, 1};
+  running.line = kWhite;
 
   PieceLook bike;
   bike.name = "BikeRoad";

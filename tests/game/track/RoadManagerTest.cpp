@@ -274,10 +274,18 @@ engine::TemplateRef MakeTestPiece(const TestPiece& spec) {
   return t;
 }
 
+// Rewrites the stored level in its start step, which runs before the track builder's.
+class LevelRewriter : public engine::Component {
+  ENGINE_COMPONENT(LevelRewriter)
+ public:
+  void Start() override { GetEngine().Prefs().SetInt("Level", 2); }
+};
+
 class RoadManagerTestScene : public TrackFixture {
  protected:
-  void Register(const TestPiece& spec) {
-    engine_->RegisterScene("Test", [spec](engine::Engine& e) {
+  void Register(const TestPiece& spec, bool rewriteLevel = false) {
+    engine_->RegisterScene("Test", [spec, rewriteLevel](engine::Engine& e) {
+      if (rewriteLevel) e.CreateObject("Rewriter")->AddComponent<LevelRewriter>();
       SceneObject* decoy = e.CreateObject("Decoy");
       auto* roads = e.CreateObject("RoadManager")->AddComponent<RoadManager>();
       roads->RoadList = {decoy->AddComponent<Road>()};
@@ -300,7 +308,9 @@ TEST_F(RoadManagerTestScene, PiecesChainFromTheFixedStartAndKeepTheirRotation) {
     SceneObject& piece = Piece(roads, i).GetObject();
     EXPECT_EQ(piece.Parent(), nullptr);
     EXPECT_NEAR(std::abs(engine::Quat::Dot(piece.Rotation(), turn)), 1.0f, 1e-6f) << "piece " << i;
-    if (i > 0) EXPECT_EQ(piece.Position(), Piece(roads, i - 1).SpawnPoint->Position()) << "piece " << i;
+    if (i > 0) {
+      EXPECT_EQ(piece.Position(), Piece(roads, i - 1).SpawnPoint->Position()) << "piece " << i;
+    }
   }
   // The spawn marker turned with its piece, so the run bends away from x = 0.
   EXPECT_GT(Piece(roads, 1).GetObject().Position().x, 5.0f);
@@ -364,6 +374,19 @@ TEST_F(RoadManagerTestScene, BuildDropsTheListSetOnTheScene) {
   RoadManager& roads = Load(0, 1, "Test");
   ASSERT_EQ(roads.RoadList.size(), 67u);
   for (const auto& piece : roads.RoadList) EXPECT_EQ(piece->GetObject().Name(), "TestPiece(Clone)");
+}
+
+TEST_F(RoadManagerTestScene, LevelIsReadInTheEarlyStep) {
+  Register({}, true);
+  RoadManager& roads = Load(3, 1, "Test");
+  // Row 3 (biking, boarding, biking, surfing, rifle), not the rewritten level's row 2.
+  const std::pair<int, const char*> gates[] = {{13, "G0(Clone)"}, {26, "G3(Clone)"}, {39, "G0(Clone)"},
+                                               {52, "G2(Clone)"}, {65, "G4(Clone)"}};
+  for (const auto& [index, name] : gates) {
+    auto placed = Placed(Piece(roads, index));
+    ASSERT_FALSE(placed.empty()) << "piece " << index;
+    EXPECT_EQ(placed.back()->Name(), name) << "piece " << index;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// First-play initialisation over a real preferences database.
+
+#include "game/flow/ProgressStore.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Preferences.h"
+
+namespace {
+
+struct Stored {
+  bool isFloat;
+  float value;
+  bool operator==(const Stored&) const = default;
+};
+using Store = std::map<std::string, Stored>;
+
+class ProgressStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("progress_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+  }
+  void TearDown() override {
+    prefs_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  Store Contents() const {
+    Store out;
+    for (const auto& e : prefs_->List()) {
+      out[e.key] = {e.isFloat, e.isFloat ? e.floatValue : static_cast<float>(e.intValue)};
+    }
+    return out;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<engine::Preferences> prefs_;
+};
+
+TEST_F(ProgressStoreTest, FreshStoreGetsTheFirstPlayValuesAndNothingElse) {
+  EXPECT_EQ(ProgressStore::ReadInt(*prefs_, ProgressStore::kLevel), 0);
+  EXPECT_EQ(ProgressStore::ReadFloat(*prefs_, ProgressStore::kIncomeMultiplier), 0.0f);
+  ProgressStore::InitFirstPlay(*prefs_);
+  EXPECT_EQ(Contents(), (Store{{"FirstPlay", {false, 1}}, {"HsMultiplier", {true, 0.0f}},
+                               {"IncomeMultiplier", {true, 1.0f}}}));
+  // A second scene start finds the marker and writes nothing.
+  ProgressStore::WriteFloat(*prefs_, ProgressStore::kIncomeMultiplier, 1.5f);
+  ProgressStore::InitFirstPlay(*prefs_);
+  EXPECT_EQ(ProgressStore::ReadFloat(*prefs_, ProgressStore::kIncomeMultiplier), 1.5f);
+}
+
+TEST_F(ProgressStoreTest, AnyStoredMarkerSkipsTheInitialisation) {
+  for (int marker : {1, 2, -1}) {
+    SCOPED_TRACE(marker);
+    ProgressStore::WriteInt(*prefs_, ProgressStore::kFirstPlay, marker);
+    ProgressStore::WriteInt(*prefs_, ProgressStore::kLevel, 7);
+    ProgressStore::InitFirstPlay(*prefs_);
+    EXPECT_EQ(Contents(), (Store{{"FirstPlay", {false, static_cast<float>(marker)}}, {"Level", {false, 7}}}));
+    EXPECT_EQ(ProgressStore::ReadFloat(*prefs_, ProgressStore::kIncomeMultiplier), 0.0f);
+  }
+}
+
+TEST_F(ProgressStoreTest, FirstPlayLeavesProgressAlone) {
+  ProgressStore::WriteInt(*prefs_, ProgressStore::kLevel, 4);
+  ProgressStore::WriteInt(*prefs_, ProgressStore::kTotalMoney, 250);
+  ProgressStore::WriteInt(*prefs_, ProgressStore::kIncomeLevel, 2);
+  ProgressStore::WriteInt(*prefs_, ProgressStore::kHsLevel, 3);
+  ProgressStore::InitFirstPlay(*prefs_);
+  EXPECT_EQ(Contents(), (Store{{"FirstPlay", {false, 1}},
+                               {"HsLevel", {false, 3}},
+                               {"HsMultiplier", {true, 0.0f}},
+                               {"IncomeLevel", {false, 2}},
+                               {"IncomeMultiplier", {true, 1.0f}},
+                               {"Level", {false, 4}},
+                               {"TotalMoney", {false, 250}}}));
+}
+
+}  // namespace
