@@ -3,12 +3,16 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
 #include "app/Script.h"
+#include "app/Windowed.h"
 #include "engine/Analytics.h"
 #include "engine/Application.h"
 #include "engine/Preferences.h"
@@ -21,20 +25,36 @@ std::string PrefsPath(const Options& o) {
                              : o.prefsPath;
 }
 
-int RunHeadless(const Options& options, const std::vector<ScriptCommand>& script) {
-  std::shared_ptr<engine::Preferences> prefs;
+std::shared_ptr<engine::Preferences> OpenPrefs(const Options& options) {
   try {
-    prefs = engine::Preferences::Open(PrefsPath(options));
+    return engine::Preferences::Open(PrefsPath(options));
   } catch (const engine::PreferencesError& e) {
     std::cerr << "runner: " << e.what() << "\n";
-    return 1;
+    return nullptr;
   }
-  auto engine = CreateGameEngine(prefs);
-  engine->GetAnalytics().AttachDefaultLog(engine::Application::PersistentDataPath());
-  engine->LoadSceneNow(scene::kSampleScene);
-  HeadlessDriver driver(*engine, std::cout, std::cerr);
+}
+
+int RunHeadless(engine::Engine& engine, const Options& options, const std::vector<ScriptCommand>& script) {
+  engine.LoadSceneNow(scene::kSampleScene);
+  HeadlessDriver driver(engine, std::cout, std::cerr);
   double seconds = options.seconds.value_or(script.empty() ? 10.0 : 0.0);
   return driver.Run(script, seconds, options.dumpPath);
+}
+
+// Picture modes first; then a window unless told otherwise, headless when none can be opened.
+int RunGame(const Options& options, const std::vector<ScriptCommand>& script) {
+  auto prefs = OpenPrefs(options);
+  if (!prefs) return 1;
+  auto engine = CreateGameEngine(prefs);
+  engine->GetAnalytics().AttachDefaultLog(engine::Application::PersistentDataPath());
+  if (!options.screenshotPath.empty()) return RunScreenshot(*engine, options, script);
+  if (options.measureFrames > 0) return RunMeasure(*engine, options);
+  if (!options.headless) {
+    std::string why;
+    if (std::optional<int> code = RunWindowed(*engine, options, why)) return *code;
+    std::cerr << "runner: " << why << "; running headless\n";
+  }
+  return RunHeadless(*engine, options, script);
 }
 }  // namespace
 
@@ -61,8 +81,7 @@ int main(int argc, char** argv) {
       script = std::move(parsed.commands);
     }
     if (options.seed) engine::Random::InitState(*options.seed);
-    if (!options.headless) std::cerr << "runner: no window backend in this build; running headless\n";
-    return RunHeadless(options, script);
+    return RunGame(options, script);
   } catch (const std::exception& e) {
     std::cerr << "runner: " << e.what() << "\n";
     return 1;

@@ -31,6 +31,8 @@ std::vector<unsigned char> ReadPixels(int width, int height) {
   return pixels;
 }
 
+void FinishRendering() { glFinish(); }
+
 bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height,
               std::string& error) {
   if (width < 1 || height < 1 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {

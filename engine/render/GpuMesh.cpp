@@ -16,7 +16,7 @@ void Upload(GLuint buffer, GLenum target, const void* data, size_t bytes) {
 bool ValidAttribute(size_t count, size_t vertices) { return count != 0 && count == vertices; }
 }  // namespace
 
-GpuMesh::GpuMesh(const MeshData& data) {
+GpuMesh::GpuMesh(const MeshData& data, bool doubleSided) : doubleSided_(doubleSided) {
   size_t vertices = data.positions.size();
   std::vector<uint32_t> indices = data.indices;
   if (indices.empty()) {

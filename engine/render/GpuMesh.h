@@ -19,12 +19,14 @@ class GpuMesh {
   static constexpr GLuint kPosition = 0, kColor = 1, kNormal = 2, kModel = 3, kInstanceColor = 7,
                           kEmissive = 8;
 
-  explicit GpuMesh(const MeshData& data);
+  // A double-sided mesh is drawn with both faces of each triangle (data of unknown winding).
+  GpuMesh(const MeshData& data, bool doubleSided);
   ~GpuMesh();
   GpuMesh(const GpuMesh&) = delete;
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   bool HasNormals() const { return hasNormals_; }
+  bool DoubleSided() const { return doubleSided_; }
   GLsizei IndexCount() const { return indexCount_; }
   // Draws `count` instances whose data starts at byte `offset` in `instanceBuffer`.
   void DrawInstanced(GLuint instanceBuffer, size_t offset, GLsizei count) const;
@@ -34,6 +36,7 @@ class GpuMesh {
   GLuint buffers_[4] = {};  // positions, colours, normals, indices
   GLsizei indexCount_ = 0;
   bool hasNormals_ = false;
+  bool doubleSided_ = false;
 };
 
 }  // namespace engine

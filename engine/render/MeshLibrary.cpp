@@ -67,7 +67,9 @@ MeshLibrary::Entry& MeshLibrary::Get(const MeshKey& key, const std::shared_ptr<c
     MeshData data = BuildMesh(key);
     Entry entry;
     entry.bounds = geometry::ComputeBounds(data);
-    entry.mesh = std::make_unique<GpuMesh>(data);
+    // Procedural shapes are wound outwards and drawn one-sided; custom data may be wound
+    // either way, so both of its faces are drawn.
+    entry.mesh = std::make_unique<GpuMesh>(data, key.shape == MeshShape::Custom);
     if (key.shape == MeshShape::Custom) entry.keepAlive = custom;
     entry.index = nextIndex_++;
     it = entries_.emplace(key, std::move(entry)).first;

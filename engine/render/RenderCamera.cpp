@@ -1,9 +1,35 @@
 #include "engine/render/RenderCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig.h"
 
 namespace engine {
 
-RenderCamera FindRenderCamera(const Engine&) { return RenderCamera{}; }
+RenderCamera FallbackCamera(Vec3 focus) {
+  RenderCamera c;
+  c.position = focus + Vec3{0, 6, -9};
+  c.rotation = LookRotation((focus + Vec3{0, 0, 6}) - c.position);
+  return c;
+}
+
+RenderCamera FindRenderCamera(const Engine& engine) {
+  if (const Camera* camera = Camera::Current(engine)) {
+    RenderCamera c;
+    const SceneObject& o = camera->GetObject();
+    c.position = o.Position();
+    c.rotation = o.Rotation();
+    c.fieldOfView = std::isfinite(camera->fieldOfView) ? std::clamp(camera->fieldOfView, 1.0f, 179.0f) : 60.0f;
+    c.nearClip = camera->nearClip > 0.0f ? camera->nearClip : 0.3f;
+    c.farClip = camera->farClip > c.nearClip ? camera->farClip : c.nearClip + 1000.0f;
+    return c;
+  }
+  // Only a scene without any camera pays for this lookup by name.
+  const SceneObject* player = engine.Find("Player");
+  return FallbackCamera(player ? player->Position() : Vec3{});
+}
 
 }  // namespace engine

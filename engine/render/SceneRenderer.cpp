@@ -133,7 +133,9 @@ void SceneRenderer::DrawBatches(ShaderProgram& program, const std::vector<Batch>
   GLint smooth = program.Uniform("uSmooth");
   for (const Batch& b : batches) {
     if (smooth >= 0) glUniform1i(smooth, b.mesh->HasNormals() ? 1 : 0);
+    if (b.mesh->DoubleSided()) glDisable(GL_CULL_FACE);
     b.mesh->DrawInstanced(instanceBuffer_, b.offset, b.count);
+    if (b.mesh->DoubleSided()) glEnable(GL_CULL_FACE);
     ++stats.drawCalls;
   }
 }

@@ -108,17 +108,37 @@ void main() {
 }
 )";
 
+// Above the horizon a gradient; below it a ground plane at uGroundHeight, found along the view
+// ray, with a faint large checker for a sense of speed and the meshes' fog towards the horizon.
 const char* const kSkyFragment = R"(#version 300 es
 precision highp float;
 in vec3 vRay;
+uniform vec3 uCameraPosition;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
-uniform vec3 uSkyBottom;
+uniform vec3 uGroundColor;
+uniform float uGroundHeight;
+uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
-  float h = normalize(vRay).y;
-  vec3 c = h > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(h, 0.6)) : mix(uSkyHorizon, uSkyBottom, min(-h * 3.0, 1.0));
-  outColor = vec4(c, 1.0);
+  vec3 ray = normalize(vRay);
+  float h = ray.y;
+  float above = uCameraPosition.y - uGroundHeight;
+  if (h >= -0.0005 || above <= 0.0) {
+    float t = pow(clamp(max(h, 0.0) / 0.45, 0.0, 1.0), 0.75);
+    outColor = vec4(mix(uSkyHorizon, uSkyTop, t), 1.0);
+    return;
+  }
+  float distance = above / -h;
+  vec2 p = uCameraPosition.xz + ray.xz * distance;
+  vec2 cell = p / 16.0;
+  vec2 w = max(fwidth(cell), vec2(1e-4));
+  vec2 edge = clamp(abs(fract(cell) - 0.5) * 2.0 / (w * 2.0 + 1e-4), 0.0, 1.0);
+  vec2 band = sign(fract(cell) - 0.5) * edge;
+  float check = mix(0.5, band.x * band.y * 0.5 + 0.5, clamp(1.0 - max(w.x, w.y) * 4.0, 0.0, 1.0));
+  vec3 ground = uGroundColor * mix(0.965, 1.025, check);
+  float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+  outColor = vec4(mix(ground, uSkyHorizon, fog * fog), 1.0);
 }
 )";
 

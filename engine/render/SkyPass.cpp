@@ -27,14 +27,19 @@ void SkyPass::Draw(const glm::mat4& viewProjection, const glm::vec3& cameraPosit
   glUniform3fv(program_.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
   glUniform3fv(program_.Uniform("uSkyTop"), 1, glm::value_ptr(lighting.skyTop));
   glUniform3fv(program_.Uniform("uSkyHorizon"), 1, glm::value_ptr(lighting.skyHorizon));
-  glUniform3fv(program_.Uniform("uSkyBottom"), 1, glm::value_ptr(lighting.skyBottom));
+  glUniform3fv(program_.Uniform("uGroundColor"), 1, glm::value_ptr(lighting.groundColor));
+  glUniform1f(program_.Uniform("uGroundHeight"), lighting.groundHeight);
+  glUniform2f(program_.Uniform("uFogRange"), lighting.fogStart, lighting.fogEnd);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
+  GLboolean culling = glIsEnabled(GL_CULL_FACE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
+  if (culling) glEnable(GL_CULL_FACE);
 }
 
 }  // namespace engine

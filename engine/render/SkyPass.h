@@ -1,5 +1,5 @@
 #pragma once
-// The sky gradient, drawn behind everything where no geometry was drawn.
+// The sky gradient and the ground plane below it, drawn where no geometry was drawn.
 
 #include <glm/glm.hpp>
 #include <string>

@@ -1,0 +1,153 @@
+// `runner --screenshot` end to end: the game's first frame rendered offscreen and read back
+// from the PNG it writes.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string output;
+};
+
+Result RunRunner(const std::string& args) {
+  std::string cmd = std::string(RUNNER_BINARY) + " " + args + " 2>&1";
+  Result r{0, ""};
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
+  int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+struct Rgb {
+  int r, g, b;
+  int Spread() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+  int Brightness() const { return (r + g + b) / 3; }
+};
+
+class Png {
+ public:
+  explicit Png(const fs::path& path) {
+    unsigned char* data = stbi_load(path.c_str(), &width_, &height_, &channels_, 3);
+    if (data) pixels_.assign(data, data + static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3);
+    stbi_image_free(data);
+  }
+  bool Loaded() const { return !pixels_.empty(); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Rows from the top, as in the file.
+  Rgb At(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+  }
+  // Share of the pixels in a box (fractions of the picture, from the top left) that match.
+  template <class Match>
+  double Share(double x0, double y0, double x1, double y1, Match match) const {
+    int hits = 0, total = 0;
+    for (int y = static_cast<int>(y0 * height_); y < static_cast<int>(y1 * height_); ++y) {
+      for (int x = static_cast<int>(x0 * width_); x < static_cast<int>(x1 * width_); ++x) {
+        hits += match(At(x, y)) ? 1 : 0;
+        ++total;
+      }
+    }
+    return total ? static_cast<double>(hits) / total : 0.0;
+  }
+
+ private:
+  int width_ = 0, height_ = 0, channels_ = 0;
+  std::vector<unsigned char> pixels_;
+};
+
+// Road surfaces are low-saturation greys, from dark asphalt to light concrete.
+bool IsRoad(Rgb c) { return c.Spread() < 45 && c.Brightness() > 50 && c.Brightness() < 215; }
+bool IsSky(Rgb c) { return c.b > c.r + 20 && c.b > 150; }
+
+class ScreenshotTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) / ("shot_" + std::to_string(::getpid()) + "_" +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Prefs() const { return "--prefs " + (dir_ / "prefs.db").string(); }
+  fs::path dir_;
+};
+
+TEST_F(ScreenshotTest, TheFirstFrameShowsSkyAboveAndTheRoadWhereTheCameraLooks) {
+  fs::path shot = dir_ / "start.png";
+  Result r = RunRunner("--screenshot " + shot.string() + " " + Prefs());
+  ASSERT_EQ(r.code, 0) << r.output;
+  Png png(shot);
+  ASSERT_TRUE(png.Loaded()) << r.output;
+  EXPECT_EQ(png.Width(), 540);
+  EXPECT_EQ(png.Height(), 960);
+
+  // Neither blank nor one flat colour: a real picture has many colours.
+  std::set<int> colours;
+  for (int y = 0; y < png.Height(); y += 4) {
+    for (int x = 0; x < png.Width(); x += 4) {
+      Rgb c = png.At(x, y);
+      colours.insert((c.r << 16) | (c.g << 8) | c.b);
+    }
+  }
+  EXPECT_GT(colours.size(), 200u);
+  EXPECT_GT(png.Share(0, 0, 1, 0.05, IsSky), 0.9) << "the top of the picture is sky";
+  // The camera looks down the track: its middle third shows road across the lanes, with the
+  // pickups on it taking only part of the view.
+  EXPECT_GT(png.Share(0.3, 0.25, 0.7, 0.45, IsRoad), 0.5) << "the road lies where the camera looks";
+  EXPECT_LT(png.Share(0.3, 0.25, 0.7, 0.45, IsSky), 0.05);
+}
+
+TEST_F(ScreenshotTest, LaterFramesAndScriptsAreCapturedToo) {
+  fs::path script = dir_ / "script.txt";
+  std::ofstream(script) << "wait 0.2\n";
+  fs::path shot = dir_ / "later.png";
+  Result r = RunRunner("--screenshot " + shot.string() + " --seconds 0.5 --script " + script.string() + " " + Prefs());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("runner: 43 frames"), std::string::npos) << r.output;
+  Png png(shot);
+  ASSERT_TRUE(png.Loaded());
+  EXPECT_GT(png.Share(0.3, 0.25, 0.7, 0.45, IsRoad), 0.5);
+}
+
+TEST_F(ScreenshotTest, AnUnwritableFileIsAnErrorNamingIt) {
+  Result r = RunRunner("--screenshot /proc/nowhere/shot.png " + Prefs());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.output.find("/proc/nowhere/shot.png"), std::string::npos) << r.output;
+}
+
+TEST_F(ScreenshotTest, MeasuringPrintsFrameTimesAndDrawCalls) {
+  Result r = RunRunner("--measure-frames 5 " + Prefs());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("5 frames at 540x960"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("frame time: median "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("draw calls per frame: median "), std::string::npos) << r.output;
+}
+
+}  // namespace
