@@ -6,7 +6,7 @@
 namespace scene {
 
 struct TrackTemplates {
-  engine::TemplateRef runningRoad;   // "RunningRoad": warm asphalt
+  engine::TemplateRef runningRoad;   // "RunningRoad": grey asphalt, white lane lines
   engine::TemplateRef bikeRoad;      // "BikeRoad": red track
   engine::TemplateRef glideRoad;     // "GlideRoad": sky blue with cloud puffs
   engine::TemplateRef surfRoad;      // "SurfRoad": water blue with wave crests
