@@ -7,8 +7,6 @@
 namespace engine {
 
 namespace {
-uint64_t nextLiveSequence = 1;
-
 Quat FromBasis(Vec3 right, Vec3 up, Vec3 forward) {
   // Columns right, up, forward of a rotation matrix to a quaternion.
   const float m00 = right.x, m01 = up.x, m02 = forward.x;
@@ -54,8 +52,6 @@ Quat CameraRig::PoseRotation() const {
   Vec3 dir = t->Position() + lookOffset - PosePosition();
   return dir.Length() > 0 ? LookRotation(dir) : Quat::Euler(eulerAngles);
 }
-
-void CameraRig::OnEnable() { liveSequence_ = nextLiveSequence++; }
 
 void CameraRig::Describe(FieldVisitor& v) const {
   v.Field("target", target);

@@ -27,14 +27,8 @@ class CameraRig : public Component {
 
   Vec3 PosePosition() const;
   Quat PoseRotation() const;
-  // Order in which rigs became live, for the latest-wins rule.
-  uint64_t LiveSequence() const { return liveSequence_; }
 
-  void OnEnable() override;
   void Describe(FieldVisitor& v) const override;
-
- private:
-  uint64_t liveSequence_ = 0;
 };
 
 // Rotation whose forward axis points along `forward`, with `up` kept as close as it can be.

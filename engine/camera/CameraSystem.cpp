@@ -44,14 +44,11 @@ Camera* CameraSystem::Main() const { return PickMain(LiveCameras()); }
 Camera* CameraSystem::Current() const { return PickCurrent(LiveCameras()); }
 
 CameraRig* CameraSystem::DrivingRig() const {
+  // rigs_ is in the order the rigs went live, so a later one wins a tie.
   CameraRig* best = nullptr;
   for (const Ref<CameraRig>& r : rigs_) {
     CameraRig* rig = r.Get();
-    if (!Live(rig)) continue;
-    if (!best || rig->priority > best->priority ||
-        (rig->priority == best->priority && rig->LiveSequence() > best->LiveSequence())) {
-      best = rig;
-    }
+    if (Live(rig) && (!best || rig->priority >= best->priority)) best = rig;
   }
   return best;
 }

@@ -32,7 +32,7 @@ class CameraSystem : public EngineSystem {
   std::vector<Camera*> LiveCameras() const;
 
   std::vector<Ref<Camera>> cameras_;
-  std::vector<Ref<CameraRig>> rigs_;
+  std::vector<Ref<CameraRig>> rigs_;  // live rigs, in the order they went live
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/MultiFingerUpdate.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ float ClampBetween(float value, float a, float b) { return std::clamp(value, std
 void FingerPitchYaw::Awake() { input_ = GetEngine().GetSystem<Input>(); }
 
 void FingerPitchYaw::Update() {
-  if (!input_) return;
+  if (!input_ || GetComponent<MultiFingerUpdate>()) return;
   Rotate(Input::AverageScreenDelta(input_->GetFingers(ignoreStartedOverGui)));
 }
 

@@ -3,6 +3,9 @@
 // turns right) and pitch with vertical movement (up looks up), each kept within its limits.
 // Angles are the object's local Euler angles in (-180, 180]; the roll is kept. The turn is
 // added to whatever rotation the object has, so other code may also turn it.
+// On its own it reads the fingers itself; when its object also carries a MultiFingerUpdate,
+// that component feeds it instead (so the drag turns it once, and only while both are
+// enabled).
 
 #include "engine/Component.h"
 #include "engine/Math.h"

@@ -1,6 +1,7 @@
 #include "engine/input/MultiFingerUpdate.h"
 
 #include "engine/Engine.h"
+#include "engine/input/FingerPitchYaw.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -12,12 +13,23 @@ void MultiFingerUpdate::Update() {
   std::vector<const Finger*> fingers = input_->GetFingers(ignoreStartedOverGui);
   if (fingers.empty()) return;
   lastCount_ = static_cast<int>(fingers.size());
+  const Vec2 delta = Input::AverageScreenDelta(fingers);
   onFingers.Invoke(fingers);
-  if (IsActiveAndEnabled()) onScreenDelta.Invoke(Input::AverageScreenDelta(fingers));
+  // A listener may have disabled this component or destroyed its object.
+  if (!IsActiveAndEnabled()) return;
+  onScreenDelta.Invoke(delta);
+  if (IsActiveAndEnabled() && turnPitchYaw) TurnPitchYaw(delta);
+}
+
+void MultiFingerUpdate::TurnPitchYaw(Vec2 screenDelta) {
+  for (FingerPitchYaw* p : GetObject().GetComponents<FingerPitchYaw>()) {
+    if (p->IsActiveAndEnabled()) p->Rotate(screenDelta);
+  }
 }
 
 void MultiFingerUpdate::Describe(FieldVisitor& v) const {
   v.Field("ignoreStartedOverGui", ignoreStartedOverGui);
+  v.Field("turnPitchYaw", turnPitchYaw);
   v.Field("lastFingerCount", lastCount_);
   v.Field("listeners", onFingers.Count() + onScreenDelta.Count());
 }

@@ -1,6 +1,9 @@
 #pragma once
-// While enabled, hands the fingers on the screen to its listeners once per frame (in the
-// per-frame pass), with their mean movement in pixels. Frames without fingers call nobody.
+// While enabled, takes the fingers on the screen once per frame (in the per-frame pass) and
+// hands them on: to its listeners, with their mean movement in pixels, and, when turnPitchYaw
+// is set, to the enabled FingerPitchYaw on its own object, which turns its camera by that
+// movement within its limits. Disabling either component stops the turn. Frames without
+// fingers call nobody.
 
 #include <vector>
 
@@ -19,6 +22,7 @@ class MultiFingerUpdate : public Component {
   MultiFingerUpdate() { SetTicking(TickUpdate); }
 
   bool ignoreStartedOverGui = true;
+  bool turnPitchYaw = true;
   Listeners<const std::vector<const Finger*>&> onFingers;
   Listeners<Vec2> onScreenDelta;
 
@@ -30,6 +34,8 @@ class MultiFingerUpdate : public Component {
   void Describe(FieldVisitor& v) const override;
 
  private:
+  void TurnPitchYaw(Vec2 screenDelta);
+
   Input* input_ = nullptr;
   int lastCount_ = 0;
 };

@@ -33,6 +33,7 @@ void Image::Describe(FieldVisitor& v) const {
   v.Field("shape", ImageShapeName(shape));
   v.Field("fillMethod", FillMethodName(fillMethod));
   v.Field("fillAmount", fillAmount_);
+  v.Field("clockwise", clockwise);
   v.Field("raycastTarget", raycastTarget);
 }
 

@@ -24,6 +24,7 @@ Vec2 UiRect::ScaledSize() const {
 bool UiRect::Contains(Vec2 canvasPoint) const {
   Vec2 c = CanvasPosition();
   Vec2 half = ScaledSize() * 0.5f;
+  if (!(half.x > 0.0f && half.y > 0.0f)) return false;  // scaled to nothing (a panel before it grows)
   return std::fabs(canvasPoint.x - c.x) <= half.x && std::fabs(canvasPoint.y - c.y) <= half.y;
 }
 

@@ -20,7 +20,8 @@ class UiRect : public Component {
   // Moves the element; keeps its world z.
   void SetCanvasPosition(Vec2 position);
   Vec2 ScaledSize() const;
-  // True when the canvas point lies inside the rectangle (edges included).
+  // True when the canvas point lies inside the rectangle (edges included); an element scaled
+  // to nothing contains no point.
   bool Contains(Vec2 canvasPoint) const;
 
   void Describe(FieldVisitor& v) const override;

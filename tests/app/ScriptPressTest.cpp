@@ -1,0 +1,149 @@
+// Script input through the headless driver on a tiny scene: `press NAME` reaches the canvas as
+// a finger down and up at the element's centre, bad presses name their line, and `down` /
+// `move` / `up` arrive in canvas coordinates whatever the screen size.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessDriver.h"
+#include "app/Script.h"
+#include "engine/Engine.h"
+#include "engine/input/DragToMove.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+
+namespace {
+
+class ScriptScene {
+ public:
+  explicit ScriptScene(Vec2 screen = {1080, 1920}) {
+    input = engine.AddSystem(std::make_unique<Input>());
+    input->SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    engine.AddSystem(std::make_unique<UiSystem>(engine));
+    engine.RegisterScene("T", [this](Engine& e) { Build(e); });
+    engine.LoadSceneNow("T");
+  }
+
+  struct Outcome {
+    int code;
+    std::string err;
+  };
+  Outcome Run(const std::string& text) {
+    ScriptParseResult parsed = ParseScript(text, "t.txt");
+    EXPECT_FALSE(parsed.error) << *parsed.error;
+    std::ostringstream out, err;
+    HeadlessDriver driver(engine, out, err);
+    int code = driver.Run(parsed.commands, 0, "");
+    return {code, err.str()};
+  }
+
+  Engine engine;
+  Input* input = nullptr;
+  std::vector<std::string> log;  // "frame:what"
+
+ private:
+  SceneObject* Element(Engine& e, SceneObject* parent, const std::string& name, Vec2 at, Vec2 size) {
+    SceneObject* o = e.CreateObject(name, parent);
+    o->SetPosition({at.x, at.y, 0});
+    o->AddComponent<UiRect>(size);
+    return o;
+  }
+  void Note(const std::string& what) { log.push_back(std::to_string(engine.FrameCount()) + ":" + what); }
+  void Build(Engine& e) {
+    SceneObject* canvas = e.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    // A button with a click listener, and one whose event trigger starts things on the press.
+    SceneObject* next = Element(e, canvas, "NextButton", {540, 300}, {400, 150});
+    next->AddComponent<Image>();
+    next->AddComponent<Button>()->onClick.AddListener([this] { Note("NextScene"); });
+    SceneObject* start = Element(e, canvas, "StartButton", {540, 960}, {400, 150});
+    start->AddComponent<Image>();
+    start->AddComponent<Button>();
+    start->AddComponent<EventTrigger>()->entries.push_back(
+        {PointerEventKind::PointerDown, [this, start](const PointerEventData&) {
+           Note("StartGame");
+           start->SetActive(false);
+         }});
+    SceneObject* panel = Element(e, canvas, "SettingsPanel", {540, 1500}, {1000, 400});
+    panel->SetActive(false);
+    Element(e, panel, "CloseSettingsPanelButton", {540, 1500}, {200, 100})->AddComponent<Image>();
+    Element(e, canvas, "LevelText", {540, 1800}, {400, 100})->AddComponent<Text>("LEVEL 1");
+    SceneObject* under = Element(e, canvas, "Covered", {200, 1500}, {100, 100});
+    under->AddComponent<Image>();
+    under->AddComponent<Button>();
+    Element(e, canvas, "Cover", {200, 1500}, {300, 300})->AddComponent<Image>();
+    e.CreateObject("Player")->AddComponent<DragToMove>();
+  }
+};
+
+TEST(ScriptPressTest, PressIsADownThenAnUpAtTheCentre) {
+  ScriptScene s;
+  auto r = s.Run("press NextButton\nframes 2\npress StartButton\npress NextButton\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The first frame holds the scene start; each press is a down frame then an up frame.
+  // The start button acts on its down frame; the next button on its up frame.
+  EXPECT_EQ(s.log, (std::vector<std::string>{"3:NextScene", "6:StartGame", "9:NextScene"}));
+  ASSERT_EQ(s.input->Fingers().size(), 1u);
+  EXPECT_TRUE(s.input->Fingers()[0].up) << "the press lifted its finger";
+}
+
+TEST(ScriptPressTest, PressOnAShrunkWindowStillHitsItsElement) {
+  ScriptScene s({540, 1200});
+  auto r = s.Run("press NextButton\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(s.log, (std::vector<std::string>{"3:NextScene"}));
+}
+
+TEST(ScriptPressTest, BadPressStopsTheRunAndNamesTheLine) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"press Missing\n", "script line 1: press Missing: no object named 'Missing'"},
+      {"frames 1\npress SettingsPanel\n", "script line 2: press SettingsPanel: 'SettingsPanel' is inactive"},
+      {"frames 1\n\npress CloseSettingsPanelButton\n", "script line 3: press CloseSettingsPanelButton: 'CloseSettingsPanelButton' is inactive"},
+      {"press StartButton\npress StartButton\n", "script line 2: press StartButton: 'StartButton' is inactive"},
+      {"press Player\n", "script line 1: press Player: 'Player' is not a user-interface element"},
+      {"press LevelText\n", "script line 1: press LevelText: nothing at the centre of 'LevelText' takes a finger"},
+      {"press Covered\n", "script line 1: press Covered: 'Covered' is covered by 'Cover' at its centre"},
+  };
+  for (const auto& c : cases) {
+    ScriptScene s;
+    auto r = s.Run(c.script);
+    EXPECT_EQ(r.code, 2) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
+  }
+}
+
+TEST(ScriptPressTest, FingerScriptIsInCanvasCoordinates) {
+  // On a 540 x 960 window a drag of 270 canvas units is 135 pixels, a quarter of the width:
+  // 3 world units at the default sensitivity. The drag starts above the buttons.
+  const struct {
+    Vec2 screen;
+  } cases[] = {{{1080, 1920}}, {{540, 960}}, {{720, 1600}}};
+  for (const auto& c : cases) {
+    ScriptScene s(c.screen);
+    auto r = s.Run("down 540 1200\nmove 675 1250\nmove 810 1100\nup\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NEAR(s.engine.Find("Player")->Position().x, 3.0f, 1e-3f) << c.screen.x << "x" << c.screen.y;
+  }
+  ScriptScene over;
+  auto r = over.Run("down 540 300\nmove 810 300\nup\n");  // went down on a button
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_FLOAT_EQ(over.engine.Find("Player")->Position().x, 0.0f);
+  EXPECT_EQ(over.log, (std::vector<std::string>{})) << "released off the button: no click";
+}
+
+}  // namespace
