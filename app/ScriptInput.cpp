@@ -52,7 +52,10 @@ std::optional<std::string> ScriptInput::CheckPressable(const std::string& name) 
   if (!o) return "no object named '" + name + "'";
   if (!o->ActiveInHierarchy()) return "'" + name + "' is inactive";
   if (!engine::UiSystem::IsElement(*o)) return "'" + name + "' is not a user-interface element";
-  if (!engine_.GetSystem<engine::Input>()) return "no input system is attached";
+  const auto* input = engine_.GetSystem<engine::Input>();
+  if (!input) return "no input system is attached";
+  // A press of a finger that is already down would only move it.
+  if (const engine::Finger* f = input->FindFinger(0); f && !f->up) return "finger 0 is already down (lift it with 'up' first)";
   const auto* ui = engine_.GetSystem<engine::UiSystem>();
   if (!ui) return "no user-interface system is attached";
   const engine::SceneObject* hit = ui->ElementAt(o->GetComponent<engine::UiRect>()->CanvasPosition());

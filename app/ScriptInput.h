@@ -19,7 +19,7 @@ class ScriptInput {
   void Move(float x, float y);
   void Up();
   // Checks that NAME is an active user-interface element that a finger at its centre would
-  // reach; returns the cause when it is not.
+  // reach, and that finger 0 is free to go down; returns the cause when not.
   std::optional<std::string> CheckPressable(const std::string& name) const;
   // Finger 0 down at the centre of NAME (applied in the next frame); the caller lifts it.
   void PressDown(const std::string& name);

@@ -99,6 +99,13 @@ TEST(ScriptPressTest, PressIsADownThenAnUpAtTheCentre) {
   EXPECT_TRUE(s.input->Fingers()[0].up) << "the press lifted its finger";
 }
 
+TEST(ScriptPressTest, PressRightAfterAnUpGetsAFreshFinger) {
+  ScriptScene s;
+  auto r = s.Run("down 10 10\nup\npress NextButton\n");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(s.log, (std::vector<std::string>{"5:NextScene"}));
+}
+
 TEST(ScriptPressTest, PressOnAShrunkWindowStillHitsItsElement) {
   ScriptScene s({540, 1200});
   auto r = s.Run("press NextButton\n");
@@ -118,6 +125,7 @@ TEST(ScriptPressTest, BadPressStopsTheRunAndNamesTheLine) {
       {"press Player\n", "script line 1: press Player: 'Player' is not a user-interface element"},
       {"press LevelText\n", "script line 1: press LevelText: nothing at the centre of 'LevelText' takes a finger"},
       {"press Covered\n", "script line 1: press Covered: 'Covered' is covered by 'Cover' at its centre"},
+      {"down 10 10\npress NextButton\n", "script line 2: press NextButton: finger 0 is already down"},
   };
   for (const auto& c : cases) {
     ScriptScene s;
