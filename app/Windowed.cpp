@@ -78,9 +78,13 @@ std::optional<int> RunWindowed(engine::Engine& engine, const Options& options, s
   engine.GetHaptics().SetBackend(std::move(haptics));
 
   LoadScene(engine, display.width, display.height);
+  auto wallStart = std::chrono::steady_clock::now();
   {
     engine::WindowLoop loop(engine, display.window, *display.renderer, audioRaw, hapticsRaw);
     loop.Run(options.seconds.value_or(0.0));
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::cout << "runner: " << loop.FramesRun() << " frames, " << engine.Time() << " s game time, " << wall
+              << " s wall time\n";
   }
   // The devices close while their SDL subsystems still run.
   engine.GetAudio().SetBackend(nullptr);

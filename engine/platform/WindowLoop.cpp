@@ -106,7 +106,10 @@ void WindowLoop::Frame() {
   engine_.Frame(dt);
   renderer_.Render(engine_, pixelWidth_, pixelHeight_);
   window_.Swap();
+  ++frames_;
   ShowFigures(now);
+  double spare = 1.0 / kMaxFramesPerSecond - (Now() - now);
+  if (spare > 0.001) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
 }
 
 void WindowLoop::Run(double maxSeconds) {

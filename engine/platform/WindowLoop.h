@@ -27,8 +27,12 @@ class WindowLoop {
              RumbleHaptics* haptics);
   ~WindowLoop();
 
+  // At most this many frames a second, for displays where vsync does not hold the loop back.
+  static constexpr double kMaxFramesPerSecond = 240.0;
+
   // Runs until the window closes, or until `maxSeconds` of game time have passed when above 0.
   void Run(double maxSeconds);
+  long FramesRun() const { return frames_; }
 
  private:
   void Handle(const SDL_Event& event);
@@ -52,6 +56,7 @@ class WindowLoop {
   bool paused_ = false;
   double figuresSince_ = 0;
   int figuresFrames_ = 0;
+  long frames_ = 0;
 };
 
 }  // namespace engine

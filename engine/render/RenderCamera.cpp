@@ -11,8 +11,8 @@ namespace engine {
 
 RenderCamera FallbackCamera(Vec3 focus) {
   RenderCamera c;
-  c.position = focus + Vec3{0, 6, -9};
-  c.rotation = LookRotation((focus + Vec3{0, 0, 6}) - c.position);
+  c.position = focus + Vec3{0, 6, -6};
+  c.rotation = LookRotation((focus + Vec3{0, 0, 10}) - c.position);
   return c;
 }
 

@@ -8,7 +8,7 @@ namespace engine {
 class Engine;
 
 struct RenderCamera {
-  Vec3 position{0, 6, -9};
+  Vec3 position{0, 6, -6};
   Quat rotation{};
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClip = 0.3f;

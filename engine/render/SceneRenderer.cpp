@@ -163,15 +163,18 @@ void SceneRenderer::Render(const Engine& engine, const RenderCamera& camera, int
   ++frame_;
   Gather(engine);
   float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-  glm::mat4 viewProjection = ProjectionMatrix(camera, aspect) * ViewMatrix(camera);
+  // Past the end of the fog everything has the horizon's colour: nothing there needs drawing.
+  RenderCamera view = camera;
+  view.farClip = std::clamp(lighting_.fogEnd * 1.05f, view.nearClip + 1.0f, std::max(camera.farClip, view.nearClip + 1.0f));
+  glm::mat4 viewProjection = ProjectionMatrix(view, aspect) * ViewMatrix(view);
   glm::vec3 eye = ToGlm(camera.position);
-  Frustum view(viewProjection);
+  Frustum frustum(viewProjection);
   shadowMap_.Fit(camera, lighting_);
 
   instances_.clear();
   std::vector<Batch> shadowBatches = BuildBatches(Frustum(shadowMap_.ViewProjection()), true, false, eye, nullptr);
-  std::vector<Batch> opaque = BuildBatches(view, false, false, eye, &stats);
-  std::vector<Batch> transparent = BuildBatches(view, false, true, eye, &stats);
+  std::vector<Batch> opaque = BuildBatches(frustum, false, false, eye, &stats);
+  std::vector<Batch> transparent = BuildBatches(frustum, false, true, eye, &stats);
   for (const Batch& b : shadowBatches) stats.shadowInstances += b.count;
   for (const Batch& b : opaque) stats.instances += b.count;
   for (const Batch& b : transparent) stats.instances += b.count;
