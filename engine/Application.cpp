@@ -11,12 +11,12 @@ namespace engine {
 
 namespace {
 struct Paths {
-  std::string streamingAssets;
+  std::string bundledAssets;
   std::string persistentData;
 };
 
 Paths& State() {
-  static Paths paths{Application::ExecutableFolder() + "/StreamingAssets", [] {
+  static Paths paths{Application::ExecutableFolder() + "/assets", [] {
                        const char* xdg = std::getenv("XDG_DATA_HOME");
                        const char* home = std::getenv("HOME");
                        std::string base = xdg && *xdg ? xdg
@@ -33,8 +33,8 @@ const std::string& Application::Version() {
   return version;
 }
 
-const std::string& Application::StreamingAssetsPath() { return State().streamingAssets; }
-void Application::SetStreamingAssetsPath(std::string path) { State().streamingAssets = std::move(path); }
+const std::string& Application::BundledAssetsPath() { return State().bundledAssets; }
+void Application::SetBundledAssetsPath(std::string path) { State().bundledAssets = std::move(path); }
 const std::string& Application::PersistentDataPath() { return State().persistentData; }
 void Application::SetPersistentDataPath(std::string path) { State().persistentData = std::move(path); }
 

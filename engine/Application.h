@@ -11,8 +11,8 @@ class Application {
   // Version string from the build ("0.1.0").
   static const std::string& Version();
   // Folder of the read-only data shipped beside the binary (level files).
-  static const std::string& StreamingAssetsPath();
-  static void SetStreamingAssetsPath(std::string path);
+  static const std::string& BundledAssetsPath();
+  static void SetBundledAssetsPath(std::string path);
   // Per-user writable folder (preferences, event log).
   static const std::string& PersistentDataPath();
   static void SetPersistentDataPath(std::string path);

@@ -47,7 +47,7 @@ void ReadJSON::LevelData::FromJson(const engine::JsonValue& json) {
 }
 
 std::optional<ReadJSON::LevelData> ReadJSON::GetLevelData(int levelID) {
-  std::filesystem::path folder(engine::Application::StreamingAssetsPath());
+  std::filesystem::path folder(engine::Application::BundledAssetsPath());
   std::filesystem::path path = folder / LevelFileName(levelID);
   return FileSystem::Load<LevelData>(path.string());
 }

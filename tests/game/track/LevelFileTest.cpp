@@ -128,11 +128,11 @@ class LevelFileTest : public ::testing::Test {
     std::random_device random;
     folder_ = fs::temp_directory_path() / ("level-file-test-" + std::to_string(random()) + std::to_string(random()));
     fs::create_directories(folder_);
-    savedAssets_ = engine::Application::StreamingAssetsPath();
+    savedAssets_ = engine::Application::BundledAssetsPath();
   }
 
   void TearDown() override {
-    engine::Application::SetStreamingAssetsPath(savedAssets_);
+    engine::Application::SetBundledAssetsPath(savedAssets_);
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
@@ -170,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LevelFileName,
                                            NameCase{INT_MAX, "Level2147483647.json"},
                                            NameCase{INT_MIN, "Level-2147483648.json"}));
 
-TEST_F(LevelFileTest, GetLevelDataReadsTheNumberedFileFromStreamingAssets) {
+TEST_F(LevelFileTest, GetLevelDataReadsTheNumberedFileFromTheBundledAssets) {
   Write("Level00000.json", R"({"LevelDataLists":[{"Item":100}]})");
   Write("Level00003.json", R"({"LevelDataLists":[{"Item":3},{"Item":33}]})");
-  engine::Application::SetStreamingAssetsPath(folder_.string());
+  engine::Application::SetBundledAssetsPath(folder_.string());
   ReadJSON reader;
   std::optional<LevelData> zero = reader.GetLevelData(0);
   std::optional<LevelData> three = reader.GetLevelData(3);
@@ -188,14 +188,14 @@ TEST_F(LevelFileTest, GetLevelDataReadsTheNumberedFileFromStreamingAssets) {
 // Where the streaming-assets folder is a URL (as on phones), levels come through a web request.
 TEST_F(LevelFileTest, GetLevelDataThroughAFileUrlFolder) {
   Write("Level00002.json", kSampleJson);
-  engine::Application::SetStreamingAssetsPath("file://" + folder_.string());
+  engine::Application::SetBundledAssetsPath("file://" + folder_.string());
   std::optional<LevelData> level = ReadJSON().GetLevelData(2);
   ASSERT_TRUE(level);
   EXPECT_EQ(*level, SampleLevel());
 }
 
 TEST_F(LevelFileTest, ShippedLevelFilesLoad) {
-  engine::Application::SetStreamingAssetsPath(std::string(RUNNER_SOURCE_DIR) + "/assets");
+  engine::Application::SetBundledAssetsPath(std::string(RUNNER_SOURCE_DIR) + "/assets");
   for (int level = 0; level < 5; ++level) {
     std::optional<LevelData> data = ReadJSON().GetLevelData(level);
     ASSERT_TRUE(data) << level;
