@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cstdlib>
 
+#include "engine/platform/QuietStderr.h"
 #include "engine/render/Gl.h"
 
 namespace engine {
@@ -16,7 +17,12 @@ GlWindow::~GlWindow() {
 bool GlWindow::Open(const WindowOptions& options, std::string& error) {
   // An explicit SDL_VIDEODRIVER wins, so a developer can point screenshots at a real display.
   if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int started;
+  {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     error = std::string("cannot open a display: ") + SDL_GetError();
     return false;
   }

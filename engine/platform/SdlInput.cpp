@@ -30,6 +30,9 @@ int SdlInput::TouchFinger(int64_t touch, int64_t finger, bool create) {
 }
 
 bool SdlInput::HandleEvent(const SDL_Event& e) {
+  bool touch = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
+  // Where the mouse also reports itself as touches, those copies are dropped: it is finger 0.
+  if (touch && e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       // Touches reach us as touch events; their synthesised mouse copies are dropped.
