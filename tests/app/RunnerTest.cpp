@@ -22,8 +22,7 @@ struct Result {
   std::string output;  // stdout and stderr together
 };
 
-Result RunRunner(const std::string& args) {
-  std::string cmd = std::string(RUNNER_BINARY) + " " + args + " 2>&1";
+Result RunCommand(const std::string& cmd) {
   Result r{0, ""};
   FILE* pipe = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;
@@ -32,6 +31,8 @@ Result RunRunner(const std::string& args) {
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+Result RunRunner(const std::string& args) { return RunCommand(std::string(RUNNER_BINARY) + " " + args + " 2>&1"); }
 
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -119,6 +120,26 @@ TEST_F(RunnerTest, PressOfAMissingElementNamesTheLine) {
   EXPECT_EQ(r.code, 2) << r.output;
   EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
 }
+
+// The track a stored level lays out, checked piece by piece against the level plan by the
+// dump checker beside the track tests; every row of the plan, each under two seeds.
+class TrackDumpTest : public RunnerTest, public testing::WithParamInterface<int> {};
+
+TEST_P(TrackDumpTest, DumpedTrackFollowsThePlan) {
+  const int level = GetParam();
+  ASSERT_EQ(RunRunner(Prefs() + " prefs set Level " + std::to_string(level) + " int").code, 0);
+  for (int seed : {1, 2}) {
+    fs::path dump = dir_ / ("track" + std::to_string(seed) + ".json");
+    Result run = RunRunner(Prefs() + " --headless --seed " + std::to_string(seed) + " --seconds 0 --dump " +
+                           dump.string());
+    ASSERT_EQ(run.code, 0) << run.output;
+    Result check = RunCommand("python3 " + std::string(RUNNER_SOURCE_DIR) +
+                              "/tests/game/track/check_track_dump.py " + dump.string() + " 2>&1");
+    EXPECT_EQ(check.code, 0) << check.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanRows, TrackDumpTest, testing::Values(0, 1, 2, 3, 4, 7));
 
 TEST(ScriptParse, CommandsAndErrors) {
   auto ok = ParseScript("wait 1.5\nframes 4\npress Start Button\ndown 10 20\nmove 30 -5\nup\ndump x.json\n", "s");
