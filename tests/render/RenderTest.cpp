@@ -203,6 +203,34 @@ TEST_F(RenderTest, DebugLinesOnlyInTheDevelopmentView) {
   EXPECT_GT(on.Count(IsRed), 20);
 }
 
+TEST_F(RenderTest, TheCameraFieldOfViewZoomsThePicture) {
+  AddCamera();
+  AddMesh(MeshShape::Box, {0, 0, 0}, {0, 1, 0, 1});
+  int wide = Render(200, 200).Count(IsGreen);
+  Camera::Main(*engine_)->fieldOfView = 30.0f;
+  int narrow = Render(200, 200).Count(IsGreen);
+  EXPECT_GT(wide, 100);
+  // Half the angle, a bit more than twice the size each way.
+  EXPECT_GT(narrow, wide * 4);
+}
+
+TEST_F(RenderTest, TheScreenShowsTheEnabledCameraOfHighestDepth) {
+  AddCamera();
+  AddMesh(MeshShape::Box, {0, 0, 0}, {0, 1, 0, 1});
+  AddMesh(MeshShape::Box, {100, 0, 0}, {1, 0, 0, 1});
+  SceneObject* finale = engine_->CreateObject("FinaleCamera");
+  auto* camera = finale->AddComponent<Camera>();
+  camera->depth = 1;
+  finale->SetPosition({100, 5, -5});
+  finale->SetRotation(LookRotation(Vec3{0, -5, 5}));
+  Picture p = Render(100, 100);
+  EXPECT_TRUE(IsRed(p.At(50, 50)));
+  EXPECT_EQ(p.Count(IsGreen), 0);
+  camera->SetEnabled(false);
+  Picture q = Render(100, 100);
+  EXPECT_TRUE(IsGreen(q.At(50, 50)));
+}
+
 TEST_F(RenderTest, WithoutACameraTheViewLooksDownTheTrackFromBehind) {
   AddMesh(MeshShape::Box, {0, 0, 10}, {0, 1, 0, 1}, {4, 1, 4});
   Picture p = Render(90, 160);

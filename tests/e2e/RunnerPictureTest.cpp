@@ -1,10 +1,11 @@
-// `runner --screenshot` end to end: the game's first frame rendered offscreen and read back
-// from the PNG it writes.
+// The runner with a picture, end to end: screenshots rendered offscreen and read back
+// from the PNGs it writes, frame measuring, and the fallback when no display is there.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -85,7 +86,7 @@ class Png {
 bool IsRoad(Rgb c) { return c.Spread() < 45 && c.Brightness() > 50 && c.Brightness() < 215; }
 bool IsSky(Rgb c) { return c.b > c.r + 20 && c.b > 150; }
 
-class ScreenshotTest : public testing::Test {
+class RunnerPictureTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(testing::TempDir()) / ("shot_" + std::to_string(::getpid()) + "_" +
@@ -99,7 +100,7 @@ class ScreenshotTest : public testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ScreenshotTest, TheFirstFrameShowsSkyAboveAndTheRoadWhereTheCameraLooks) {
+TEST_F(RunnerPictureTest, TheFirstFrameShowsSkyAboveAndTheRoadWhereTheCameraLooks) {
   fs::path shot = dir_ / "start.png";
   Result r = RunRunner("--screenshot " + shot.string() + " " + Prefs());
   ASSERT_EQ(r.code, 0) << r.output;
@@ -124,7 +125,7 @@ TEST_F(ScreenshotTest, TheFirstFrameShowsSkyAboveAndTheRoadWhereTheCameraLooks) 
   EXPECT_LT(png.Share(0.3, 0.25, 0.7, 0.45, IsSky), 0.05);
 }
 
-TEST_F(ScreenshotTest, LaterFramesAndScriptsAreCapturedToo) {
+TEST_F(RunnerPictureTest, LaterFramesAndScriptsAreCapturedToo) {
   fs::path script = dir_ / "script.txt";
   std::ofstream(script) << "wait 0.2\n";
   fs::path shot = dir_ / "later.png";
@@ -136,13 +137,39 @@ TEST_F(ScreenshotTest, LaterFramesAndScriptsAreCapturedToo) {
   EXPECT_GT(png.Share(0.3, 0.25, 0.7, 0.45, IsRoad), 0.5);
 }
 
-TEST_F(ScreenshotTest, AnUnwritableFileIsAnErrorNamingIt) {
+TEST_F(RunnerPictureTest, TheSameRunGivesTheSamePicture) {
+  fs::path a = dir_ / "a.png", b = dir_ / "b.png";
+  ASSERT_EQ(RunRunner("--seed 3 --seconds 0.25 --screenshot " + a.string() + " " + Prefs()).code, 0);
+  ASSERT_EQ(RunRunner("--seed 3 --seconds 0.25 --screenshot " + b.string() + " " + Prefs()).code, 0);
+  Png first(a), second(b);
+  ASSERT_TRUE(first.Loaded() && second.Loaded());
+  int differing = 0;
+  for (int y = 0; y < first.Height(); ++y) {
+    for (int x = 0; x < first.Width(); ++x) {
+      Rgb p = first.At(x, y), q = second.At(x, y);
+      differing += (p.r != q.r || p.g != q.g || p.b != q.b) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RunnerPictureTest, WithoutAVisibleDisplayTheGameSaysWhyAndRunsHeadless) {
+  // The tests run with SDL's offscreen video driver: a window there would be seen by nobody.
+  Result r = RunRunner("--seconds 0.1 " + Prefs());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("offscreen"), std::string::npos) << r.output;
+  size_t lines = static_cast<size_t>(std::count(r.output.begin(), r.output.end(), '\n'));
+  EXPECT_EQ(lines, 2u) << "one line for the fallback, one summary:\n" << r.output;
+}
+
+TEST_F(RunnerPictureTest, AnUnwritableFileIsAnErrorNamingIt) {
   Result r = RunRunner("--screenshot /proc/nowhere/shot.png " + Prefs());
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.output.find("/proc/nowhere/shot.png"), std::string::npos) << r.output;
 }
 
-TEST_F(ScreenshotTest, MeasuringPrintsFrameTimesAndDrawCalls) {
+TEST_F(RunnerPictureTest, MeasuringPrintsFrameTimesAndDrawCalls) {
   Result r = RunRunner("--measure-frames 5 " + Prefs());
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("5 frames at 540x960"), std::string::npos) << r.output;
