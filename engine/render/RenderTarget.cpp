@@ -1,6 +1,7 @@
 #include "engine/render/RenderTarget.h"
 
 #include "engine/render/FrameCapture.h"
+#include "engine/render/Gl.h"
 
 namespace engine {
 

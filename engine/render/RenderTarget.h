@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "engine/render/Gl.h"
-
 namespace engine {
 
 class RenderTarget {
@@ -28,9 +26,10 @@ class RenderTarget {
  private:
   void Release();
 
-  GLuint framebuffer_ = 0;
-  GLuint colour_ = 0;
-  GLuint depth_ = 0;
+  // GL object names; the header stays free of the GL API for code outside the renderer.
+  unsigned int framebuffer_ = 0;
+  unsigned int colour_ = 0;
+  unsigned int depth_ = 0;
   int width_ = 0, height_ = 0;
 };
 
