@@ -49,7 +49,9 @@ int RunGame(const Options& options, const std::vector<ScriptCommand>& script) {
   engine->GetAnalytics().AttachDefaultLog(engine::Application::PersistentDataPath());
   if (!options.screenshotPath.empty()) return RunScreenshot(*engine, options, script);
   if (options.measureFrames > 0) return RunMeasure(*engine, options);
-  if (!options.headless) {
+  // A script replays inputs at the fixed frame time, so it always plays headless.
+  if (!options.headless && !script.empty()) std::cerr << "runner: a script plays headless\n";
+  if (!options.headless && script.empty()) {
     std::string why;
     if (std::optional<int> code = RunWindowed(*engine, options, why)) return *code;
     std::cerr << "runner: " << why << "; running headless\n";
