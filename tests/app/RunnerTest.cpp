@@ -1,10 +1,7 @@
 // The runner binary end to end: flags, scripts, dumps and bad input.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,27 +9,15 @@
 #include <string>
 
 #include "app/Script.h"
+#include "tests/support/RunnerProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int code;
-  std::string output;  // stdout and stderr together
-};
-
-Result RunCommand(const std::string& cmd) {
-  Result r{0, ""};
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-Result RunRunner(const std::string& args) { return RunCommand(std::string(RUNNER_BINARY) + " " + args + " 2>&1"); }
+using testsupport::Result;
+using testsupport::RunCommand;
+using testsupport::RunRunner;
 
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -41,22 +26,12 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
-class RunnerTest : public testing::Test {
+class RunnerTest : public testsupport::RunnerFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / ("runner_" + std::to_string(::getpid()) + "_" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Prefs() const { return "--prefs " + (dir_ / "prefs.db").string(); }
   fs::path Write(const std::string& name, const std::string& text) const {
     std::ofstream(dir_ / name) << text;
     return dir_ / name;
   }
-  fs::path dir_;
 };
 
 TEST_F(RunnerTest, DumpIsValidJsonWithObjectsAndPreferences) {

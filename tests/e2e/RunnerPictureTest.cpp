@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RunnerProcess.h"
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -27,21 +29,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int code;
-  std::string output;
-};
-
-Result RunRunner(const std::string& args) {
-  std::string cmd = std::string(RUNNER_BINARY) + " " + args + " 2>&1";
-  Result r{0, ""};
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.output.append(buf.data(), n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using testsupport::Result;
+using testsupport::RunRunner;
 
 struct Rgb {
   int r, g, b;
@@ -86,19 +75,7 @@ class Png {
 bool IsRoad(Rgb c) { return c.Spread() < 45 && c.Brightness() > 50 && c.Brightness() < 215; }
 bool IsSky(Rgb c) { return c.b > c.r + 20 && c.b > 150; }
 
-class RunnerPictureTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / ("shot_" + std::to_string(::getpid()) + "_" +
-                                          testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Prefs() const { return "--prefs " + (dir_ / "prefs.db").string(); }
-  fs::path dir_;
-};
+class RunnerPictureTest : public testsupport::RunnerFolderTest {};
 
 TEST_F(RunnerPictureTest, TheFirstFrameShowsSkyAboveAndTheRoadWhereTheCameraLooks) {
   fs::path shot = dir_ / "start.png";
