@@ -22,6 +22,7 @@ void MeshRenderer::Describe(FieldVisitor& v) const {
   v.Field("offset", offset);
   const Color& c = material.baseColor;
   v.Field("color", std::vector<float>{c.r, c.g, c.b, c.a});
+  v.Field("texture", material.texture ? material.texture->SizeText() : std::string("none"));
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/DebugDraw.h"
 #include "engine/Math.h"
+#include "engine/Texture.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ struct MeshData {
   std::vector<Vec3> normals;
   std::vector<Color> colors;
   std::vector<uint32_t> indices;
+  // Texture coordinates, optional: when absent a texture is mapped from local (x, z), one repeat per unit.
+  std::vector<Vec2> uvs;
 };
 
 struct Material {
@@ -30,6 +33,9 @@ struct Material {
   Color emissive{0, 0, 0, 1};
   float shininess = 0.1f;  // 0 matte .. 1 glossy
   bool unlit = false;
+  // Multiplies base and vertex colours; none draws the colours alone.
+  std::shared_ptr<const TextureData> texture;
+  Vec2 textureScale{1, 1};  // repeats of the texture across the mesh's coordinates
 };
 
 class MeshRenderer : public Component {

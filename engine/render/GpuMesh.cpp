@@ -1,5 +1,6 @@
 #include "engine/render/GpuMesh.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,15 @@ void Upload(GLuint buffer, GLenum target, const void* data, size_t bytes) {
 // Flat normals for meshes that came without them are derived in the fragment shader, so only
 // given normals are uploaded.
 bool ValidAttribute(size_t count, size_t vertices) { return count != 0 && count == vertices; }
+
+// The mesh's texture coordinates, or the planar mapping from local (x, z) when it has none.
+std::vector<Vec2> TextureCoordinates(const MeshData& data) {
+  if (ValidAttribute(data.uvs.size(), data.positions.size())) return data.uvs;
+  std::vector<Vec2> uvs;
+  uvs.reserve(data.positions.size());
+  for (const Vec3& p : data.positions) uvs.emplace_back(p.x, p.z);
+  return uvs;
+}
 }  // namespace
 
 GpuMesh::GpuMesh(const MeshData& data, bool doubleSided) : doubleSided_(doubleSided) {
@@ -27,7 +37,7 @@ GpuMesh::GpuMesh(const MeshData& data, bool doubleSided) : doubleSided_(doubleSi
   indexCount_ = static_cast<GLsizei>(indices.size());
 
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(4, buffers_);
+  glGenBuffers(5, buffers_);
   glBindVertexArray(vao_);
   Upload(buffers_[0], GL_ARRAY_BUFFER, data.positions.data(), vertices * sizeof(Vec3));
   glEnableVertexAttribArray(kPosition);
@@ -45,16 +55,20 @@ GpuMesh::GpuMesh(const MeshData& data, bool doubleSided) : doubleSided_(doubleSi
     glEnableVertexAttribArray(kNormal);
     glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
   }
-  Upload(buffers_[3], GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(uint32_t));
-  for (GLuint i = 0; i < 6; ++i) {
-    glEnableVertexAttribArray(kModel + i);
-    glVertexAttribDivisor(kModel + i, 1);
+  std::vector<Vec2> uvs = TextureCoordinates(data);
+  Upload(buffers_[3], GL_ARRAY_BUFFER, uvs.data(), uvs.size() * sizeof(Vec2));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+  Upload(buffers_[4], GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(uint32_t));
+  for (GLuint i : {kModel, kModel + 1, kModel + 2, kModel + 3, kInstanceColor, kEmissive, kTextureScale}) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
   }
   glBindVertexArray(0);
 }
 
 GpuMesh::~GpuMesh() {
-  glDeleteBuffers(4, buffers_);
+  glDeleteBuffers(5, buffers_);
   glDeleteVertexArrays(1, &vao_);
 }
 
@@ -73,6 +87,8 @@ void GpuMesh::DrawInstanced(GLuint instanceBuffer, size_t offset, GLsizei count)
                         reinterpret_cast<const void*>(offset + offsetof(InstanceData, color)));
   glVertexAttribPointer(kEmissive, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offset + offsetof(InstanceData, emissiveShine)));
+  glVertexAttribPointer(kTextureScale, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset + offsetof(InstanceData, textureScale)));
   glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
   glBindVertexArray(0);
 }

@@ -9,8 +9,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-uint32_t Add(MeshData& m, Vec3 p) {
+uint32_t Add(MeshData& m, Vec3 p, Vec2 uv) {
   m.positions.push_back(p);
+  m.uvs.push_back(uv);
   return static_cast<uint32_t>(m.positions.size() - 1);
 }
 
@@ -34,101 +35,140 @@ void Quad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d, Vec3 cent
 
 int ClampSegments(int segments) { return std::clamp(segments, 3, 64); }
 
-// A ring of `n` points of radius r at height y around the y axis.
-uint32_t Ring(MeshData& m, int n, float r, float y) {
-  uint32_t first = static_cast<uint32_t>(m.positions.size());
-  for (int i = 0; i < n; ++i) {
-    float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-    Add(m, {r * std::cos(a), y, r * std::sin(a)});
+// Angle of step i of n around a ring; the last step lands exactly on the first, so a seam's
+// two columns of vertices share their positions.
+float RingAngle(int i, int n) { return 2.0f * kPi * static_cast<float>(i % n) / static_cast<float>(n); }
+
+// A point of a surface of revolution's profile: distance from the y axis, height, and the
+// texture's v there. Radius 0 is a pole.
+struct ProfilePoint {
+  float radius;
+  float y;
+  float v = 0;
+};
+
+// Gives each profile point (bottom to top) a v in 0..1 by the distance along the profile, so
+// the texture is not squeezed where the rings bunch up.
+void SpreadV(std::vector<ProfilePoint>& profile) {
+  float length = 0;
+  std::vector<float> along{0};
+  for (size_t i = 1; i < profile.size(); ++i) {
+    length += std::hypot(profile[i].radius - profile[i - 1].radius, profile[i].y - profile[i - 1].y);
+    along.push_back(length);
   }
-  return first;
+  for (size_t i = 0; i < profile.size(); ++i) profile[i].v = length > 0 ? along[i] / length : 0.0f;
 }
 
-void Cap(MeshData& m, uint32_t ring, int n, float y, float facing) {
-  uint32_t centre = Add(m, {0, y, 0});
+// The surface swept by the profile (bottom to top) around the y axis in n segments. Each ring
+// has n + 1 vertices so u runs 0..1 once around; a pole has one vertex per segment, at the
+// middle of its u range.
+void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int n) {
+  std::vector<uint32_t> rows;
+  for (const ProfilePoint& p : profile) {
+    rows.push_back(static_cast<uint32_t>(m.positions.size()));
+    bool pole = p.radius == 0.0f;
+    for (int i = 0; i < (pole ? n : n + 1); ++i) {
+      float a = RingAngle(i, n);
+      Add(m, {p.radius * std::cos(a), p.y, p.radius * std::sin(a)},
+          {(static_cast<float>(i) + (pole ? 0.5f : 0.0f)) / static_cast<float>(n), p.v});
+    }
+  }
+  for (size_t k = 0; k + 1 < profile.size(); ++k) {
+    const ProfilePoint& lo = profile[k];
+    const ProfilePoint& hi = profile[k + 1];
+    // The profile segment's normal in the (radius, y) plane, pointing away from the axis.
+    float outR = hi.y - lo.y, outY = lo.radius - hi.radius;
+    for (int i = 0; i < n; ++i) {
+      float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+      Vec3 outward{outR * std::cos(a), outY, outR * std::sin(a)};
+      uint32_t l0 = rows[k] + static_cast<uint32_t>(i), l1 = l0 + 1;
+      uint32_t h0 = rows[k + 1] + static_cast<uint32_t>(i), h1 = h0 + 1;
+      if (hi.radius == 0) {
+        Tri(m, l0, l1, h0, outward);
+      } else if (lo.radius == 0) {
+        Tri(m, l0, h1, h0, outward);
+      } else {
+        Tri(m, l0, l1, h1, outward);
+        Tri(m, l0, h1, h0, outward);
+      }
+    }
+  }
+}
+
+// A flat disc of diameter 1 at height y facing up (facing > 0) or down, its texture mapped
+// from x and z as seen from the side it faces.
+void Cap(MeshData& m, int n, float y, float facing) {
+  auto uv = [facing](float x, float z) { return Vec2{facing > 0 ? x + 0.5f : 0.5f - x, z + 0.5f}; };
+  uint32_t centre = Add(m, {0, y, 0}, uv(0, 0));
+  uint32_t ring = static_cast<uint32_t>(m.positions.size());
+  for (int i = 0; i < n; ++i) {
+    float a = RingAngle(i, n);
+    float x = 0.5f * std::cos(a), z = 0.5f * std::sin(a);
+    Add(m, {x, y, z}, uv(x, z));
+  }
   for (int i = 0; i < n; ++i) {
     uint32_t a = ring + static_cast<uint32_t>(i), b = ring + static_cast<uint32_t>((i + 1) % n);
     Tri(m, centre, a, b, {0, facing, 0});
   }
 }
 
-// Side band between two rings, facing away from the axis at the band's mid height.
-void Band(MeshData& m, uint32_t lower, uint32_t upper, int n, float axisY) {
-  for (int i = 0; i < n; ++i) {
-    uint32_t j = static_cast<uint32_t>(i), k = static_cast<uint32_t>((i + 1) % n);
-    Quad(m, lower + j, lower + k, upper + k, upper + j, {0, axisY, 0});
-  }
-}
-
-// Latitude rings of a sphere of radius r whose upper half is raised by `lift` and lower half
-// lowered by it (a capsule when lift > 0).
+// A sphere of radius r whose upper half is raised by `lift` and lower half lowered by it (a
+// capsule when lift > 0), in latitude rings.
 MeshData RoundShape(int segments, float r, float lift) {
-  MeshData m;
   int n = ClampSegments(segments);
   int stacks = std::max(2, n / 2);
   if (stacks % 2) ++stacks;  // an equator ring, so a capsule splits there
-  uint32_t top = Add(m, {0, r + lift, 0});
-  uint32_t bottom = Add(m, {0, -r - lift, 0});
-  std::vector<uint32_t> rings;
-  std::vector<float> centres;
-  for (int s = 1; s < stacks; ++s) {
+  std::vector<ProfilePoint> profile;
+  for (int s = stacks; s >= 0; --s) {  // bottom to top
     float phi = kPi * static_cast<float>(s) / static_cast<float>(stacks);
-    float y = r * std::cos(phi);
-    float shift = s < stacks / 2 ? lift : (s > stacks / 2 ? -lift : 0.0f);
-    if (s == stacks / 2 && lift > 0) {
-      rings.push_back(Ring(m, n, r * std::sin(phi), lift));
-      centres.push_back(lift);
-      shift = -lift;
+    float radius = (s == 0 || s == stacks) ? 0.0f : r * std::sin(phi);
+    if (s == stacks / 2) {
+      profile.push_back({radius, -lift});
+      if (lift > 0) profile.push_back({radius, lift});
+      continue;
     }
-    rings.push_back(Ring(m, n, r * std::sin(phi), y + shift));
-    centres.push_back(shift);
+    profile.push_back({radius, r * std::cos(phi) + (s < stacks / 2 ? lift : -lift)});
   }
-  for (int i = 0; i < n; ++i) {
-    uint32_t j = static_cast<uint32_t>(i), k = static_cast<uint32_t>((i + 1) % n);
-    Tri(m, top, rings.front() + j, rings.front() + k, m.positions[rings.front() + j] - Vec3{0, lift, 0});
-    Tri(m, bottom, rings.back() + j, rings.back() + k, m.positions[rings.back() + j] - Vec3{0, -lift, 0});
-  }
-  for (size_t s = 0; s + 1 < rings.size(); ++s) {
-    float centreY = (centres[s] + centres[s + 1]) * 0.5f;
-    Band(m, rings[s], rings[s + 1], n, centreY);
-  }
+  SpreadV(profile);
+  MeshData m;
+  Lathe(m, profile, n);
   return m;
 }
 
 }  // namespace
 
 MeshData Box() {
+  // Each face's outward normal and its texture's right and up, as seen from outside.
+  struct Face {
+    Vec3 normal, u, v;
+  };
+  const Face faces[6] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                         {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+                         {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+  const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   MeshData m;
-  for (int i = 0; i < 8; ++i) {
-    Add(m, {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+  for (const Face& f : faces) {
+    uint32_t first = static_cast<uint32_t>(m.positions.size());
+    for (Vec2 c : corners) Add(m, f.normal * 0.5f + f.u * (c.x - 0.5f) + f.v * (c.y - 0.5f), c);
+    Quad(m, first, first + 1, first + 2, first + 3, {});
   }
-  const uint32_t faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                                {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-  for (const auto& f : faces) Quad(m, f[0], f[1], f[2], f[3], {});
   return m;
 }
 
 MeshData Cylinder(int segments) {
   MeshData m;
   int n = ClampSegments(segments);
-  uint32_t lower = Ring(m, n, 0.5f, -0.5f);
-  uint32_t upper = Ring(m, n, 0.5f, 0.5f);
-  Band(m, lower, upper, n, 0.0f);
-  Cap(m, lower, n, -0.5f, -1.0f);
-  Cap(m, upper, n, 0.5f, 1.0f);
+  Lathe(m, {{0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 1.0f}}, n);
+  Cap(m, n, -0.5f, -1.0f);
+  Cap(m, n, 0.5f, 1.0f);
   return m;
 }
 
 MeshData Cone(int segments) {
   MeshData m;
   int n = ClampSegments(segments);
-  uint32_t base = Ring(m, n, 0.5f, -0.5f);
-  uint32_t apex = Add(m, {0, 0.5f, 0});
-  for (int i = 0; i < n; ++i) {
-    uint32_t a = base + static_cast<uint32_t>(i), b = base + static_cast<uint32_t>((i + 1) % n);
-    Tri(m, apex, a, b, Centroid(m, apex, a, b) - Vec3{0, -0.25f, 0});
-  }
-  Cap(m, base, n, -0.5f, -1.0f);
+  Lathe(m, {{0.5f, -0.5f, 0.0f}, {0.0f, 0.5f, 1.0f}}, n);
+  Cap(m, n, -0.5f, -1.0f);
   return m;
 }
 
@@ -140,8 +180,8 @@ MeshData Capsule(int segments, float height) {
 
 MeshData Plane() {
   MeshData m;
-  uint32_t a = Add(m, {-0.5f, 0, -0.5f}), b = Add(m, {0.5f, 0, -0.5f});
-  uint32_t c = Add(m, {0.5f, 0, 0.5f}), d = Add(m, {-0.5f, 0, 0.5f});
+  uint32_t a = Add(m, {-0.5f, 0, -0.5f}, {0, 0}), b = Add(m, {0.5f, 0, -0.5f}, {1, 0});
+  uint32_t c = Add(m, {0.5f, 0, 0.5f}, {1, 1}), d = Add(m, {-0.5f, 0, 0.5f}, {0, 1});
   Tri(m, a, b, c, {0, 1, 0});
   Tri(m, a, c, d, {0, 1, 0});
   return m;
@@ -153,15 +193,17 @@ MeshData Torus(int segments, float tube) {
   int sides = std::max(3, n / 2);
   float minor = std::clamp(tube, 0.01f, 1.0f) * 0.5f;
   float major = std::max(0.5f - minor, 0.0f);
-  for (int i = 0; i < n; ++i) {
-    float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-    for (int j = 0; j < sides; ++j) {
-      float b = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(sides);
+  // u once around the ring, v once around the tube from its outer equator upwards.
+  for (int i = 0; i <= n; ++i) {
+    float a = RingAngle(i, n);
+    for (int j = 0; j <= sides; ++j) {
+      float b = RingAngle(j, sides);
       float r = major + minor * std::cos(b);
-      Add(m, {r * std::cos(a), minor * std::sin(b), r * std::sin(a)});
+      Add(m, {r * std::cos(a), minor * std::sin(b), r * std::sin(a)},
+          {static_cast<float>(i) / static_cast<float>(n), static_cast<float>(j) / static_cast<float>(sides)});
     }
   }
-  auto at = [&](int i, int j) { return static_cast<uint32_t>((i % n) * sides + (j % sides)); };
+  auto at = [&](int i, int j) { return static_cast<uint32_t>(i * (sides + 1) + j); };
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < sides; ++j) {
       float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);

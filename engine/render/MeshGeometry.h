@@ -1,7 +1,10 @@
 #pragma once
 // Procedural low-poly shapes in a unit frame centred on the origin, as triangle lists the
 // renderer uploads once and draws scaled per instance. Every triangle is wound so that
-// Cross(b - a, c - a) points out of the shape.
+// Cross(b - a, c - a) points out of the shape. Texture coordinates run 0..1 and read unmirrored
+// from outside: box faces each hold the whole texture, the plane once across, cylinders and cones
+// around and up (flat caps mapped from x and z), spheres and capsules by longitude and latitude,
+// tori around the ring and around the tube.
 
 #include "engine/MeshRenderer.h"
 

@@ -1,6 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <tuple>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,6 +13,9 @@
 namespace engine {
 
 namespace {
+// Texture units of the mesh pass: the shadow map on 0, the material's texture here.
+constexpr GLint kMaterialTextureUnit = 1;
+
 // Object placement times the shape's own offset, turn and size.
 glm::mat4 ModelMatrix(const SceneObject& object, const MeshRenderer& r, Vec3 meshScale) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), ToGlm(object.Position()));
@@ -56,6 +60,7 @@ bool SceneRenderer::Init(std::string& error) {
     return false;
   }
   if (!sky_.Init(error) || !lines_.Init(error)) return false;
+  textures_.Init();
   glGenBuffers(1, &instanceBuffer_);
   return true;
 }
@@ -68,21 +73,24 @@ void SceneRenderer::AddItems(const SceneObject& object) {
     MeshChoice choice = ChooseMesh(*r);
     MeshLibrary::Entry& entry = meshes_.Get(choice.key, r->custom, frame_);
     if (entry.mesh->IndexCount() == 0) continue;
+    const Material& m = r->material;
     Item item;
     item.entry = &entry;
+    item.texture = &textures_.Get(m.texture, frame_);
     glm::mat4 model = ModelMatrix(object, *r, choice.scale);
     std::copy_n(glm::value_ptr(model), 16, item.data.model);
-    const Material& m = r->material;
     std::copy_n(&m.baseColor.r, 4, item.data.color);
     item.data.emissiveShine[0] = m.emissive.r;
     item.data.emissiveShine[1] = m.emissive.g;
     item.data.emissiveShine[2] = m.emissive.b;
     item.data.emissiveShine[3] = m.unlit ? -1.0f : std::clamp(m.shininess, 0.0f, 1.0f);
+    item.data.textureScale[0] = m.textureScale.x;
+    item.data.textureScale[1] = m.textureScale.y;
     glm::vec3 lo = ToGlm(entry.bounds.min), hi = ToGlm(entry.bounds.max);
     item.centre = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1.0f));
     item.radius = glm::length(hi - lo) * 0.5f * MaxColumnLength(model);
     item.castShadow = r->castShadow && !m.unlit;
-    item.transparent = m.baseColor.a < 0.999f;
+    item.transparent = m.baseColor.a < 0.999f || (m.texture && m.texture->Translucent());
     items_.push_back(item);
   }
 }
@@ -114,14 +122,21 @@ std::vector<SceneRenderer::Batch> SceneRenderer::BuildBatches(const Frustum& fru
       return glm::distance(items_[a].centre, eye) > glm::distance(items_[b].centre, eye);
     });
   } else {
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](size_t a, size_t b) { return items_[a].entry->index < items_[b].entry->index; });
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+      const Item& x = items_[a];
+      const Item& y = items_[b];
+      int tx = shadowCasters ? 0 : x.texture->index, ty = shadowCasters ? 0 : y.texture->index;
+      return std::tie(x.entry->index, tx) < std::tie(y.entry->index, ty);
+    });
   }
   std::vector<Batch> batches;
   for (size_t i : order_) {
     const Item& item = items_[i];
-    if (batches.empty() || batches.back().mesh != item.entry->mesh.get()) {
-      batches.push_back({item.entry->mesh.get(), instances_.size() * sizeof(InstanceData), 0});
+    GLuint texture = shadowCasters ? 0 : item.texture->texture->Id();
+    bool sameGroup = !batches.empty() && batches.back().mesh == item.entry->mesh.get() &&
+                     batches.back().texture == texture;
+    if (!sameGroup) {
+      batches.push_back({item.entry->mesh.get(), texture, instances_.size() * sizeof(InstanceData), 0});
     }
     instances_.push_back(item.data);
     ++batches.back().count;
@@ -131,13 +146,21 @@ std::vector<SceneRenderer::Batch> SceneRenderer::BuildBatches(const Frustum& fru
 
 void SceneRenderer::DrawBatches(ShaderProgram& program, const std::vector<Batch>& batches, RenderStats& stats) {
   GLint smooth = program.Uniform("uSmooth");
+  bool textured = program.Uniform("uTexture") >= 0;
+  GLuint bound = 0;
+  if (textured) glActiveTexture(GL_TEXTURE0 + kMaterialTextureUnit);
   for (const Batch& b : batches) {
     if (smooth >= 0) glUniform1i(smooth, b.mesh->HasNormals() ? 1 : 0);
+    if (textured && b.texture != bound) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      bound = b.texture;
+    }
     if (b.mesh->DoubleSided()) glDisable(GL_CULL_FACE);
     b.mesh->DrawInstanced(instanceBuffer_, b.offset, b.count);
     if (b.mesh->DoubleSided()) glEnable(GL_CULL_FACE);
     ++stats.drawCalls;
   }
+  if (textured) glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::SetMeshUniforms(const glm::mat4& viewProjection, const RenderCamera& camera) {
@@ -156,12 +179,15 @@ void SceneRenderer::SetMeshUniforms(const glm::mat4& viewProjection, const Rende
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
   glUniform1i(p.Uniform("uShadowMap"), 0);
+  glUniform1i(p.Uniform("uTexture"), kMaterialTextureUnit);
 }
 
 void SceneRenderer::Render(const Engine& engine, const RenderCamera& camera, int width, int height, bool devView,
                            RenderStats& stats) {
   ++frame_;
+  int uploads = textures_.Uploads();
   Gather(engine);
+  stats.textureUploads += textures_.Uploads() - uploads;
   float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   // Past the end of the fog everything has the horizon's colour: nothing there needs drawing.
   RenderCamera view = camera;
@@ -222,7 +248,10 @@ void SceneRenderer::Render(const Engine& engine, const RenderCamera& camera, int
     stats.drawCalls += lines_.Draw(lines, viewProjection);
     stats.debugLines += static_cast<int>(lines.size());
   }
-  if (frame_ % 120 == 0) meshes_.Collect(frame_);
+  if (frame_ % 120 == 0) {
+    meshes_.Collect(frame_);
+    textures_.Collect(frame_);
+  }
 }
 
 }  // namespace engine

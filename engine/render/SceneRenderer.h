@@ -1,6 +1,7 @@
 #pragma once
 // Draws the scene's mesh renderers: gathered each frame, culled against the view, grouped by
-// mesh into instanced draws, lit by the sun with a shadow map, then the sky and debug lines.
+// mesh and texture into instanced draws, lit by the sun with a shadow map, then the sky and
+// debug lines.
 
 #include <glm/glm.hpp>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/SkyPass.h"
+#include "engine/render/TextureLibrary.h"
 
 namespace engine {
 
@@ -40,6 +42,7 @@ class SceneRenderer {
  private:
   struct Item {
     MeshLibrary::Entry* entry;
+    const TextureLibrary::Entry* texture;
     InstanceData data;
     glm::vec3 centre;
     float radius;
@@ -48,13 +51,15 @@ class SceneRenderer {
   };
   struct Batch {
     const GpuMesh* mesh;
+    GLuint texture;
     size_t offset;
     GLsizei count;
   };
 
   void Gather(const Engine& engine);
   void AddItems(const SceneObject& object);
-  // Appends the visible items (opaque or transparent) to the instance array as batches.
+  // Appends the visible items (opaque or transparent) to the instance array as batches; shadow
+  // casters are grouped by mesh alone, the colour passes by mesh and texture.
   std::vector<Batch> BuildBatches(const Frustum& frustum, bool shadowCasters, bool transparent,
                                   const glm::vec3& eye, RenderStats* stats);
   void DrawBatches(ShaderProgram& program, const std::vector<Batch>& batches, RenderStats& stats);
@@ -67,6 +72,7 @@ class SceneRenderer {
   SkyPass sky_;
   LinePass lines_;
   MeshLibrary meshes_;
+  TextureLibrary textures_;
   GLuint instanceBuffer_ = 0;
   std::vector<Item> items_;
   std::vector<InstanceData> instances_;

@@ -9,6 +9,8 @@ layout(location = 2) in vec3 aNormal;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aInstanceColor;
 layout(location = 8) in vec4 aEmissive;
+layout(location = 9) in vec2 aUv;
+layout(location = 10) in vec2 aTextureScale;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform bool uSmooth;
@@ -17,12 +19,14 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmissive;
 out vec4 vShadow;
+out vec2 vUv;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uSmooth ? transpose(inverse(mat3(aModel))) * aNormal : vec3(0.0);
   vColor = aColor * aInstanceColor;
   vEmissive = aEmissive;
+  vUv = aUv * aTextureScale;
   vShadow = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }
@@ -30,6 +34,7 @@ void main() {
 
 // Flat shading from screen-space derivatives (the low-poly look), a sun with a shadow map,
 // hemisphere ambient, a soft highlight and distance fog that fades into the sky's horizon.
+// The material's texture (white when it has none) multiplies the vertex and base colours.
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
@@ -38,6 +43,7 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmissive;
 in vec4 vShadow;
+in vec2 vUv;
 uniform bool uSmooth;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
@@ -48,6 +54,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform sampler2D uTexture;
 out vec4 outColor;
 
 float Sunlight() {
@@ -63,9 +70,10 @@ float Sunlight() {
 
 void main() {
   vec3 toEye = uCameraPosition - vWorld;
+  vec4 albedo = vColor * texture(uTexture, vUv);
   vec3 color;
   if (vEmissive.w < 0.0) {
-    color = vColor.rgb + vEmissive.rgb;
+    color = albedo.rgb + vEmissive.rgb;
   } else {
     vec3 n = uSmooth ? normalize(vNormal) : normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec3 v = normalize(toEye);
@@ -76,10 +84,10 @@ void main() {
     float shine = clamp(vEmissive.w, 0.0, 1.0);
     vec3 h = normalize(uLightDirection + v);
     float spec = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, shine)) * shine * (sun > 0.0 ? 1.0 : 0.0);
-    color = vColor.rgb * (ambient + uLightColor * sun) + uLightColor * spec * 0.6 + vEmissive.rgb;
+    color = albedo.rgb * (ambient + uLightColor * sun) + uLightColor * spec * 0.6 + vEmissive.rgb;
   }
   float fog = clamp((length(toEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  outColor = vec4(mix(color, uFogColor, fog * fog), vColor.a);
+  outColor = vec4(mix(color, uFogColor, fog * fog), albedo.a);
 }
 )";
 
