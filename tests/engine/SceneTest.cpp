@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "tests/support/VecExpect.h"
 
 using engine::Component;
 using engine::Engine;
@@ -16,11 +17,7 @@ using engine::Vec3;
 
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 class Marker : public Component {
   ENGINE_COMPONENT(Marker)

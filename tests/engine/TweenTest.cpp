@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/VecExpect.h"
 
 using engine::Component;
 using engine::Ease;
@@ -25,11 +26,7 @@ using engine::Vec3;
 
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 // Angle in degrees between two orientations.
 float AngleBetween(Quat a, Quat b) {
