@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "app/ScriptInput.h"
-#include "engine/Engine.h"
-#include "engine/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/StateDump.h"
 
 void HeadlessDriver::RunFrames(long frames) {
   for (long i = 0; i < frames; ++i) {

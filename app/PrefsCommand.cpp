@@ -7,7 +7,7 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/ScriptInput.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiRect.h"

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "scene/Scenes.h"
 
 #ifdef RUNNER_HAS_WINDOW
@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/HeadlessDriver.h"
-#include "engine/Haptics.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GlWindow.h"

@@ -13,10 +13,10 @@
 #include "app/PrefsCommand.h"
 #include "app/Script.h"
 #include "app/Windowed.h"
-#include "engine/Analytics.h"
-#include "engine/Application.h"
-#include "engine/Preferences.h"
-#include "engine/Random.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Application.h"
+#include "engine/io/Preferences.h"
+#include "engine/core/Random.h"
 #include "scene/Scenes.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/Game.h"
-#include "engine/Engine.h"
-#include "engine/Preferences.h"
-#include "engine/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Preferences.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"

@@ -1,6 +1,6 @@
 #include "scene/Scenes.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "game/track/RoadManager.h"
 #include "scene/track/TrackTemplates.h"
 

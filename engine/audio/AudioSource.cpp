@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/audio/Audio.h"
 
 namespace engine {

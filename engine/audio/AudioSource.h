@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "engine/audio/AudioClip.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 // enabled one of the lowest depth. Current(): the camera the screen shows, the enabled one with the highest depth
 // (the later-made one on a tie); a finale camera with depth 1 takes over while enabled.
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 //   without a target: the rig object's own world position and rotation.
 // The rig object is moved to the pose too, so it shows where the camera is.
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRig.h"
 

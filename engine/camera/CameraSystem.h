@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/EngineSystem.h"
-#include "engine/Object.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // the screen width moves one lane (4 units) and a drag across the full width crosses the
 // track. Fingers that went down over the user interface do not steer.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

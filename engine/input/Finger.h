@@ -2,7 +2,7 @@
 // One finger on the screen (the mouse is finger 0). Screen positions are in pixels with the
 // origin at the bottom left, y up.
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

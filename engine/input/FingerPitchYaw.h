@@ -7,8 +7,8 @@
 // that component feeds it instead (so the drag turns it once, and only while both are
 // enabled).
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "engine/EngineSystem.h"
-#include "engine/Math.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Listeners.h"
 

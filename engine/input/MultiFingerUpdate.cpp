@@ -1,6 +1,6 @@
 #include "engine/input/MultiFingerUpdate.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/FingerPitchYaw.h"
 #include "engine/input/Input.h"
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Listeners.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "engine/input/Finger.h"
 
 namespace engine {

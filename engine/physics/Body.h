@@ -2,7 +2,7 @@
 // Marks an object as a kinematic body: moved by code, never by the collision world. Trigger
 // enters fire only for pairs where at least one object carries an enabled Body.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

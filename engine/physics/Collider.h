@@ -4,8 +4,8 @@
 // position, rotation and scale (synced at every physics step). A trigger collider reports
 // overlaps through OnTriggerEnter (see Physics) and never blocks anything.
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // The geometry of a collider, in its object's local units (before the object's scale), and the
 // same geometry once scaled into world units.
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

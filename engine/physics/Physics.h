@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/EngineSystem.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/RaycastHit.h"
 

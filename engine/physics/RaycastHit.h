@@ -1,7 +1,7 @@
 #pragma once
 // The nearest collider a ray cast found.
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/HapticsBackend.h"
+#include "engine/haptics/HapticsBackend.h"
 
 struct _SDL_GameController;
 struct _SDL_Haptic;

@@ -3,7 +3,7 @@
 // touch coordinates to the engine's screen coordinates (origin bottom left, y up, in drawable
 // pixels). On a high-DPI display a window unit covers several pixels.
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

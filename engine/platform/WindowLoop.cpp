@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/platform/MixerAudioBackend.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <sstream>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

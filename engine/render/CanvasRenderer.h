@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderProgram.h"

@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/DebugDraw.h"
-#include "engine/Math.h"
+#include "engine/debug/DebugDraw.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A mesh uploaded to the GPU once, drawn with per-instance data from a shared instance buffer.
 
-#include "engine/MeshRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/render/Gl.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 // A texture uploaded to the GPU once, with mipmaps, repeating in both directions.
 
-#include "engine/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/render/Gl.h"
 
 namespace engine {

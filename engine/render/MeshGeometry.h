@@ -6,7 +6,7 @@
 // around and up (flat caps mapped from x and z), spheres and capsules by longitude and latitude,
 // tori around the ring and around the tube.
 
-#include "engine/MeshRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/MeshRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/MeshGeometry.h"
 

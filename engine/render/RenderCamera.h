@@ -1,7 +1,7 @@
 #pragma once
 // The view the scene is drawn from: a placement, a vertical field of view and clip distances.
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/Engine.h"
-#include "engine/MeshRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/render/GlmConvert.h"
 #include "engine/render/SceneShaders.h"
 

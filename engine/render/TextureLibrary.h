@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "engine/render/GpuTexture.h"
 
 namespace engine {

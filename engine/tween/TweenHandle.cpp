@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {

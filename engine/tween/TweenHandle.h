@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
 

@@ -28,9 +28,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/EngineSystem.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
 #include "engine/tween/RotateMode.h"

@@ -4,7 +4,7 @@
 // hidden takes no press and gives no click. It needs something under it that takes fingers
 // (an Image on its own object or on a child, since events go up to the nearest handler).
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "engine/input/Listeners.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // CanvasScaler), so the canvas object itself stays at the origin with scale 1. Elements are
 // drawn in hierarchy order, later ones on top; canvases with a higher sortOrder draw above.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

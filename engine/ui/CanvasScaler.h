@@ -5,7 +5,7 @@
 // of another shape the canvas reaches beyond the reference area (below 0 or past 1080 / 1920)
 // on the long side. Both coordinate systems have their origin at the bottom left, y up.
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

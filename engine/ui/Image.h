@@ -3,8 +3,8 @@
 // it is drawn (Radial: a pie from the top, clockwise unless told otherwise), which is how
 // countdown rings empty. A disabled image is neither drawn nor hit by fingers.
 
-#include "engine/Component.h"
-#include "engine/DebugDraw.h"
+#include "engine/core/Component.h"
+#include "engine/debug/DebugDraw.h"
 
 namespace engine {
 

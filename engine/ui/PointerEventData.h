@@ -1,8 +1,8 @@
 #pragma once
 // What a user-interface callback learns about the finger that caused it.
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

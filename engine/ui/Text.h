@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Component.h"
-#include "engine/DebugDraw.h"
+#include "engine/core/Component.h"
+#include "engine/debug/DebugDraw.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // position), `size` in reference units scaled by the object's lossy scale, so scale tweens
 // grow it. Rotation is not taken into account.
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineSystem.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventTrigger.h"

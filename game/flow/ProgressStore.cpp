@@ -1,6 +1,6 @@
 #include "game/flow/ProgressStore.h"
 
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 int ProgressStore::ReadInt(const engine::Preferences& prefs, const std::string& key) {
   return prefs.GetInt(key);

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <random>
 
-#include "engine/WebRequest.h"
+#include "engine/io/WebRequest.h"
 
 namespace fs = std::filesystem;
 

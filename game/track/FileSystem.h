@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 // Any failure of FileSystem: a missing or unreadable file, a failed download, malformed JSON,
 // a JSON value of the wrong shape, a failed write. Names the path and the cause.

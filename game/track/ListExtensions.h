@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 class ListExtensions {
  public:

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "game/track/FileSystem.h"
 
 engine::JsonValue ReadJSON::LevelDataList::ToJson() const {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "game/flow/ProgressStore.h"
 #include "game/track/ListExtensions.h"
 #include "game/track/Road.h"
@@ -211,7 +211,5 @@ void RoadManager::Describe(engine::FieldVisitor& v) const {
   v.Field("moneyList", moneyList);
   v.Field("level", level);
   v.Field("rivalsManager", rivalsManager);
-  for (size_t i = 0; i < SegmentSort.size(); ++i) {
-    v.Field("SegmentSort[" + std::to_string(i) + "]", std::vector<int>(SegmentSort[i].begin(), SegmentSort[i].end()));
-  }
+  v.Field("SegmentSort", SegmentSort);
 }

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 
 namespace scene {
 

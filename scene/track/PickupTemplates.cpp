@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "scene/track/SceneParts.h"
 
 namespace scene {

@@ -2,7 +2,7 @@
 // Templates of the objects placed on the lanes: money, medals, the medal bundle and the rock.
 // Their behaviour components are added by the objects' own code; these give shape and volumes.
 
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 
 namespace scene {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/track/Road.h"
 
 namespace scene {

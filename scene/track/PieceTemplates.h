@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "engine/DebugDraw.h"
-#include "engine/Template.h"
+#include "engine/debug/DebugDraw.h"
+#include "engine/core/Template.h"
 #include "scene/track/SceneParts.h"
 
 namespace scene {

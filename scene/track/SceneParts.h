@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine/DebugDraw.h"
-#include "engine/Math.h"
-#include "engine/MeshRenderer.h"
+#include "engine/debug/DebugDraw.h"
+#include "engine/core/Math.h"
+#include "engine/graphics/MeshRenderer.h"
 
 namespace engine {
 class SceneObject;

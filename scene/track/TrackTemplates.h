@@ -1,7 +1,7 @@
 #pragma once
 // The six road piece templates of the track and everything they place, built fresh per load.
 
-#include "engine/Template.h"
+#include "engine/core/Template.h"
 
 namespace scene {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 namespace {
 

@@ -109,7 +109,7 @@ TEST_P(TrackDumpTest, DumpedTrackFollowsThePlan) {
                            dump.string());
     ASSERT_EQ(run.code, 0) << run.output;
     Result check = RunCommand("python3 " + std::string(RUNNER_SOURCE_DIR) +
-                              "/tests/game/track/check_track_dump.py " + dump.string() + " 2>&1");
+                              "/tests/scene/track/check_track_dump.py " + dump.string() + " 2>&1");
     EXPECT_EQ(check.code, 0) << check.output;
   }
 }

@@ -11,7 +11,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/Script.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/DragToMove.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"

@@ -10,9 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/Analytics.h"
-#include "engine/JsonLinesSink.h"
-#include "engine/MemoryRecorder.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/analytics/JsonLinesSink.h"
+#include "engine/analytics/MemoryRecorder.h"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/StateDump.h"
 #include "engine/animation/Animator.h"
 
 using namespace engine;

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/StateDump.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/StateDump.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/CameraSystem.h"

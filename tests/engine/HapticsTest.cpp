@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Haptics.h"
+#include "engine/haptics/Haptics.h"
 
 namespace engine {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/StateDump.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/StateDump.h"
 #include "engine/input/DragToMove.h"
 #include "engine/input/FingerPitchYaw.h"
 #include "engine/input/Input.h"

@@ -1,4 +1,4 @@
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "tests/support/VecExpect.h"
 
 using engine::Component;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/MeshRenderer.h"
-#include "engine/StateDump.h"
-#include "engine/Texture.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/debug/StateDump.h"
+#include "engine/graphics/Texture.h"
 
 using namespace engine;
 

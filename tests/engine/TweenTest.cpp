@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/VecExpect.h"
 

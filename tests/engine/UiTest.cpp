@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -360,6 +360,7 @@ class FieldNames : public FieldVisitor {
   void Field(std::string_view n, const std::vector<int>&) override { Add(n); }
   void Field(std::string_view n, const std::vector<float>&) override { Add(n); }
   void Field(std::string_view n, const std::vector<std::string>&) override { Add(n); }
+  void Field(std::string_view n, const std::vector<std::vector<int>>&) override { Add(n); }
   void Field(std::string_view n, const SceneObject*) override { Add(n); }
   void Field(std::string_view n, const Component*) override { Add(n); }
   void Field(std::string_view n, const std::vector<const SceneObject*>&) override { Add(n); }

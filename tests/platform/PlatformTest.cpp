@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/KeySteer.h"

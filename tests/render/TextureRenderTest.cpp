@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Texture.h"
+#include "engine/graphics/Texture.h"
 #include "tests/render/RenderFixture.h"
 
 using namespace engine;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 namespace {
 

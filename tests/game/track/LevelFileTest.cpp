@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "game/track/FileSystem.h"
 #include "game/track/ReadJSON.h"
 

@@ -1,0 +1,94 @@
+#include "engine/analytics/JsonLinesSink.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The float's shortest decimal form as a double, so 0.55f is written 0.55, not 0.550000011920929.
+double ShortestDouble(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double result = static_cast<double>(value);
+  std::from_chars(text, written.ptr, result);
+  return result;
+}
+
+Json ParameterValue(const AnalyticsParameter& parameter) {
+  return std::visit(
+      [](const auto& v) -> Json {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) return ShortestDouble(v);
+        else return v;
+      },
+      parameter.value);
+}
+
+Json ToJson(const AnalyticsEvent& event) {
+  Json line;
+  line["time"] = FormatUtcTimestamp(std::chrono::system_clock::now());
+  line["sdk"] = AnalyticsSdkName(event.sdk);
+  line["op"] = AnalyticsOperationName(event.operation);
+  line["frame"] = event.frame;
+  switch (event.operation) {
+    case AnalyticsOperation::Initialise: break;
+    case AnalyticsOperation::ProgressionEvent:
+      line["status"] = ProgressionStatusName(event.status);
+      line["id"] = event.id;
+      break;
+    case AnalyticsOperation::DesignEvent:
+      line["id"] = event.id;
+      line["value"] = ShortestDouble(event.value);
+      break;
+    case AnalyticsOperation::LevelStarted:
+    case AnalyticsOperation::LevelCompleted:
+      line["level"] = event.level;
+      line["parameters"] = Json::object();
+      for (const auto& parameter : event.parameters) line["parameters"][parameter.name] = ParameterValue(parameter);
+      break;
+  }
+  return line;
+}
+
+}  // namespace
+
+JsonLinesSink::JsonLinesSink(const std::string& path) : path_(path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (!parent.empty()) std::filesystem::create_directories(parent, error);
+  file_.open(path, std::ios::out | std::ios::app | std::ios::binary);
+}
+
+void JsonLinesSink::Record(const AnalyticsEvent& event) {
+  if (!file_.is_open()) return;
+  // A failed write (disk full) must not stop later events from being tried.
+  file_.clear();
+  // Ids are game text; bytes that are not UTF-8 are replaced rather than failing the write.
+  file_ << ToJson(event).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  file_.flush();
+}
+
+std::string FormatUtcTimestamp(std::chrono::system_clock::time_point time) {
+  using namespace std::chrono;
+  const auto millis = floor<milliseconds>(time.time_since_epoch()).count();
+  auto seconds = static_cast<std::time_t>(millis / 1000);
+  auto fraction = static_cast<int>(millis % 1000);
+  if (fraction < 0) {
+    fraction += 1000;
+    --seconds;
+  }
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, fraction);
+  return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,398 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/analytics/Analytics.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/audio/Audio.h"
+
+namespace engine {
+
+Engine::Engine()
+    : audio_(std::make_unique<Audio>()),
+      haptics_(std::make_unique<Haptics>()),
+      analytics_(std::make_unique<Analytics>()) {}
+
+Engine::~Engine() {
+  UnloadAll();
+  systems_.clear();
+}
+
+Preferences& Engine::Prefs() const {
+  if (!prefs_) throw std::logic_error("no preferences store was set on the engine");
+  return *prefs_;
+}
+
+// ---- objects ---------------------------------------------------------------------------
+
+SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
+  auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, nextObjectId_++, std::move(name)));
+  SceneObject* raw = object.get();
+  objects_.push_back(std::move(object));
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(raw);
+    if (parent->destroying_) Destroy(raw);
+  }
+  return raw;
+}
+
+SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject* parent) {
+  BeginBuild();
+  SceneObject* root = CreateObject(tmpl.name + "(Clone)", parent);
+  root->localPosition_ = tmpl.position;
+  root->localRotation_ = tmpl.rotation;
+  root->localScale_ = tmpl.scale;
+  if (tmpl.build) tmpl.build(*root);
+  EndBuild();
+  return root;
+}
+
+void Engine::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  while (!pendingAwake_.empty()) {
+    auto batch = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& ref : batch) {
+      if (Component* c = ref.Get()) ActivateComponent(*c);
+    }
+  }
+}
+
+void Engine::AttachComponent(Component& c) {
+  RegisterTicks(c);
+  if (c.object_->destroying_) c.destroying_ = true;
+  if (buildDepth_ > 0) {
+    pendingAwake_.push_back(&c);
+    return;
+  }
+  ActivateComponent(c);
+}
+
+void Engine::ActivateComponent(Component& c) {
+  if (c.destroying_ || !c.object_->ActiveInHierarchy()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroying_ || !c.object_->ActiveInHierarchy()) return;
+  }
+  if (c.enabled_) MakeLive(c);
+}
+
+void Engine::ActivateSubtree(SceneObject& o) {
+  if (!o.activeSelf_) return;
+  // Index loops: an Awake may add components or children.
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (buildDepth_ > 0) {
+      if (!c.awoken_) pendingAwake_.push_back(&c);
+      else if (c.enabled_) MakeLive(c);
+    } else {
+      ActivateComponent(c);
+    }
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) ActivateSubtree(*o.children_[i]);
+}
+
+void Engine::DeactivateSubtree(SceneObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) MakeDead(*o.components_[i]);
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    if (o.children_[i]->activeSelf_) DeactivateSubtree(*o.children_[i]);
+  }
+}
+
+void Engine::MakeLive(Component& c) {
+  if (c.live_ || c.destroying_ || !c.object_->ActiveInHierarchy()) return;
+  c.live_ = true;
+  c.OnEnable();
+  if (!c.live_) return;  // OnEnable turned it off again
+  for (auto& s : systems_) s->OnComponentLive(c);
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+  }
+}
+
+void Engine::MakeDead(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  for (auto& s : systems_) s->OnComponentDead(c);
+  c.OnDisable();
+}
+
+void Engine::SetComponentEnabled(Component& c, bool enabled) {
+  if (!c.awoken_) return;  // Awake (when the object activates) handles it
+  if (enabled) {
+    if (buildDepth_ == 0 || c.started_) MakeLive(c);
+  } else {
+    MakeDead(c);
+  }
+}
+
+void Engine::RegisterTicks(Component& c) {
+  unsigned add = c.ticking_ & ~c.registeredTicks_;
+  if (add & TickUpdate) updateList_.push_back(&c);
+  if (add & TickFixed) fixedList_.push_back(&c);
+  if (add & TickLate) lateList_.push_back(&c);
+  c.registeredTicks_ |= add;
+}
+
+void Engine::Destroy(SceneObject* object) {
+  if (!object || object->destroying_) return;
+  MarkDestroy(*object);
+  destroyQueue_.push_back(object);
+}
+
+void Engine::MarkDestroy(SceneObject& o) {
+  o.destroying_ = true;
+  for (auto& c : o.components_) c->destroying_ = true;
+  for (auto& s : systems_) s->OnObjectMarked(o);
+  for (SceneObject* child : o.children_) {
+    if (!child->destroying_) MarkDestroy(*child);
+  }
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroying_) return;
+  MakeDead(*component);
+  component->destroying_ = true;
+  componentDestroyQueue_.push_back(component);
+}
+
+// ---- lookups ---------------------------------------------------------------------------
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const {
+  for (const auto& o : objects_) {
+    if (!o->destroying_ && o->tag_ == tag && o->ActiveInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+SceneObject* Engine::Find(const std::string& name) const {
+  for (const auto& o : objects_) {
+    if (!o->destroying_ && o->name_ == name && o->ActiveInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+// ---- timed calls -----------------------------------------------------------------------
+
+void Engine::AddInvoke(Component& c, const std::string& name, float delay) {
+  if (c.IsDestroying()) return;
+  if (!c.HasOperation(name)) {
+    Log(std::string("Invoke: ") + c.TypeName() + " has no operation named \"" + name + "\"");
+    return;
+  }
+  timedCalls_.push_back({&c, name, delay, 0.0f, frameCount_});
+}
+
+void Engine::CancelInvoke(const Component& c, const std::string& name) {
+  for (auto& call : timedCalls_) {
+    if (call.target == &c && call.name == name) call.target.Reset();
+  }
+}
+
+bool Engine::IsInvoking(const Component& c, const std::string& name) const {
+  for (const auto& call : timedCalls_) {
+    if (call.target == &c && call.name == name) return true;
+  }
+  return false;
+}
+
+void Engine::RunTimedCalls() {
+  // Calls made while this runs carry this frame's number and wait for the next frame.
+  for (size_t i = 0; i < timedCalls_.size(); ++i) {
+    Component* c = timedCalls_[i].target.Get();
+    if (!c || c->IsDestroying()) {
+      timedCalls_[i].target.Reset();
+      continue;
+    }
+    if (timedCalls_[i].madeInFrame == frameCount_) continue;
+    timedCalls_[i].elapsed += deltaTime_;
+    if (timedCalls_[i].elapsed >= timedCalls_[i].delay) {
+      std::string name = timedCalls_[i].name;
+      timedCalls_[i].target.Reset();
+      c->CallOperation(name);
+    }
+  }
+  std::erase_if(timedCalls_, [](const TimedCall& call) { return !call.target; });
+}
+
+// ---- the frame -------------------------------------------------------------------------
+
+void Engine::RunStarts() {
+  while (!pendingStart_.empty()) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : batch) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->IsActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::RunTicks(std::vector<Ref<Component>>& list, void (Component::*hook)()) {
+  unsigned bit = hook == &Component::Update ? TickUpdate : hook == &Component::FixedUpdate ? TickFixed : TickLate;
+  size_t count = list.size();  // components registered during the pass have not started
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i].Get();
+    if (!c || !c->started_ || !(c->ticking_ & bit) || !c->IsActiveAndEnabled()) continue;
+    (c->*hook)();
+  }
+}
+
+void Engine::Frame(float deltaTime) {
+  inFrame_ = true;
+  deltaTime_ = deltaTime;
+  ++frameCount_;
+  time_ += deltaTime;
+  audio_->SetFrame(frameCount_);
+  haptics_->SetFrame(frameCount_);
+  analytics_->SetFrame(frameCount_);
+  debug_.Expire(time_);
+
+  for (auto& s : systems_) s->OnInput(*this);
+
+  fixedAccumulator_ += deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-7 >= kFixedDeltaTime && steps < kMaxFixedSteps) {
+    fixedAccumulator_ -= kFixedDeltaTime;
+    fixedTime_ += kFixedDeltaTime;
+    inFixedStep_ = true;
+    RunTicks(fixedList_, &Component::FixedUpdate);
+    for (auto& s : systems_) s->OnPhysicsStep(*this);
+    inFixedStep_ = false;
+    ++steps;
+  }
+  if (steps == kMaxFixedSteps) fixedAccumulator_ = 0;  // a stall does not pile up steps
+
+  RunStarts();
+  RunTicks(updateList_, &Component::Update);
+  RunTimedCalls();
+  for (auto& s : systems_) s->OnTweens(*this, deltaTime);
+  RunTicks(lateList_, &Component::LateUpdate);
+  for (auto& s : systems_) s->OnLateFrame(*this);
+
+  FinishFrame();
+  inFrame_ = false;
+}
+
+void Engine::FinishFrame() {
+  FreeDestroyed();
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    LoadSceneNow(name);
+  }
+}
+
+void Engine::FreeDestroyed() {
+  bool freedAny = false;
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    freedAny = true;
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (auto& ref : components) {
+      Component* c = ref.Get();
+      if (!c || c->object_->destroying_) continue;  // goes with its object
+      c->OnDestroy();
+      auto& list = c->object_->components_;
+      std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : objects) {
+      if (SceneObject* o = ref.Get()) FreeObject(o);
+    }
+  }
+  if (freedAny) {
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->freed_; });
+    Compact(updateList_);
+    Compact(fixedList_);
+    Compact(lateList_);
+  }
+}
+
+void Engine::FreeObject(SceneObject* root) {
+  // Hooks first for the whole subtree, then detach it; the sweep in FreeDestroyed deletes it.
+  std::vector<SceneObject*> subtree{root};
+  for (size_t i = 0; i < subtree.size(); ++i) {
+    for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
+  }
+  for (SceneObject* o : subtree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) MakeDead(*o->components_[i]);
+  }
+  for (SceneObject* o : subtree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->OnDestroy();
+  }
+  if (root->parent_) std::erase(root->parent_->children_, root);
+  root->parent_ = nullptr;
+  for (SceneObject* o : subtree) {
+    o->children_.clear();
+    o->freed_ = true;
+  }
+}
+
+void Engine::Compact(std::vector<Ref<Component>>& list) {
+  std::erase_if(list, [](const Ref<Component>& r) { return !r; });
+}
+
+// ---- scenes ----------------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+  scenes_[name] = std::move(builder);
+}
+
+void Engine::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    Log("Scene '" + name + "' is not registered");
+    return;
+  }
+  pendingScene_ = name;
+}
+
+void Engine::UnloadAll() {
+  for (auto& s : systems_) s->OnSceneUnload(*this);
+  for (auto& o : objects_) {
+    o->destroying_ = true;
+    for (auto& c : o->components_) c->destroying_ = true;
+  }
+  for (auto& o : objects_) {
+    for (size_t i = 0; i < o->components_.size(); ++i) MakeDead(*o->components_[i]);
+  }
+  for (auto& o : objects_) {
+    for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->OnDestroy();
+  }
+  for (auto& o : objects_) {
+    o->children_.clear();
+    o->parent_ = nullptr;
+  }
+  objects_.clear();
+  pendingAwake_.clear();
+  pendingStart_.clear();
+  updateList_.clear();
+  fixedList_.clear();
+  lateList_.clear();
+  timedCalls_.clear();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  debug_.ClearLines();
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) throw std::invalid_argument("scene '" + name + "' is not registered");
+  UnloadAll();
+  activeScene_ = name;
+  ++sceneLoads_;
+  BeginBuild();
+  it->second(*this);
+  EndBuild();
+}
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#pragma once
+// The runtime: owns the scene's objects, runs the frame, keeps time, timed calls, scenes and
+// the services components reach through GetEngine().
+//
+// One frame (Frame(dt)):
+//   1. input: systems' OnInput (fingers, finger events)
+//   2. physics: per fixed step due (0.02 s, at most kMaxFixedSteps): FixedUpdate passes, then
+//      systems' OnPhysicsStep (collider sync, trigger enters)
+//   3. pending Start steps (repeated until no new ones)
+//   4. Update passes
+//   5. timed calls that fell due
+//   6. systems' OnTweens
+//   7. LateUpdate passes, then systems' OnLateFrame
+//   8. end of frame: pending destroys, then a pending scene load
+// Iteration is in creation order, so a run replays exactly.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/debug/DebugDraw.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+class Preferences;
+class Audio;
+class Haptics;
+class Analytics;
+
+class Engine {
+ public:
+  static constexpr float kFixedDeltaTime = 0.02f;
+  static constexpr int kMaxFixedSteps = 5;
+
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Runs one frame of `deltaTime` seconds.
+  void Frame(float deltaTime);
+
+  // Time.
+  float DeltaTime() const { return deltaTime_; }
+  float FixedDeltaTime() const { return kFixedDeltaTime; }
+  float Time() const { return static_cast<float>(time_); }
+  double TimeExact() const { return time_; }
+  float FixedTime() const { return static_cast<float>(fixedTime_); }
+  int FrameCount() const { return frameCount_; }
+  // True while the FixedUpdate passes and physics step run.
+  bool InFixedStep() const { return inFixedStep_; }
+
+  // Objects.
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Makes a copy of a template: root named "<name>(Clone)", placed as the template says.
+  SceneObject* Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+  SceneObject* Instantiate(const TemplateRef& tmpl, SceneObject* parent = nullptr) {
+    return Instantiate(*tmpl, parent);
+  }
+  // Deferred to the end of the frame; children go too.
+  void Destroy(SceneObject* object);
+  // Removes one component: out of play at once (OnDisable now), freed at the end of the frame.
+  void Destroy(Component* component);
+
+  // Groups object creation so Awake runs after the whole group exists (template copies, scene
+  // loads). Nested groups flush when the outermost ends.
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+
+  // Lookups over active objects, in creation order.
+  template <class T>
+  T* FindObjectOfType() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;
+  SceneObject* FindWithTag(const std::string& tag) const;
+  SceneObject* Find(const std::string& name) const;
+  // Every live object in creation order (active or not).
+  const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+
+  // Scenes.
+  using SceneBuilder = std::function<void(Engine&)>;
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+  // Replaces every object at the end of the current frame.
+  void LoadScene(const std::string& name);
+  // Replaces every object now (start-up, tests). Not from inside a frame.
+  void LoadSceneNow(const std::string& name);
+  const std::string& ActiveSceneName() const { return activeScene_; }
+  int SceneLoadCount() const { return sceneLoads_; }
+
+  // Systems.
+  template <class S>
+  S* AddSystem(std::unique_ptr<S> system);
+  template <class S>
+  S* GetSystem() const;
+
+  // Services.
+  DebugDraw& Debug() { return debug_; }
+  const DebugDraw& Debug() const { return debug_; }
+  void Log(const std::string& line) { debug_.Log(line); }
+  void DrawRay(Vec3 origin, Vec3 direction, Color color, float duration = 0.0f) {
+    debug_.DrawRay(origin, direction, color, duration, time_);
+  }
+  void DrawLine(Vec3 from, Vec3 to, Color color, float duration = 0.0f) {
+    debug_.DrawLine(from, to, color, duration, time_);
+  }
+  // Static fields of the game's classes, described as "Class.field" for the dump. The scene
+  // registers one describer per subsystem; they run in registration order.
+  using StaticsDescriber = std::function<void(FieldVisitor&)>;
+  void AddStaticsDescriber(StaticsDescriber describer) { staticsDescribers_.push_back(std::move(describer)); }
+  void DescribeStatics(FieldVisitor& visitor) const {
+    for (const auto& d : staticsDescribers_) d(visitor);
+  }
+  // The preferences store; set by the app before the first scene loads.
+  Preferences& Prefs() const;
+  bool HasPrefs() const { return prefs_ != nullptr; }
+  void SetPrefs(std::shared_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
+  // Sound (clips by resource path, one-shot plays, listener volume), haptic pulses and
+  // analytics reports; each records what it did for tests and the dump.
+  Audio& GetAudio() const { return *audio_; }
+  Haptics& GetHaptics() const { return *haptics_; }
+  Analytics& GetAnalytics() const { return *analytics_; }
+
+ private:
+  friend class Component;
+  friend class SceneObject;
+
+  struct TimedCall {
+    Ref<Component> target;
+    std::string name;
+    float delay;
+    float elapsed;
+    int madeInFrame;
+  };
+
+  void AttachComponent(Component& c);
+  void ActivateComponent(Component& c);
+  void ActivateSubtree(SceneObject& o);
+  void DeactivateSubtree(SceneObject& o);
+  void MakeLive(Component& c);
+  void MakeDead(Component& c);
+  void SetComponentEnabled(Component& c, bool enabled);
+  void RegisterTicks(Component& c);
+  void AddInvoke(Component& c, const std::string& name, float delay);
+  void CancelInvoke(const Component& c, const std::string& name);
+  bool IsInvoking(const Component& c, const std::string& name) const;
+  void MarkDestroy(SceneObject& o);
+  void RunStarts();
+  void RunTicks(std::vector<Ref<Component>>& list, void (Component::*hook)());
+  void RunTimedCalls();
+  void FinishFrame();
+  void FreeObject(SceneObject* o);
+  void FreeDestroyed();
+  void UnloadAll();
+  void Compact(std::vector<Ref<Component>>& list);
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  uint64_t nextObjectId_ = 1;
+  int buildDepth_ = 0;
+  std::vector<Ref<Component>> pendingAwake_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> updateList_, fixedList_, lateList_;
+  std::vector<TimedCall> timedCalls_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+
+  std::map<std::string, SceneBuilder> scenes_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  int sceneLoads_ = 0;
+
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::map<std::type_index, EngineSystem*> systemByType_;
+
+  float deltaTime_ = 1.0f / 60.0f;
+  double time_ = 0;
+  double fixedTime_ = 0;
+  double fixedAccumulator_ = 0;
+  int frameCount_ = 0;
+  bool inFrame_ = false;
+  bool inFixedStep_ = false;
+
+  DebugDraw debug_;
+  std::vector<StaticsDescriber> staticsDescribers_;
+  std::shared_ptr<Preferences> prefs_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<Analytics> analytics_;
+};
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+  for (const auto& o : objects_) {
+    if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType() const {
+  std::vector<T*> out;
+  for (const auto& o : objects_) {
+    if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
+    for (T* t : o->GetComponents<T>()) out.push_back(t);
+  }
+  return out;
+}
+
+template <class S>
+S* Engine::AddSystem(std::unique_ptr<S> system) {
+  S* raw = system.get();
+  systemByType_[std::type_index(typeid(S))] = raw;
+  systems_.push_back(std::move(system));
+  return raw;
+}
+
+template <class S>
+S* Engine::GetSystem() const {
+  auto it = systemByType_.find(std::type_index(typeid(S)));
+  return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/core/Math.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+  Vec3 n = axis.Normalized();
+  float half = degrees * kDegToRad * 0.5f;
+  float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(Vec3 d) {
+  return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+}
+
+static float Wrap360(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a < 0) a += 360.0f;
+  if (a >= 360.0f - 1e-4f) a = 0.0f;
+  return a;
+}
+
+Vec3 Quat::EulerAngles() const {
+  // Inverse of Euler(): R = Ry * Rx * Rz.
+  float sinX = 2.0f * (w * x - y * z);
+  sinX = std::clamp(sinX, -1.0f, 1.0f);
+  float ax, ay, az;
+  if (std::fabs(sinX) > 0.9999f) {
+    ax = std::copysign(90.0f, sinX);
+    ay = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * kRadToDeg;
+    az = 0.0f;
+  } else {
+    ax = std::asin(sinX) * kRadToDeg;
+    ay = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y)) * kRadToDeg;
+    az = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg;
+  }
+  return {Wrap360(ax), Wrap360(ay), Wrap360(az)};
+}
+
+Quat Quat::operator*(Quat o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vec3 Quat::operator*(Vec3 v) const {
+  Vec3 q{x, y, z};
+  Vec3 t = Vec3::Cross(q, v) * 2.0f;
+  return v + t * w + Vec3::Cross(q, t);
+}
+
+Quat Quat::Normalized() const {
+  float l = std::sqrt(x * x + y * y + z * z + w * w);
+  return l > 0 ? Quat{x / l, y / l, z / l, w / l} : Quat{};
+}
+
+Quat Quat::Slerp(Quat a, Quat b, float t) {
+  float d = Dot(a, b);
+  if (d < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  if (d > 0.9995f) {
+    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                a.w + (b.w - a.w) * t}
+        .Normalized();
+  }
+  float theta = std::acos(d);
+  float s = std::sin(theta);
+  float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
+  return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Engine& engine, uint64_t id, std::string name)
+    : engine_(&engine), id_(id), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool was = ActiveInHierarchy();
+  activeSelf_ = active;
+  bool now = ActiveInHierarchy();
+  if (!was && now) engine_->ActivateSubtree(*this);
+  if (was && !now) engine_->DeactivateSubtree(*this);
+}
+
+SceneObject* SceneObject::FindChild(const std::string& name) const {
+  for (SceneObject* c : children_) {
+    if (c->name_ == name) return c;
+  }
+  return nullptr;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  for (SceneObject* p = parent; p; p = p->parent_) {
+    if (p == this) return;  // would make a cycle
+  }
+  bool was = ActiveInHierarchy();
+  Vec3 pos = Position();
+  Quat rot = Rotation();
+  Vec3 scale = LossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(pos);
+    SetRotation(rot);
+    Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+    localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+  }
+  if (parent_ && parent_->destroying_ && !destroying_) engine_->Destroy(this);
+  bool now = ActiveInHierarchy();
+  if (!was && now) engine_->ActivateSubtree(*this);
+  if (was && !now) engine_->DeactivateSubtree(*this);
+}
+
+Quat SceneObject::Rotation() const {
+  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void SceneObject::SetRotation(Quat world) {
+  localRotation_ = (parent_ ? parent_->Rotation().Inverse() * world : world).Normalized();
+}
+
+Vec3 SceneObject::LossyScale() const {
+  return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+  return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+  Vec3 v = Rotation().Inverse() * (world - Position());
+  Vec3 s = LossyScale();
+  auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+Vec3 SceneObject::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void SceneObject::SetPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->object_ = this;
+  components_.push_back(std::move(component));
+  engine_->AttachComponent(*raw);
+  return raw;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Debug log lines and debug lines in the world, recorded for tests, the dump and the renderer.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct DebugLine {
+  Vec3 from;
+  Vec3 to;
+  Color color;
+  double expiresAt;  // engine time; a line of duration 0 lasts one frame
+};
+
+class DebugDraw {
+ public:
+  void Log(const std::string& line);
+  const std::vector<std::string>& LogLines() const { return log_; }
+  void SetEcho(bool echo) { echo_ = echo; }
+
+  void DrawLine(Vec3 from, Vec3 to, Color color, float duration, double now);
+  void DrawRay(Vec3 origin, Vec3 direction, Color color, float duration, double now) {
+    DrawLine(origin, origin + direction, color, duration, now);
+  }
+  const std::vector<DebugLine>& Lines() const { return lines_; }
+  // Drops lines whose time has passed.
+  void Expire(double now);
+  void Clear();
+  void ClearLines() { lines_.clear(); }
+
+ private:
+  std::vector<std::string> log_;
+  std::vector<DebugLine> lines_;
+  bool echo_ = false;
+};
+
+}  // namespace engine

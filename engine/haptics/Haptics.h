@@ -1,0 +1,47 @@
+#pragma once
+// The haptics service: a global on/off switch (on by default) and pulses of a few kinds.
+// While off, a pulse does nothing at all: no record, no device call.
+
+#include <memory>
+#include <vector>
+
+#include "engine/haptics/HapticType.h"
+#include "engine/haptics/HapticsBackend.h"
+
+namespace engine {
+
+// One pulse that was played, as tests and state dumps see it.
+struct HapticPulse {
+  HapticType type = HapticType::SoftImpact;
+  int frame = 0;
+};
+
+class Haptics {
+ public:
+  Haptics();
+  ~Haptics();
+  Haptics(const Haptics&) = delete;
+  Haptics& operator=(const Haptics&) = delete;
+
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool Enabled() const { return enabled_; }
+  void Pulse(HapticType type);
+
+  // Without a backend (headless) pulses are only recorded.
+  void SetBackend(std::unique_ptr<HapticsBackend> backend);
+  HapticsBackend* Backend() const { return backend_.get(); }
+
+  const std::vector<HapticPulse>& Pulses() const { return pulses_; }
+  void ClearPulses() { pulses_.clear(); }
+  // The engine sets the current frame number so pulses carry it.
+  void SetFrame(int frame) { frame_ = frame; }
+  int Frame() const { return frame_; }
+
+ private:
+  std::unique_ptr<HapticsBackend> backend_;
+  std::vector<HapticPulse> pulses_;
+  bool enabled_ = true;
+  int frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,312 @@
+#include "engine/io/Preferences.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks a file as ours (PRAGMA application_id) so foreign databases are never adopted.
+constexpr int kApplicationId = 0x52505246;
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 5000;
+
+constexpr const char* kTableName = "preferences";
+// Kept exactly as SQLite stores it in sqlite_schema, which is how an existing file is recognised.
+constexpr const char* kCreateTableSql =
+    "CREATE TABLE preferences ("
+    "key TEXT NOT NULL PRIMARY KEY, "
+    "kind TEXT NOT NULL CHECK (kind IN ('int', 'float')), "
+    "value NOT NULL, "
+    "CHECK ((kind = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647) "
+    "OR (kind = 'float' AND typeof(value) = 'real'))"
+    ") WITHOUT ROWID";
+constexpr const char* kSetIdSql = "PRAGMA application_id = 1380995654";
+constexpr const char* kSetVersionSql = "PRAGMA user_version = 1";
+static_assert(kApplicationId == 1380995654 && kSchemaVersion == 1, "keep the pragma texts in step");
+
+constexpr const char* kSelectSql = "SELECT kind, value FROM preferences WHERE key = ?1";
+constexpr const char* kUpsertSql =
+    "INSERT INTO preferences (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kListSql = "SELECT key, kind, value FROM preferences ORDER BY key";
+constexpr const char* kHasSql = "SELECT 1 FROM preferences WHERE key = ?1";
+
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
+  throw PreferencesError("preferences database '" + path + "': " + what);
+}
+
+// Owns one prepared statement; Run() style helpers reset it so no read snapshot stays open.
+class Statement {
+ public:
+  Statement() = default;
+  Statement(sqlite3* db, const char* sql, const std::string& path, unsigned flags = 0) {
+    if (sqlite3_prepare_v3(db, sql, -1, flags, &stmt_, nullptr) != SQLITE_OK) {
+      std::string message = sqlite3_errmsg(db);
+      sqlite3_finalize(stmt_);
+      stmt_ = nullptr;
+      Fail(path, message);
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(Statement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)) {}
+  Statement& operator=(Statement&& other) noexcept {
+    std::swap(stmt_, other.stmt_);
+    return *this;
+  }
+  sqlite3_stmt* Get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Resets a statement when a call leaves, so its read transaction ends and bindings are dropped.
+class ResetGuard {
+ public:
+  explicit ResetGuard(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~ResetGuard() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  ResetGuard(const ResetGuard&) = delete;
+  ResetGuard& operator=(const ResetGuard&) = delete;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+void BindKey(sqlite3_stmt* stmt, const std::string& key) {
+  sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnString(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+bool IsFloatKind(sqlite3_stmt* stmt, int column) { return ColumnString(stmt, column) == "float"; }
+
+// Runs a statement that returns at most one integer (pragmas, counts).
+int QueryInt(sqlite3* db, const char* sql, const std::string& path) {
+  Statement statement(db, sql, path);
+  int rc = sqlite3_step(statement.Get());
+  if (rc == SQLITE_ROW) return sqlite3_column_int(statement.Get(), 0);
+  if (rc != SQLITE_DONE) Fail(path, sqlite3_errmsg(db));
+  return 0;
+}
+
+void Execute(sqlite3* db, const char* sql, const std::string& path) {
+  Statement statement(db, sql, path);
+  int rc = sqlite3_step(statement.Get());
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(path, sqlite3_errmsg(db));
+}
+
+// What an existing file holds, read before anything is written to it.
+enum class Layout { Empty, Ours, Foreign, Newer };
+
+Layout InspectLayout(sqlite3* db, const std::string& path) {
+  // Preparing the first statement reads the header, which is where a non-SQLite file shows.
+  sqlite3_stmt* probe = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
+  sqlite3_finalize(probe);
+  if (rc == SQLITE_NOTADB) Fail(path, "not a preferences database (the file is not an SQLite database)");
+  if (rc != SQLITE_OK) Fail(path, sqlite3_errmsg(db));
+
+  int objects = QueryInt(db, "SELECT count(*) FROM sqlite_schema", path);
+  int ourTable = QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'", path);
+  int applicationId = QueryInt(db, "PRAGMA application_id", path);
+  int version = QueryInt(db, "PRAGMA user_version", path);
+
+  bool ownId = applicationId == kApplicationId;
+  if (objects == 0 && (applicationId == 0 || ownId)) return Layout::Empty;
+  if (ownId && version > kSchemaVersion) return Layout::Newer;
+  if (!ownId || version != kSchemaVersion || objects != 1 || ourTable != 1) return Layout::Foreign;
+
+  Statement statement(db, "SELECT sql FROM sqlite_schema WHERE name = ?1", path);
+  sqlite3_bind_text(statement.Get(), 1, kTableName, -1, SQLITE_STATIC);
+  if (sqlite3_step(statement.Get()) != SQLITE_ROW) return Layout::Foreign;
+  return ColumnString(statement.Get(), 0) == kCreateTableSql ? Layout::Ours : Layout::Foreign;
+}
+
+// Creates our table in an empty database. The check is repeated under the write lock because
+// another process may be setting up the same file at the same moment.
+void Initialise(sqlite3* db, const std::string& path) {
+  Execute(db, "BEGIN IMMEDIATE", path);
+  try {
+    if (InspectLayout(db, path) == Layout::Empty) {
+      Execute(db, kCreateTableSql, path);
+      Execute(db, kSetIdSql, path);
+      Execute(db, kSetVersionSql, path);
+    }
+    Execute(db, "COMMIT", path);
+  } catch (...) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void CheckLayout(sqlite3* db, const std::string& path) {
+  switch (InspectLayout(db, path)) {
+    case Layout::Ours:
+      return;
+    case Layout::Empty:
+      Initialise(db, path);
+      if (InspectLayout(db, path) != Layout::Ours) Fail(path, "not a preferences database");
+      return;
+    case Layout::Newer:
+      Fail(path, "written by a newer version of the program; refusing to change it");
+    case Layout::Foreign:
+      Fail(path, "an SQLite database but not a preferences database; refusing to change it");
+  }
+}
+
+void SetDurability(sqlite3* db, const std::string& path) {
+  Statement journal(db, "PRAGMA journal_mode = WAL", path);
+  int rc = sqlite3_step(journal.Get());
+  if (rc != SQLITE_ROW) Fail(path, sqlite3_errmsg(db));
+  if (ColumnString(journal.Get(), 0) != "wal") Fail(path, "cannot switch the database to write-ahead logging");
+  // FULL syncs the log on every commit, so a write that returned survives a crash or power loss.
+  Execute(db, "PRAGMA synchronous = FULL", path);
+}
+
+// Makes sure the file's folder exists and that the path can hold a database file.
+std::string PrepareLocation(const std::string& path) {
+  if (path.empty()) throw PreferencesError("preferences database: empty path");
+  std::error_code error;
+  fs::path absolute = fs::absolute(fs::path(path), error);
+  if (error) Fail(path, error.message());
+  fs::file_status status = fs::status(absolute, error);
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status)) Fail(path, "not a regular file");
+    return absolute.string();
+  }
+  fs::path parent = absolute.parent_path();
+  fs::create_directories(parent, error);
+  if (error) Fail(path, "cannot create folder '" + parent.string() + "': " + error.message());
+  return absolute.string();
+}
+
+}  // namespace
+
+struct Preferences::Impl {
+  std::string path;
+  sqlite3* db = nullptr;
+  Statement select;
+  Statement upsert;
+  Statement list;
+  Statement has;
+
+  ~Impl() {
+    // Statements must be finalised before the connection closes.
+    select = Statement();
+    upsert = Statement();
+    list = Statement();
+    has = Statement();
+    sqlite3_close(db);
+  }
+
+  void Write(const std::string& key, const char* kind, bool isFloat, int intValue, float floatValue) {
+    sqlite3_stmt* stmt = upsert.Get();
+    ResetGuard guard(stmt);
+    BindKey(stmt, key);
+    sqlite3_bind_text(stmt, 2, kind, -1, SQLITE_STATIC);
+    if (isFloat) {
+      sqlite3_bind_double(stmt, 3, static_cast<double>(floatValue));
+    } else {
+      sqlite3_bind_int(stmt, 3, intValue);
+    }
+    if (sqlite3_step(stmt) != SQLITE_DONE) Fail(path, "cannot write '" + key + "': " + sqlite3_errmsg(db));
+  }
+
+  // Steps the lookup for `key`; true with the row loaded when present.
+  bool Find(sqlite3_stmt* stmt, const std::string& key) const {
+    BindKey(stmt, key);
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Fail(path, "cannot read '" + key + "': " + sqlite3_errmsg(db));
+    return false;
+  }
+};
+
+Preferences::Preferences(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Preferences::~Preferences() = default;
+
+std::unique_ptr<Preferences> Preferences::Open(const std::string& path) {
+  std::string location = PrepareLocation(path);
+  auto impl = std::make_unique<Impl>();
+  impl->path = path;
+  int rc = sqlite3_open_v2(location.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc);
+    Fail(path, "cannot open: " + message);
+  }
+  sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(impl->db, "main") != 0) Fail(path, "cannot be opened for writing");
+  CheckLayout(impl->db, path);
+  SetDurability(impl->db, path);
+  impl->select = Statement(impl->db, kSelectSql, path, SQLITE_PREPARE_PERSISTENT);
+  impl->upsert = Statement(impl->db, kUpsertSql, path, SQLITE_PREPARE_PERSISTENT);
+  impl->list = Statement(impl->db, kListSql, path, SQLITE_PREPARE_PERSISTENT);
+  impl->has = Statement(impl->db, kHasSql, path, SQLITE_PREPARE_PERSISTENT);
+  return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
+}
+
+std::string Preferences::DefaultPath(const std::string& userDataFolder) { return userDataFolder + "/prefs.db"; }
+
+int Preferences::GetInt(const std::string& key) const {
+  sqlite3_stmt* stmt = impl_->select.Get();
+  ResetGuard guard(stmt);
+  if (!impl_->Find(stmt, key) || IsFloatKind(stmt, 0)) return 0;
+  return sqlite3_column_int(stmt, 1);
+}
+
+float Preferences::GetFloat(const std::string& key) const {
+  sqlite3_stmt* stmt = impl_->select.Get();
+  ResetGuard guard(stmt);
+  if (!impl_->Find(stmt, key) || !IsFloatKind(stmt, 0)) return 0.0f;
+  return static_cast<float>(sqlite3_column_double(stmt, 1));
+}
+
+void Preferences::SetInt(const std::string& key, int value) { impl_->Write(key, "int", false, value, 0.0f); }
+
+void Preferences::SetFloat(const std::string& key, float value) {
+  // SQLite stores NaN as NULL, which would read back as a different value; refuse it instead.
+  if (std::isnan(value)) Fail(impl_->path, "cannot write '" + key + "': NaN is not a storable value");
+  impl_->Write(key, "float", true, 0, value);
+}
+
+std::vector<Preferences::Entry> Preferences::List() const {
+  sqlite3_stmt* stmt = impl_->list.Get();
+  ResetGuard guard(stmt);
+  std::vector<Entry> entries;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    Entry entry{ColumnString(stmt, 0), IsFloatKind(stmt, 1), 0, 0.0f};
+    if (entry.isFloat) {
+      entry.floatValue = static_cast<float>(sqlite3_column_double(stmt, 2));
+    } else {
+      entry.intValue = sqlite3_column_int(stmt, 2);
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (rc != SQLITE_DONE) Fail(impl_->path, std::string("cannot list: ") + sqlite3_errmsg(impl_->db));
+  return entries;
+}
+
+bool Preferences::Has(const std::string& key) const {
+  sqlite3_stmt* stmt = impl_->has.Get();
+  ResetGuard guard(stmt);
+  return impl_->Find(stmt, key);
+}
+
+const std::string& Preferences::Path() const { return impl_->path; }
+
+}  // namespace engine

@@ -1,0 +1,392 @@
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/MeshRenderer.h"
+#include "game/track/ListExtensions.h"
+#include "tests/scene/track/TrackFixture.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+// What the build puts on each index: m money, r rocks, . nothing (gates are checked apart).
+constexpr const char* kLayout =
+    ".mrmrmrmrmrm.."  // 0-13 running
+    ".mrmrmrmrmr.."   // 14-26
+    ".rmrmrmrmrm.."   // 27-39
+    ".mrmrmrmrmr.."   // 40-52
+    "..mrmrmrmrmr."   // 53-65
+    ".";              // 66 finish
+static_assert(std::char_traits<char>::length(kLayout) == 67);
+
+const char* const kRidePiece[] = {"BikeRoad(Clone)", "GlideRoad(Clone)", "SurfRoad(Clone)", "BoardRoad(Clone)"};
+const char* const kRideGate[] = {"Gate_Bike(Clone)", "Gate_Glide(Clone)", "Gate_Surf(Clone)", "Gate_Board(Clone)"};
+
+std::vector<SceneObject*> Gates(const std::vector<SceneObject*>& placed) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* o : placed) {
+    if (o->Name().starts_with("Gate_")) out.push_back(o);
+  }
+  return out;
+}
+
+using RoadManagerTest = TrackFixture;
+
+TEST_F(RoadManagerTest, PlanRowPicksStretchesAndGatesByLevel) {
+  struct Case {
+    int level;
+    std::array<int, 4> modes;
+    const char* levelEndGate;
+  };
+  const Case cases[] = {
+      {0, {2, 0, 1, 3}, "Gate_Archer(Clone)"},  // "Level" absent
+      {1, {1, 3, 0, 2}, "Gate_Rifle(Clone)"},
+      {2, {3, 2, 0, 1}, "Gate_Archer(Clone)"},
+      {3, {0, 3, 0, 2}, "Gate_Rifle(Clone)"},
+      {4, {2, 1, 0, 3}, "Gate_Rifle(Clone)"},
+      {5, {2, 0, 1, 3}, "Gate_Archer(Clone)"},
+      {13, {0, 3, 0, 2}, "Gate_Rifle(Clone)"},
+      // A negative stored level takes the row of its non-negative remainder instead of
+      // indexing outside the table.
+      {-2, {0, 3, 0, 2}, "Gate_Rifle(Clone)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    RoadManager& roads = Load(c.level);
+    ASSERT_EQ(roads.RoadList.size(), 67u);
+    std::map<int, std::string> gates;
+    for (int i = 0; i < 67; ++i) {
+      Road& piece = Piece(roads, i);
+      std::string expected = i < 14 ? "RunningRoad(Clone)" : i == 66 ? "LevelEndRoad(Clone)" : kRidePiece[c.modes[(i - 14) / 13]];
+      EXPECT_EQ(piece.GetObject().Name(), expected) << "piece " << i;
+      for (SceneObject* gate : Gates(Placed(piece))) {
+        EXPECT_FALSE(gates.count(i)) << "second gate on piece " << i;
+        gates[i] = gate->Name();
+        EXPECT_EQ(gate->Position(), piece.GatePositions->Position()) << "piece " << i;
+      }
+    }
+    std::map<int, std::string> expectedGates{{13, kRideGate[c.modes[0]]},
+                                             {26, kRideGate[c.modes[1]]},
+                                             {39, kRideGate[c.modes[2]]},
+                                             {52, kRideGate[c.modes[3]]},
+                                             {65, c.levelEndGate}};
+    EXPECT_EQ(gates, expectedGates);
+  }
+}
+
+TEST_F(RoadManagerTest, MoneyAndRocksFollowTheIndexRules) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RoadManager& roads = Load(2, seed);
+    int moneyPlacements = 0, rockPlacements = 0, placedObjects = 0;
+    for (int i = 0; i < 67; ++i) {
+      auto placed = Placed(Piece(roads, i));
+      placedObjects += static_cast<int>(placed.size());
+      size_t money = Named(placed, "MoneyBundlePrefab(Clone)").size();
+      size_t rocks = Named(placed, "Rock(Clone)").size();
+      size_t gates = Gates(placed).size();
+      switch (kLayout[i]) {
+        case 'm':
+          EXPECT_TRUE(money == 2 || money == 3) << "piece " << i;
+          EXPECT_EQ(rocks + gates, 0u) << "piece " << i;
+          ++moneyPlacements;
+          break;
+        case 'r':
+          EXPECT_EQ(rocks, 2u) << "piece " << i;
+          EXPECT_EQ(placed.size(), 2u) << "piece " << i;
+          ++rockPlacements;
+          break;
+        default: EXPECT_EQ(placed.size(), gates) << "piece " << i; break;
+      }
+    }
+    EXPECT_EQ(moneyPlacements, 26);
+    EXPECT_EQ(rockPlacements, 25);
+    EXPECT_GE(placedObjects, 107);
+    EXPECT_LE(placedObjects, 211);
+    // The fourth stretch keeps its second piece free, not the one before the level-end gate.
+    EXPECT_TRUE(Placed(Piece(roads, 54)).empty());
+    EXPECT_EQ(Named(Placed(Piece(roads, 64)), "Rock(Clone)").size(), 2u);
+  }
+}
+
+// Sorts each placement into its pattern by what it holds, checks that pattern's rules and
+// counts how often each pattern turned up.
+class PatternCheck {
+ public:
+  void Money(const Road& piece, const std::vector<SceneObject*>& placed) {
+    std::vector<int> lanes;
+    for (SceneObject* o : placed) {
+      if (o->Name() != "MedalPrefab(Clone)") lanes.push_back(LaneOf(piece, o));
+    }
+    EXPECT_EQ(std::set<int>(lanes.begin(), lanes.end()).size(), lanes.size()) << "two objects on one lane";
+    auto bundles = Named(placed, "MedalBundlePrefab(Clone)");
+    auto medals = Named(placed, "MedalPrefab(Clone)");
+    if (placed.size() == 2) {
+      ++money[0];
+    } else if (placed.size() == 3 && bundles.size() == 1) {
+      EXPECT_EQ(placed[2], bundles[0]) << "the bundle takes the lane left after both pickups";
+      ++money[1];
+    } else if (placed.size() == 6 && medals.size() == 3) {
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(placed[2 * i]->Name(), "MoneyBundlePrefab(Clone)");
+        EXPECT_EQ(LaneOf(piece, placed[2 * i]), i);
+        EXPECT_EQ(placed[2 * i + 1]->Position(), piece.MedalPositionList[i]->Position());
+      }
+      ++money[2];
+    } else {
+      ADD_FAILURE() << "no money pattern holds " << placed.size() << " objects";
+    }
+  }
+
+  void Rocks(const Road& piece, const std::vector<SceneObject*>& rocks) {
+    ASSERT_EQ(rocks.size(), 2u);
+    std::set<int> lanes;
+    for (SceneObject* rock : rocks) {
+      float x = rock->Position().x;
+      EXPECT_TRUE(x == -4 || x == 0 || x == 4) << "a rock off the exact lane x: " << x;
+      lanes.insert(LaneOf(piece, rock, false));
+    }
+    EXPECT_EQ(lanes.size(), 2u) << "two rocks on one lane";
+    bool onMarkers = true;
+    for (SceneObject* rock : rocks) onMarkers &= rock->Position() == piece.CoinPositions[LaneOf(piece, rock, false)]->Position();
+    std::multiset<float> depths{rocks[0]->LocalPosition().z, rocks[1]->LocalPosition().z};
+    if (onMarkers) {
+      ++rocksSeen[0];
+    } else {
+      EXPECT_EQ(depths, (std::multiset<float>{2, 10}));
+      ++rocksSeen[1];
+    }
+  }
+
+  int money[3] = {};
+  int rocksSeen[2] = {};
+
+ private:
+  // Lane index of an object standing at a lane marker's x (and its depth, when `sameDepth`).
+  static int LaneOf(const Road& piece, const SceneObject* o, bool sameDepth = true) {
+    for (int i = 0; i < 3; ++i) {
+      Vec3 m = piece.CoinPositions[i]->Position();
+      Vec3 p = o->Position();
+      if (m.x == p.x && (!sameDepth || m.z == p.z)) return i;
+    }
+    ADD_FAILURE() << o->Name() << " stands on no lane";
+    return -1;
+  }
+  static std::vector<SceneObject*> Named(const std::vector<SceneObject*>& all, const std::string& name) {
+    return TrackFixture::Named(all, name);
+  }
+};
+
+TEST_F(RoadManagerTest, EveryPatternTurnsUpAndKeepsItsLanes) {
+  PatternCheck check;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RoadManager& roads = Load(4, seed);
+    for (int i = 0; i < 67; ++i) {
+      SCOPED_TRACE("piece " + std::to_string(i));
+      if (kLayout[i] == 'm') check.Money(Piece(roads, i), Placed(Piece(roads, i)));
+      if (kLayout[i] == 'r') check.Rocks(Piece(roads, i), Placed(Piece(roads, i)));
+    }
+  }
+  for (int count : check.money) EXPECT_GT(count, 0);
+  for (int count : check.rocksSeen) EXPECT_GT(count, 0);
+}
+
+TEST_F(RoadManagerTest, UnusedOperationsPlaceOnTheirPiece) {
+  RoadManager& roads = Load(0);
+  Road& piece = Piece(roads, 12);
+  ASSERT_TRUE(Placed(piece).empty());
+  std::set<std::pair<float, float>> lanes;
+  for (const auto& lane : piece.CoinPositions) lanes.insert({lane->Position().x, lane->Position().z});
+
+  const struct {
+    const char* name;
+    void (RoadManager::*place)(int);
+  } singleRocks[] = {{"biking", &RoadManager::InstantiateBikingObstacle},
+                     {"surfing", &RoadManager::InstantiateSurfingObstacle},
+                     {"gliding", &RoadManager::InstantiateGlidingObstacle},
+                     {"boarding", &RoadManager::InstantiateBoardingObstacle}};
+  size_t before = 0;
+  for (const auto& op : singleRocks) {
+    SCOPED_TRACE(op.name);
+    (roads.*op.place)(12);
+    auto placed = Placed(piece);
+    ASSERT_EQ(placed.size(), before + 1);
+    before = placed.size();
+    EXPECT_EQ(placed.back()->Name(), "Rock(Clone)");
+    Vec3 p = placed.back()->Position();
+    EXPECT_TRUE(lanes.count({p.x, p.z}));
+  }
+
+  roads.InstantiateMedal(12);
+  auto placed = Placed(piece);
+  ASSERT_EQ(placed.size(), before + 3);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(placed[before + i]->Name(), "MedalPrefab(Clone)");
+    EXPECT_EQ(placed[before + i]->Position(), piece.MedalPositionList[i]->Position());
+  }
+}
+
+// Pieces that only carry markers, and placed templates with nothing in them: a scene that shows
+// the placement rules without any look or behaviour.
+struct TestPiece {
+  Vec3 position{};
+  Vec3 euler{};
+  float length = 14;
+};
+
+engine::TemplateRef EmptyTemplate(const std::string& name) {
+  auto t = std::make_shared<engine::Template>();
+  t->name = name;
+  return t;
+}
+
+engine::TemplateRef MakeTestPiece(const TestPiece& spec) {
+  auto t = std::make_shared<engine::Template>();
+  t->name = "TestPiece";
+  t->position = spec.position;
+  t->rotation = engine::Quat::Euler(spec.euler);
+  float length = spec.length;
+  t->build = [length](SceneObject& root) {
+    engine::Engine& e = root.GetEngine();
+    auto marker = [&](const std::string& name, Vec3 at) {
+      SceneObject* m = e.CreateObject(name, &root);
+      m->SetLocalPosition(at);
+      return m;
+    };
+    Road* road = root.AddComponent<Road>();
+    road->firstRoadPosition = {1, 2, 3};
+    // Lane markers listed out of x order, at a height, to show the list order is what counts.
+    for (float x : {4.0f, -4.0f, 0.0f}) road->CoinPositions.push_back(marker("Lane", {x, 0.5f, 6}));
+    for (float x : {-3.0f, 0.0f, 3.0f}) road->MedalPositionList.push_back(marker("Medal", {x, 1, 11}));
+    road->GatePositions = marker("Gate", {0, 0, length - 1});
+    road->SpawnPoint = marker("Spawn", {0, 0, length});
+    road->CoinRoadPreafab = EmptyTemplate("Money");
+    road->ObstaclePrefab = EmptyTemplate("Rock");
+    road->MedalPrefab = EmptyTemplate("Medal");
+    road->MedalBundlePrefab = EmptyTemplate("Bundle");
+    for (const char* gate : {"G0", "G1", "G2", "G3", "G4", "G5"}) road->GatePrefab.push_back(EmptyTemplate(gate));
+  };
+  return t;
+}
+
+// Rewrites the stored level in its start step, which runs before the track builder's.
+class LevelRewriter : public engine::Component {
+  ENGINE_COMPONENT(LevelRewriter)
+ public:
+  void Start() override { GetEngine().Prefs().SetInt("Level", 2); }
+};
+
+class RoadManagerTestScene : public TrackFixture {
+ protected:
+  void Register(const TestPiece& spec, bool rewriteLevel = false) {
+    engine_->RegisterScene("Test", [spec, rewriteLevel](engine::Engine& e) {
+      if (rewriteLevel) e.CreateObject("Rewriter")->AddComponent<LevelRewriter>();
+      SceneObject* decoy = e.CreateObject("Decoy");
+      auto* roads = e.CreateObject("RoadManager")->AddComponent<RoadManager>();
+      roads->RoadList = {decoy->AddComponent<Road>()};
+      engine::TemplateRef piece = MakeTestPiece(spec);
+      roads->runningRoad = roads->surfRoad = roads->glideRoad = roads->bikeRoad = roads->boardRoad =
+          roads->levelEndRoad = piece;
+    });
+  }
+};
+
+TEST_F(RoadManagerTestScene, PiecesChainFromTheFixedStartAndKeepTheirRotation) {
+  TestPiece spec{{5, 3, 1}, {0, 30, 0}, 20};
+  Register(spec);
+  RoadManager& roads = Load(0, 1, "Test");
+  ASSERT_EQ(roads.RoadList.size(), 67u);
+  EXPECT_EQ(Piece(roads, 0).GetObject().Name(), "TestPiece(Clone)");
+  EXPECT_EQ(Piece(roads, 0).GetObject().Position(), Vec3(0, 0, 8));
+  engine::Quat turn = engine::Quat::Euler(spec.euler);
+  for (int i = 0; i < 67; ++i) {
+    SceneObject& piece = Piece(roads, i).GetObject();
+    EXPECT_EQ(piece.Parent(), nullptr);
+    EXPECT_NEAR(std::abs(engine::Quat::Dot(piece.Rotation(), turn)), 1.0f, 1e-6f) << "piece " << i;
+    if (i > 0) {
+      EXPECT_EQ(piece.Position(), Piece(roads, i - 1).SpawnPoint->Position()) << "piece " << i;
+    }
+  }
+  // The spawn marker turned with its piece, so the run bends away from x = 0.
+  EXPECT_GT(Piece(roads, 1).GetObject().Position().x, 5.0f);
+}
+
+TEST_F(RoadManagerTestScene, PlacementsReplayTheSharedDrawsInOrder) {
+  Register({});
+  for (uint32_t seed : {7u, 8u, 9u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RoadManager& roads = Load(0, seed, "Test");
+    engine::Random::InitState(seed);
+    for (int i = 0; i < 66; ++i) {
+      Road& piece = Piece(roads, i);
+      auto lane = [&](int k) { return piece.CoinPositions[k]->Position(); };
+      struct Expect {
+        std::string name;
+        Vec3 position;
+        bool local;
+      };
+      std::vector<Expect> expected;
+      if (kLayout[i] == 'm') {
+        int pattern = engine::Random::Range(0, 3);
+        std::vector<int> lanes{0, 1, 2};
+        ListExtensions::Shuffle(lanes, engine::Random::Range(0, 1000));
+        for (int k = 0; k < 3; ++k) {
+          if (pattern == 2) {
+            expected.push_back({"Money(Clone)", lane(k), false});
+            expected.push_back({"Medal(Clone)", piece.MedalPositionList[k]->Position(), false});
+          } else if (k < 2 || pattern == 1) {
+            expected.push_back({k < 2 ? "Money(Clone)" : "Bundle(Clone)", lane(lanes[k]), false});
+          }
+        }
+      } else if (kLayout[i] == 'r') {
+        int pattern = engine::Random::Range(0, 2);
+        std::vector<int> depths{2, 10};
+        ListExtensions::Shuffle(depths, engine::Random::Range(0, 1000));
+        std::vector<int> lanes{0, 1, 2};
+        ListExtensions::Shuffle(lanes, engine::Random::Range(0, 1000));
+        for (int k = 0; k < 2; ++k) {
+          Vec3 at = lane(lanes[k]);
+          if (pattern == 1) at.z = static_cast<float>(depths[k]);
+          expected.push_back({"Rock(Clone)", at, pattern == 1});
+        }
+      }
+      std::vector<SceneObject*> placed;
+      for (SceneObject* o : Placed(piece)) {
+        if (!o->Name().starts_with("G")) placed.push_back(o);
+      }
+      ASSERT_EQ(placed.size(), expected.size()) << "piece " << i;
+      for (size_t k = 0; k < placed.size(); ++k) {
+        EXPECT_EQ(placed[k]->Name(), expected[k].name) << "piece " << i << " object " << k;
+        Vec3 at = expected[k].local ? placed[k]->LocalPosition() : placed[k]->Position();
+        EXPECT_EQ(at, expected[k].position) << "piece " << i << " object " << k;
+      }
+    }
+  }
+}
+
+TEST_F(RoadManagerTestScene, BuildDropsTheListSetOnTheScene) {
+  Register({});
+  RoadManager& roads = Load(0, 1, "Test");
+  ASSERT_EQ(roads.RoadList.size(), 67u);
+  for (const auto& piece : roads.RoadList) EXPECT_EQ(piece->GetObject().Name(), "TestPiece(Clone)");
+}
+
+TEST_F(RoadManagerTestScene, LevelIsReadInTheEarlyStep) {
+  Register({}, true);
+  RoadManager& roads = Load(3, 1, "Test");
+  // Row 3 (biking, boarding, biking, surfing, rifle), not the rewritten level's row 2.
+  const std::pair<int, const char*> gates[] = {{13, "G0(Clone)"}, {26, "G3(Clone)"}, {39, "G0(Clone)"},
+                                               {52, "G2(Clone)"}, {65, "G4(Clone)"}};
+  for (const auto& [index, name] : gates) {
+    auto placed = Placed(Piece(roads, index));
+    ASSERT_FALSE(placed.empty()) << "piece " << index;
+    EXPECT_EQ(placed.back()->Name(), name) << "piece " << index;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The templates the track places, as the racers meet them: which volumes a racer's body sets
+// off, which ones the rivals' rays see, and the money bundle that stays collectable after a
+// rival claimed it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "scene/track/GateTemplates.h"
+#include "scene/track/PickupTemplates.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+class EnterRecorder : public engine::Component {
+  ENGINE_COMPONENT(EnterRecorder)
+ public:
+  void OnTriggerEnter(engine::Collider& /*other*/) override { ++enters; }
+  int enters = 0;
+};
+
+enum Slot { kGateBike = 0, kGateRifle = 4, kGateArcher = 5 };
+
+struct ContentCase {
+  const char* label;
+  engine::TemplateRef (*make)();
+  const char* part;  // child holding the volume, "" for the copy's root
+  bool raysSeeIt;
+  const char* tag;
+};
+
+engine::TemplateRef Money() { return scene::MakeMoneyBundleTemplate(); }
+engine::TemplateRef Medal() { return scene::MakeMedalTemplate(); }
+engine::TemplateRef MedalBundle() { return scene::MakeMedalBundleTemplate(); }
+engine::TemplateRef Rock() { return scene::MakeRockTemplate(); }
+engine::TemplateRef BikeGate() { return scene::MakeGateTemplates()[kGateBike]; }
+engine::TemplateRef RifleGate() { return scene::MakeGateTemplates()[kGateRifle]; }
+engine::TemplateRef ArcherGate() { return scene::MakeGateTemplates()[kGateArcher]; }
+
+class TrackContent : public ::testing::TestWithParam<ContentCase> {
+ protected:
+  void SetUp() override { physics_ = engine_.AddSystem(std::make_unique<engine::Physics>()); }
+
+  SceneObject& Place(const engine::TemplateRef& tmpl) {
+    SceneObject* piece = engine_.CreateObject("Piece");
+    SceneObject* copy = engine_.Instantiate(tmpl, piece);
+    copy->SetPosition({0, 0, 20});
+    return *copy;
+  }
+
+  // A racer's body walked from 4 units before `target` to its position, one physics step each.
+  int EntersAlongTheLane(SceneObject& target) {
+    auto* recorder = target.AddComponent<EnterRecorder>();
+    SceneObject* racer = engine_.CreateObject("Player");
+    auto* capsule = racer->AddComponent<engine::CapsuleCollider>();
+    capsule->center = {0, 1, 0};
+    racer->AddComponent<engine::Body>();
+    Vec3 at = target.Position();
+    for (float back = 4; back >= -0.01f; back -= 0.5f) {
+      racer->SetPosition({at.x, 0, at.z - back});
+      engine_.Frame(engine::Engine::kFixedDeltaTime);
+    }
+    return recorder->enters;
+  }
+
+  // A rival's ray along the lane at knee height, from 5 units before the object.
+  SceneObject* RayHit(const SceneObject& target) {
+    physics_->SyncTransforms();
+    Vec3 at = target.Position();
+    auto hit = physics_->Raycast({at.x, 0.5f, at.z - 5}, {0, 0, 1}, 10);
+    return hit ? hit->object : nullptr;
+  }
+
+  engine::Engine engine_;
+  engine::Physics* physics_ = nullptr;
+};
+
+TEST_P(TrackContent, BodiesSetOffTheVolumeAndRaysSeeOnlyWhatTheyShould) {
+  const ContentCase& c = GetParam();
+  SceneObject& copy = Place(c.make());
+  SceneObject* holder = *c.part ? copy.FindChild(c.part) : &copy;
+  ASSERT_NE(holder, nullptr) << c.part;
+  EXPECT_EQ(copy.Tag(), c.tag);
+  SceneObject* seen = RayHit(*holder);
+  if (c.raysSeeIt) {
+    EXPECT_EQ(seen, holder);
+  } else {
+    EXPECT_EQ(seen, nullptr) << "the ray stopped at " << seen->Name();
+  }
+  EXPECT_EQ(EntersAlongTheLane(*holder), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, TrackContent,
+    testing::Values(ContentCase{"Money", Money, "", true, "Untagged"},
+                    ContentCase{"Medal", Medal, "", false, "Untagged"},
+                    ContentCase{"MedalBundle", MedalBundle, "", false, "Untagged"},
+                    ContentCase{"Rock", Rock, "", true, "Obstacle"},
+                    ContentCase{"RideGate", BikeGate, "", false, "Untagged"},
+                    ContentCase{"HandOverBeforeGate", BikeGate, "GuidingTrigger", false, "Untagged"},
+                    ContentCase{"RifleGate", RifleGate, "", false, "Untagged"},
+                    ContentCase{"RifleGateTape", RifleGate, "LevelEndGate", false, "Untagged"},
+                    ContentCase{"ArcherGateTape", ArcherGate, "LevelEndGate", false, "Untagged"}),
+    [](const testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.label); });
+
+TEST_F(TrackContent, ClaimedMoneyIsHiddenFromRaysButStillCollectable) {
+  SceneObject& money = Place(Money());
+  EXPECT_EQ(money.Name(), "MoneyBundlePrefab(Clone)");
+  ASSERT_EQ(RayHit(money), &money);
+  auto* box = money.GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isTrigger) << "the box the rivals remove must not be the pickup volume";
+  engine_.Destroy(box);
+  EXPECT_EQ(RayHit(money), nullptr);
+  EXPECT_EQ(EntersAlongTheLane(money), 1);
+}
+
+TEST_F(TrackContent, LevelEndGatesCarryTheSignThePassageHides) {
+  const auto gates = scene::MakeGateTemplates();
+  ASSERT_EQ(gates.size(), 6u);
+  const char* const names[] = {"Gate_Bike", "Gate_Glide", "Gate_Surf", "Gate_Board", "Gate_Rifle", "Gate_Archer"};
+  for (size_t slot = 0; slot < gates.size(); ++slot) {
+    SCOPED_TRACE(names[slot]);
+    EXPECT_EQ(gates[slot]->name, names[slot]);
+    SceneObject& gate = Place(gates[slot]);
+    bool levelEnd = slot >= kGateRifle;
+    EXPECT_EQ(gate.FindChild("Objs") != nullptr, levelEnd);
+    EXPECT_EQ(gate.FindChild("LevelEndGate") != nullptr, levelEnd);
+    // One tier marker per gate lane, bronze to gold from x -4 to 4.
+    for (int tier = 0; tier < 3; ++tier) {
+      SceneObject* panel = gate.FindChild("Panel" + std::to_string(tier));
+      ASSERT_NE(panel, nullptr);
+      EXPECT_FLOAT_EQ(panel->Position().x, -4.0f + 4.0f * tier);
+    }
+  }
+}
+
+}  // namespace
