@@ -69,13 +69,13 @@ std::optional<int> RunWindowed(engine::Engine& engine, const Options& options, s
   auto audio = engine::MixerAudioBackend::Open(audioError);
   engine::MixerAudioBackend* audioRaw = audio.get();
   if (audio) {
-    engine.GetAudio().SetBackend(std::move(audio));
+    engine.GetSystem<engine::Audio>()->SetBackend(std::move(audio));
   } else {
     std::cerr << "runner: " << audioError << "; playing silent\n";
   }
   auto haptics = std::make_unique<engine::RumbleHaptics>();
   engine::RumbleHaptics* hapticsRaw = haptics.get();
-  engine.GetHaptics().SetBackend(std::move(haptics));
+  engine.GetSystem<engine::Haptics>()->SetBackend(std::move(haptics));
 
   LoadScene(engine, display.width, display.height);
   auto wallStart = std::chrono::steady_clock::now();
@@ -87,8 +87,8 @@ std::optional<int> RunWindowed(engine::Engine& engine, const Options& options, s
               << " s wall time\n";
   }
   // The devices close while their SDL subsystems still run.
-  engine.GetAudio().SetBackend(nullptr);
-  engine.GetHaptics().SetBackend(nullptr);
+  engine.GetSystem<engine::Audio>()->SetBackend(nullptr);
+  engine.GetSystem<engine::Haptics>()->SetBackend(nullptr);
   return 0;
 }
 

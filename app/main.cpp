@@ -46,7 +46,7 @@ int RunGame(const Options& options, const std::vector<ScriptCommand>& script) {
   auto prefs = OpenPrefs(options);
   if (!prefs) return 1;
   auto engine = CreateGameEngine(prefs);
-  engine->GetAnalytics().AttachDefaultLog(engine::Application::PersistentDataPath());
+  engine->GetSystem<engine::Analytics>()->AttachDefaultLog(engine::Application::PersistentDataPath());
   if (!options.screenshotPath.empty()) return RunScreenshot(*engine, options, script);
   if (options.measureFrames > 0) return RunMeasure(*engine, options);
   // A script replays inputs at the fixed frame time, so it always plays headless.

@@ -5,7 +5,11 @@
 
 #include "engine/analytics/JsonLinesSink.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
+
+void Analytics::OnFrameStart(Engine& engine) { frame_ = engine.FrameCount(); }
 
 Analytics::Analytics() = default;
 Analytics::~Analytics() = default;

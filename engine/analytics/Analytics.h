@@ -11,9 +11,11 @@
 #include "engine/analytics/AnalyticsEvent.h"
 #include "engine/analytics/AnalyticsSink.h"
 
+#include "engine/core/EngineSystem.h"
+
 namespace engine {
 
-class Analytics {
+class Analytics : public EngineSystem {
  public:
   Analytics();
   ~Analytics();
@@ -42,6 +44,7 @@ class Analytics {
   int InitialiseCount() const { return initialiseCount_; }
   // The engine sets the current frame number so events carry it.
   void SetFrame(int frame) { frame_ = frame; }
+  void OnFrameStart(Engine& engine) override;
 
  private:
   void Send(AnalyticsEvent event);

@@ -4,7 +4,11 @@
 
 #include "engine/audio/ClipSynth.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
+
+void Audio::OnFrameStart(Engine& engine) { frame_ = engine.FrameCount(); }
 namespace {
 
 float ClampUnit(float value) {

@@ -10,6 +10,8 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/EngineSystem.h"
+
 namespace engine {
 
 // One call to PlayOneShot, as tests and state dumps see it.
@@ -20,7 +22,7 @@ struct PlayRecord {
   int frame = 0;
 };
 
-class Audio {
+class Audio : public EngineSystem {
  public:
   Audio();
   ~Audio();
@@ -45,6 +47,7 @@ class Audio {
   void ClearPlays() { plays_.clear(); }
   // The engine sets the current frame number so plays carry it.
   void SetFrame(int frame) { frame_ = frame; }
+  void OnFrameStart(Engine& engine) override;
   int Frame() const { return frame_; }
 
  private:

@@ -5,8 +5,13 @@
 
 namespace engine {
 
-float AudioListener::Volume(const Engine& engine) { return engine.GetAudio().Volume(); }
+float AudioListener::Volume(const Engine& engine) {
+  const Audio* audio = engine.GetSystem<Audio>();
+  return audio ? audio->Volume() : 1.0f;
+}
 
-void AudioListener::SetVolume(Engine& engine, float volume) { engine.GetAudio().SetVolume(volume); }
+void AudioListener::SetVolume(Engine& engine, float volume) {
+  if (Audio* audio = engine.GetSystem<Audio>()) audio->SetVolume(volume);
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale) {
   if (!clip || mute || !IsActiveAndEnabled()) return;
   ++plays_;
-  GetEngine().GetAudio().PlayOneShot(clip, volumeScale * volume);
+  if (Audio* audio = GetEngine().GetSystem<Audio>()) audio->PlayOneShot(clip, volumeScale * volume);
 }
 
 void AudioSource::Describe(FieldVisitor& v) const {

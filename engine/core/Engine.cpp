@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/analytics/Analytics.h"
-#include "engine/haptics/Haptics.h"
-#include "engine/audio/Audio.h"
 
 namespace engine {
 
-Engine::Engine()
-    : audio_(std::make_unique<Audio>()),
-      haptics_(std::make_unique<Haptics>()),
-      analytics_(std::make_unique<Analytics>()) {}
+Engine::Engine() = default;
 
 Engine::~Engine() {
   UnloadAll();
@@ -251,9 +245,7 @@ void Engine::Frame(float deltaTime) {
   deltaTime_ = deltaTime;
   ++frameCount_;
   time_ += deltaTime;
-  audio_->SetFrame(frameCount_);
-  haptics_->SetFrame(frameCount_);
-  analytics_->SetFrame(frameCount_);
+  for (auto& s : systems_) s->OnFrameStart(*this);
   debug_.Expire(time_);
 
   for (auto& s : systems_) s->OnInput(*this);

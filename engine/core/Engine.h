@@ -31,9 +31,6 @@
 namespace engine {
 
 class Preferences;
-class Audio;
-class Haptics;
-class Analytics;
 
 class Engine {
  public:
@@ -123,11 +120,6 @@ class Engine {
   Preferences& Prefs() const;
   bool HasPrefs() const { return prefs_ != nullptr; }
   void SetPrefs(std::shared_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
-  // Sound (clips by resource path, one-shot plays, listener volume), haptic pulses and
-  // analytics reports; each records what it did for tests and the dump.
-  Audio& GetAudio() const { return *audio_; }
-  Haptics& GetHaptics() const { return *haptics_; }
-  Analytics& GetAnalytics() const { return *analytics_; }
 
  private:
   friend class Component;
@@ -191,9 +183,6 @@ class Engine {
   DebugDraw debug_;
   std::vector<StaticsDescriber> staticsDescribers_;
   std::shared_ptr<Preferences> prefs_;
-  std::unique_ptr<Audio> audio_;
-  std::unique_ptr<Haptics> haptics_;
-  std::unique_ptr<Analytics> analytics_;
 };
 
 template <class T>

@@ -11,6 +11,8 @@ class Component;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // Before frame step 1, once per frame, after the frame counter has advanced.
+  virtual void OnFrameStart(Engine&) {}
   // Frame step 1: fingers updated, finger events fired.
   virtual void OnInput(Engine&) {}
   // Frame step 2, once per fixed step after the FixedUpdate passes: sync and triggers.

@@ -99,16 +99,25 @@ ordered_json DumpPrefs(const Engine& engine) {
   return prefs;
 }
 ordered_json DumpServices(const Engine& engine) {
+  static const Audio noAudio;
+  static const Haptics noHaptics;
+  static const Analytics noAnalytics;
+  const Audio* audio = engine.GetSystem<Audio>();
+  const Haptics* haptics = engine.GetSystem<Haptics>();
+  const Analytics* analytics = engine.GetSystem<Analytics>();
+  if (!audio) audio = &noAudio;
+  if (!haptics) haptics = &noHaptics;
+  if (!analytics) analytics = &noAnalytics;
   ordered_json sounds = ordered_json::array();
-  for (const auto& p : engine.GetAudio().Plays()) {
+  for (const auto& p : audio->Plays()) {
     sounds.push_back({{"frame", p.frame}, {"path", p.path}, {"volume", p.volume}, {"listenerVolume", p.listenerVolume}});
   }
   ordered_json pulses = ordered_json::array();
-  for (const auto& p : engine.GetHaptics().Pulses()) {
+  for (const auto& p : haptics->Pulses()) {
     pulses.push_back({{"frame", p.frame}, {"type", HapticTypeName(p.type)}});
   }
   ordered_json events = ordered_json::array();
-  for (const auto& e : engine.GetAnalytics().Events()) {
+  for (const auto& e : analytics->Events()) {
     ordered_json j{{"frame", e.frame}, {"sdk", AnalyticsSdkName(e.sdk)}, {"op", AnalyticsOperationName(e.operation)}};
     switch (e.operation) {
       case AnalyticsOperation::Initialise: break;
@@ -133,8 +142,8 @@ ordered_json DumpServices(const Engine& engine) {
     }
     events.push_back(j);
   }
-  return ordered_json{{"listenerVolume", engine.GetAudio().Volume()},
-                      {"hapticsEnabled", engine.GetHaptics().Enabled()},
+  return ordered_json{{"listenerVolume", audio->Volume()},
+                      {"hapticsEnabled", haptics->Enabled()},
                       {"sounds", sounds},
                       {"haptics", pulses},
                       {"analytics", events}};

@@ -1,6 +1,10 @@
 #include "engine/haptics/Haptics.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
+
+void Haptics::OnFrameStart(Engine& engine) { frame_ = engine.FrameCount(); }
 
 const char* HapticTypeName(HapticType type) {
   switch (type) {

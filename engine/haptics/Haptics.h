@@ -8,6 +8,8 @@
 #include "engine/haptics/HapticType.h"
 #include "engine/haptics/HapticsBackend.h"
 
+#include "engine/core/EngineSystem.h"
+
 namespace engine {
 
 // One pulse that was played, as tests and state dumps see it.
@@ -16,7 +18,7 @@ struct HapticPulse {
   int frame = 0;
 };
 
-class Haptics {
+class Haptics : public EngineSystem {
  public:
   Haptics();
   ~Haptics();
@@ -35,6 +37,7 @@ class Haptics {
   void ClearPulses() { pulses_.clear(); }
   // The engine sets the current frame number so pulses carry it.
   void SetFrame(int frame) { frame_ = frame; }
+  void OnFrameStart(Engine& engine) override;
   int Frame() const { return frame_; }
 
  private:

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/audio/Audio.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
@@ -17,6 +20,9 @@ void AddEngineServices(Engine& engine) {
   engine.AddSystem(std::make_unique<Physics>());
   engine.AddSystem(std::make_unique<Tweens>());
   engine.AddSystem(std::make_unique<CameraSystem>());
+  engine.AddSystem(std::make_unique<Audio>());
+  engine.AddSystem(std::make_unique<Haptics>());
+  engine.AddSystem(std::make_unique<Analytics>());
 }
 
 }  // namespace engine

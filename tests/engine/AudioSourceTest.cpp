@@ -16,6 +16,12 @@ using namespace engine;
 
 namespace {
 
+// The audio service attached the way the game attaches it.
+Audio& GetAudio(Engine& engine) {
+  if (Audio* audio = engine.GetSystem<Audio>()) return *audio;
+  return *engine.AddSystem(std::make_unique<Audio>());
+}
+
 struct PlayCase {
   const char* name;
   float sourceVolume;
@@ -30,6 +36,7 @@ class OneShot : public testing::TestWithParam<PlayCase> {};
 TEST_P(OneShot, IsRecordedWithItsVolume) {
   const PlayCase& c = GetParam();
   Engine engine;
+  GetAudio(engine);
   SceneObject* o = engine.CreateObject("AudioSource");
   o->SetTag("source");
   auto* source = o->AddComponent<AudioSource>();
@@ -38,8 +45,8 @@ TEST_P(OneShot, IsRecordedWithItsVolume) {
   source->SetEnabled(c.enabled);
   o->SetActive(c.objectActive);
   engine.Frame(1.0f / 60.0f);
-  source->PlayOneShot(engine.GetAudio().Load("Sound/Money"), c.scale);
-  const auto& plays = engine.GetAudio().Plays();
+  source->PlayOneShot(GetAudio(engine).Load("Sound/Money"), c.scale);
+  const auto& plays = GetAudio(engine).Plays();
   ASSERT_EQ(plays.size(), c.played ? 1u : 0u) << c.name;
   EXPECT_EQ(source->PlayCount(), c.played ? 1 : 0);
   if (!c.played) return;
@@ -60,12 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AudioSourceTest, PlaysShowInTheDumpWithTheListenerVolume) {
   Engine engine;
+  GetAudio(engine);
   auto* source = engine.CreateObject("AudioSource")->AddComponent<AudioSource>();
   engine.Frame(1.0f / 60.0f);
-  source->PlayOneShot(engine.GetAudio().Load("Sound/Medal"));
+  source->PlayOneShot(GetAudio(engine).Load("Sound/Medal"));
   AudioListener::SetVolume(engine, 0.0f);  // muted from the settings: still recorded
   engine.Frame(1.0f / 60.0f);
-  source->PlayOneShot(engine.GetAudio().Load("Sound/Obstacle"), 0.5f);
+  source->PlayOneShot(GetAudio(engine).Load("Sound/Obstacle"), 0.5f);
   source->PlayOneShot(nullptr);  // a missing sound plays nothing
   AudioListener::SetVolume(engine, 7.0f);
   EXPECT_FLOAT_EQ(AudioListener::Volume(engine), 1.0f);
