@@ -1,5 +1,6 @@
 #include "scene/Scenes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "game/track/RoadManager.h"
 #include "scene/track/TrackTemplates.h"
@@ -9,7 +10,7 @@ namespace scene {
 namespace {
 
 // The track builder, with the six piece templates.
-void AddTrack(engine::Engine& engine) {
+RoadManager& AddTrack(engine::Engine& engine) {
   auto* roads = engine.CreateObject("RoadManager")->AddComponent<RoadManager>();
   TrackTemplates t = MakeTrackTemplates();
   roads->runningRoad = t.runningRoad;
@@ -18,16 +19,29 @@ void AddTrack(engine::Engine& engine) {
   roads->bikeRoad = t.bikeRoad;
   roads->levelEndRoad = t.levelEndRoad;
   roads->boardRoad = t.boardRoad;
+  return *roads;
+}
+
+// The one audio source every one-shot sound of the game plays on.
+void AddSharedSource(engine::Engine& engine) {
+  engine::SceneObject* source = engine.CreateObject("AudioSource");
+  source->SetTag("source");
+  source->AddComponent<engine::AudioSource>();
 }
 
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) { engine.RegisterScene(kSampleScene, BuildSampleScene); }
 
+// Each subsystem's builder makes its objects and returns the handles the later builders wire
+// to; references that the components find by type or tag at start are not wired here.
 void BuildSampleScene(engine::Engine& engine) {
-  AddTrack(engine);
-  // Racers ("Player", "Rivals1", "Rivals2") and their manager: wire RoadManager.rivalsManager.
-  // Canvas, cameras, the shared audio source (tag "source") and the finale's target board.
+  AddSharedSource(engine);
+  RoadManager& roads = AddTrack(engine);
+  (void)roads;
+  // RacersScene racers = BuildRacers(engine, roads);
+  // UiScene ui = BuildUi(engine, racers);
+  // BuildFinale(engine, racers, ui);
 }
 
 }  // namespace scene
