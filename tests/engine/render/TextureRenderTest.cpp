@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/graphics/Texture.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
 using namespace rendertest;

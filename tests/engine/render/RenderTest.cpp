@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/RenderFixture.h"
+#include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
 using namespace rendertest;
