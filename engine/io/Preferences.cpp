@@ -202,6 +202,8 @@ struct Preferences::Impl {
   Statement upsert;
   Statement list;
   Statement has;
+  // Nesting depth of Batch calls; 0 when each write commits on its own.
+  int batchDepth = 0;
 
   ~Impl() {
     // Statements must be finalised before the connection closes.
@@ -213,6 +215,11 @@ struct Preferences::Impl {
   }
 
   void Write(const std::string& key, const char* kind, bool isFloat, int intValue, float floatValue) {
+    // SQLite ends a transaction by itself on some errors (a full disk); a write made after that
+    // would commit alone, so a batch whose transaction is gone refuses further writes.
+    if (batchDepth > 0 && sqlite3_get_autocommit(db) != 0) {
+      Fail(path, "cannot write '" + key + "': the batch it belongs to was already rolled back");
+    }
     sqlite3_stmt* stmt = upsert.Get();
     ResetGuard guard(stmt);
     BindKey(stmt, key);
@@ -281,6 +288,48 @@ void Preferences::SetFloat(const std::string& key, float value) {
   // SQLite stores NaN as NULL, which would read back as a different value; refuse it instead.
   if (std::isnan(value)) Fail(impl_->path, "cannot write '" + key + "': NaN is not a storable value");
   impl_->Write(key, "float", true, 0, value);
+}
+
+void Preferences::Batch(const std::function<void()>& writes) {
+  sqlite3* db = impl_->db;
+  const std::string& path = impl_->path;
+  if (impl_->batchDepth > 0) {
+    // A nested batch is a savepoint of the outer transaction.
+    const std::string name = "batch" + std::to_string(impl_->batchDepth);
+    Execute(db, ("SAVEPOINT " + name).c_str(), path);
+    ++impl_->batchDepth;
+    try {
+      writes();
+    } catch (...) {
+      --impl_->batchDepth;
+      if (sqlite3_get_autocommit(db) == 0) {
+        sqlite3_exec(db, ("ROLLBACK TO " + name + "; RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+      }
+      throw;
+    }
+    --impl_->batchDepth;
+    if (sqlite3_get_autocommit(db) != 0) Fail(path, "a batch of writes was rolled back before it ended");
+    Execute(db, ("RELEASE " + name).c_str(), path);
+    return;
+  }
+
+  // IMMEDIATE takes the write lock at once, so the commit cannot be refused for a busy database.
+  Execute(db, "BEGIN IMMEDIATE", path);
+  impl_->batchDepth = 1;
+  try {
+    writes();
+  } catch (...) {
+    impl_->batchDepth = 0;
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  impl_->batchDepth = 0;
+  if (sqlite3_get_autocommit(db) != 0) Fail(path, "a batch of writes was rolled back before it ended");
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::string message = sqlite3_errmsg(db);
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Fail(path, "cannot commit a batch of writes: " + message);
+  }
 }
 
 std::vector<Preferences::Entry> Preferences::List() const {

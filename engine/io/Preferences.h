@@ -3,6 +3,7 @@
 // an SQLite database file. Every write is committed and synced before it returns, and every read
 // goes to the database, so values written by another process are seen at once.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,13 @@ class Preferences {
   // SetFloat refuses NaN. Both throw PreferencesError when the write fails.
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
+
+  // Runs `writes` as one transaction: every SetInt/SetFloat made inside it is committed together
+  // and durable when Batch returns, and reads inside it see those writes. When `writes` throws,
+  // none of its writes is kept and the exception goes on. A Batch inside a Batch joins the outer
+  // one (its own writes are dropped alone when it throws). Throws PreferencesError when the
+  // transaction cannot be begun or committed; nothing is kept then.
+  void Batch(const std::function<void()>& writes);
 
   // Inspection for dumps and the command line; the game itself only reads and writes.
   std::vector<Entry> List() const;  // sorted by key, byte order

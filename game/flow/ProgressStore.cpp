@@ -20,7 +20,14 @@ void ProgressStore::WriteFloat(engine::Preferences& prefs, const std::string& ke
 
 void ProgressStore::InitFirstPlay(engine::Preferences& prefs) {
   if (ReadInt(prefs, kFirstPlay) != 0) return;
-  WriteFloat(prefs, kHsMultiplier, 0.0f);
-  WriteFloat(prefs, kIncomeMultiplier, 1.0f);
-  WriteInt(prefs, kFirstPlay, 1);
+  // The marker goes in with the values, so a crash can never mark a store whose values are missing.
+  WriteTogether(prefs, [&prefs] {
+    WriteFloat(prefs, kHsMultiplier, 0.0f);
+    WriteFloat(prefs, kIncomeMultiplier, 1.0f);
+    WriteInt(prefs, kFirstPlay, 1);
+  });
+}
+
+void ProgressStore::WriteTogether(engine::Preferences& prefs, const std::function<void()>& writes) {
+  prefs.Batch(writes);
 }

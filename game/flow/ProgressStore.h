@@ -2,6 +2,7 @@
 // The progress kept between launches: the preference keys, their reads and writes, and the
 // first-play initialisation. No state of its own: every read and write goes to the store.
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -38,4 +39,8 @@ class ProgressStore {
   // When "FirstPlay" is 0: writes "HsMultiplier" 0.0, "IncomeMultiplier" 1.0, then
   // "FirstPlay" 1. Any other stored marker leaves the store as it is.
   static void InitFirstPlay(engine::Preferences& prefs);
+
+  // Runs `writes` (made of the four operations above) as one transaction: all of its writes are
+  // kept together, or none when it throws, so a crash never leaves half of a step's keys written.
+  static void WriteTogether(engine::Preferences& prefs, const std::function<void()>& writes);
 };

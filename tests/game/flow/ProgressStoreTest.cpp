@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/io/Preferences.h"
@@ -83,6 +84,28 @@ TEST_F(ProgressStoreTest, FirstPlayLeavesProgressAlone) {
                                {"IncomeMultiplier", {true, 1.0f}},
                                {"Level", {false, 4}},
                                {"TotalMoney", {false, 250}}}));
+}
+
+TEST_F(ProgressStoreTest, WriteTogetherKeepsAllOfAStepOrNone) {
+  ProgressStore::WriteInt(*prefs_, ProgressStore::kTotalMoney, 300);
+  auto other = engine::Preferences::Open((dir_ / "prefs.db").string());
+  auto purchase = [&] {
+    ProgressStore::WriteInt(*prefs_, ProgressStore::kTotalMoney,
+                            ProgressStore::ReadInt(*prefs_, ProgressStore::kTotalMoney) - 100);
+    ProgressStore::WriteInt(*prefs_, ProgressStore::kIncomeLevel, 1);
+    // Nothing of the step shows outside before it ends.
+    EXPECT_EQ(ProgressStore::ReadInt(*other, ProgressStore::kTotalMoney), 300);
+  };
+  EXPECT_THROW(ProgressStore::WriteTogether(*prefs_,
+                                            [&] {
+                                              purchase();
+                                              throw std::runtime_error("crash in the middle");
+                                            }),
+               std::runtime_error);
+  EXPECT_EQ(Contents(), (Store{{"TotalMoney", {false, 300}}}));
+  ProgressStore::WriteTogether(*prefs_, purchase);
+  EXPECT_EQ(ProgressStore::ReadInt(*other, ProgressStore::kTotalMoney), 200);
+  EXPECT_EQ(ProgressStore::ReadInt(*other, ProgressStore::kIncomeLevel), 1);
 }
 
 }  // namespace
