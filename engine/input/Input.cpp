@@ -95,6 +95,8 @@ bool Input::Apply(const Event& event) {
 
 void Input::OnInput(Engine& engine) {
   BeginFrame(engine.DeltaTime());
+  backPressed_ = backQueued_;
+  backQueued_ = false;
   size_t applied = 0;
   while (applied < queue_.size() && Apply(queue_[applied])) ++applied;
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));

@@ -48,6 +48,14 @@ class Input : public EngineSystem {
   // Called every frame for each finger on the screen.
   Listeners<const Finger&>& OnFingerUpdate() { return fingerUpdate_; }
 
+  // The platform's back key (Escape, the phone's back button), taken in the next input step.
+  void PressBack() { backQueued_ = true; }
+  // True during the frame whose input step took a back press.
+  bool BackPressed() const { return backPressed_; }
+  // Asks the application to close; the window loop ends after the current frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
   // The user interface that takes fingers first (UiSystem sets itself).
   void SetPointerRouter(PointerRouter* router) { router_ = router; }
 
@@ -72,6 +80,9 @@ class Input : public EngineSystem {
   PointerRouter* router_ = nullptr;
   int width_ = kDefaultScreenWidth;
   int height_ = kDefaultScreenHeight;
+  bool backQueued_ = false;
+  bool backPressed_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine
