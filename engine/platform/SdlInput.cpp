@@ -67,6 +67,11 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       touches_.erase({e.tfinger.touchId, e.tfinger.fingerId});
       return true;
     }
+    case SDL_KEYDOWN:
+      // Escape on a desktop, the back button on a phone.
+      if (e.key.repeat || (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK)) return false;
+      input_.PressBack();
+      return true;
     default: return false;
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Feeds SDL's pointer events into the engine's fingers: every touch point becomes a finger of
 // its own (ids from 1 up), the left mouse button is finger 0, and the arrow keys drive the
-// key-steering finger. Positions are converted once, here, to bottom-left pixels.
+// key-steering finger; Escape and the phone's back key become the input system's back press.
+// Positions are converted once, here, to bottom-left pixels.
 
 #include <cstdint>
 #include <map>
@@ -22,7 +23,7 @@ class SdlInput {
 
   // The window's current size; also tells the input system the screen size in pixels.
   void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
-  // Returns true when the event was a pointer event it used.
+  // Returns true when the event was a pointer or back-key event it used.
   bool HandleEvent(const SDL_Event& event);
   // Once per frame before the engine frame: the arrow keys' finger.
   void Update(float deltaTime);

@@ -24,6 +24,7 @@ WindowLoop::WindowLoop(Engine& engine, GlWindow& window, Renderer& renderer, Mix
     ownInput_ = std::make_unique<Input>();
     fingers = ownInput_.get();
   }
+  fingers_ = fingers;
   input_ = std::make_unique<SdlInput>(*fingers);
   UpdateSize();
 }
@@ -125,6 +126,8 @@ void WindowLoop::Run(double maxSeconds) {
       continue;
     }
     Frame();
+    // The game asked to close (the back key on its main screen).
+    if (fingers_->QuitRequested()) break;
     if (maxSeconds > 0 && engine_.TimeExact() - startTime >= maxSeconds) break;
   }
   input_->ReleaseAll();

@@ -3,6 +3,7 @@
 // frame with the real elapsed time (capped), then the picture. While the app is minimised or in
 // the background it neither steps nor draws; it waits for events and resumes where it stopped.
 // F1 or the backquote key toggles the development view (debug lines, figures in the title).
+// The loop also ends after a frame in which the game requested quitting through the input system.
 
 #include <memory>
 
@@ -49,6 +50,7 @@ class WindowLoop {
   MixerAudioBackend* audio_;
   RumbleHaptics* haptics_;
   std::unique_ptr<Input> ownInput_;
+  Input* fingers_ = nullptr;
   std::unique_ptr<SdlInput> input_;
   FrameClock clock_;
   int pixelWidth_ = 0, pixelHeight_ = 0;
