@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "game/flow/ProgressStore.h"
+#include "game/racers/RivalsManager.h"
 #include "game/track/ListExtensions.h"
 #include "game/track/Road.h"
 

@@ -14,6 +14,7 @@
 #include "engine/core/Template.h"
 
 class Road;
+class RivalsManager;
 
 class RoadManager : public engine::Component {
   ENGINE_COMPONENT(RoadManager)
@@ -52,8 +53,8 @@ class RoadManager : public engine::Component {
   int32_t level = 0;
 
  public:
-  // The rivals' holder (a RivalsManager component); nothing here reads it.
-  engine::Ref<engine::Component> rivalsManager;
+  // The rivals' holder; nothing here reads it.
+  engine::Ref<RivalsManager> rivalsManager;
 
  private:
   std::vector<std::vector<int32_t>> SegmentSort = MakeSegmentSort();

@@ -1,0 +1,64 @@
+#pragma once
+// A gate's trigger volume: a racer entering it gets the vehicle tier its carried money earns,
+// the speed of that tier for the next stretch, loses the carried money, and is told to switch
+// ride on its next frame. The runner also gets a pulse, its steering back and tier points.
+// The tier rule and the per-tier speeds live here; the hand-over before a gate uses the same.
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class RoadManager;
+class RivalsManager;
+class Player;
+
+class Gate : public engine::Component {
+  ENGINE_COMPONENT(Gate)
+ public:
+  static constexpr int32_t kTier0Max = 15;
+  static constexpr int32_t kTier1Max = 26;
+  static constexpr int32_t kSpeedMin = 19;
+  static constexpr int32_t kSpeedMid = 20;
+  static constexpr int32_t kSpeedMax = 21;
+  static constexpr const char* kRifleGate = "Gate_Rifle(Clone)";
+  static constexpr const char* kArcheryGate = "Gate_Archer(Clone)";
+
+  // Tier of a carried money count: 0 to 15 gives 0, up to 26 gives 1, anything else 2.
+  static int32_t TierOf(int32_t count);
+
+ private:
+  engine::Ref<RoadManager> roadManager;
+  engine::Ref<RivalsManager> rivalsManager;
+  engine::Ref<Player> player;
+
+ public:
+  // Sum of (tier + 1) over the runner's gates in this level; reset by every gate's start.
+  static int32_t SegmentCounter;
+
+ private:
+  int32_t rivalsSpeedMin = kSpeedMin;
+  int32_t rivalsSpeedMid = kSpeedMid;
+  int32_t rivalsSpeedMax = kSpeedMax;
+  int32_t playerSpeedMin = kSpeedMin;
+  int32_t playerSpeedMid = kSpeedMid;
+  int32_t playerSpeedMax = kSpeedMax;
+
+ public:
+  // Part of a level-end gate that hides when the runner passes.
+  engine::Ref<engine::SceneObject> objs;
+
+  // Speeds of a tier (0 to 2) for the runner and for a rival.
+  int32_t PlayerSpeedOf(int32_t tier) const;
+  int32_t RivalSpeedOf(int32_t tier) const;
+
+  void Start() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void Describe(engine::FieldVisitor& v) const override;
+  // "Gate.SegmentCounter".
+  static void DescribeStatics(engine::FieldVisitor& v);
+
+ private:
+  void PlayerEnter(engine::SceneObject& racer);
+  void RivalEnter(engine::SceneObject& racer);
+};
