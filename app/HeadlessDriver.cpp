@@ -35,7 +35,17 @@ int HeadlessDriver::RunCommand(const ScriptCommand& cmd) {
   switch (cmd.kind) {
     case K::Wait: RunFor(cmd.number); break;
     case K::Frames: RunFrames(static_cast<long>(cmd.number)); break;
-    case K::Down: input.Down(cmd.x, cmd.y); RunFrames(1); break;
+    case K::Down:
+      if (cmd.text.empty()) {
+        input.Down(cmd.x, cmd.y);
+      } else if (auto error = input.CheckPressable(cmd.text)) {
+        err_ << "runner: script line " << cmd.line << ": down " << cmd.text << ": " << *error << "\n";
+        return 2;
+      } else {
+        input.PressDown(cmd.text);
+      }
+      RunFrames(1);
+      break;
     case K::Move: input.Move(cmd.x, cmd.y); RunFrames(1); break;
     case K::Up: input.Up(); RunFrames(1); break;
     case K::Dump:

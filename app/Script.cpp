@@ -21,6 +21,14 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
+// Everything after the first word, trimmed: names may hold spaces.
+std::string RestAfterWord(const std::string& line, const std::string& word) {
+  std::string rest = line.substr(line.find(word) + word.size());
+  rest.erase(0, rest.find_first_not_of(" \t"));
+  rest.erase(rest.find_last_not_of(" \t\r") + 1);
+  return rest;
+}
+
 // Parses one non-empty line; returns an error cause or nothing.
 std::optional<std::string> ParseLine(const std::string& line, ScriptCommand& cmd) {
   std::vector<std::string> w = Words(line);
@@ -41,10 +49,11 @@ std::optional<std::string> ParseLine(const std::string& line, ScriptCommand& cmd
   } else if (op == "press") {
     if (w.size() < 2) return "'press' needs an object name";
     cmd.kind = ScriptCommand::Kind::Press;
-    // Names may hold spaces: everything after the word.
-    cmd.text = line.substr(line.find("press") + 5);
-    cmd.text.erase(0, cmd.text.find_first_not_of(" \t"));
-    cmd.text.erase(cmd.text.find_last_not_of(" \t\r") + 1);
+    cmd.text = RestAfterWord(line, op);
+  } else if (op == "down" && w.size() >= 2 && !ToNumber(w[1], a)) {
+    // A first word that is no number names an element.
+    cmd.kind = ScriptCommand::Kind::Down;
+    cmd.text = RestAfterWord(line, op);
   } else if (op == "down" || op == "move") {
     if (auto e = argc(2)) return e;
     if (!ToNumber(w[1], a) || !ToNumber(w[2], b)) return "'" + op + "' needs two numbers X Y";

@@ -1,5 +1,6 @@
 #pragma once
-// How the headless driver feeds script input into the engine's finger and canvas model.
+// How the headless driver feeds script input into the engine's finger and canvas model. Where a
+// named element is and what a finger at its centre reaches is the user-interface system's answer.
 
 #include <optional>
 #include <string>
@@ -8,7 +9,6 @@
 
 namespace engine {
 class Engine;
-class SceneObject;
 }
 
 class ScriptInput {
@@ -26,7 +26,6 @@ class ScriptInput {
 
  private:
   engine::Vec2 ToScreen(engine::Vec2 canvas) const;
-  engine::SceneObject* FindByName(const std::string& name) const;
 
   engine::Engine& engine_;
 };

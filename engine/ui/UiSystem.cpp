@@ -96,6 +96,49 @@ SceneObject* UiSystem::FindElement(const std::string& name) const {
   return inactive;
 }
 
+UiSystem::CentreHit UiSystem::HitAtCentreOf(const std::string& name) const {
+  CentreHit out;
+  // An active element first, then any active object, then any object, so the result names
+  // the most useful reason a finger would miss.
+  SceneObject* element = nullptr;
+  SceneObject* active = nullptr;
+  SceneObject* any = nullptr;
+  for (const auto& o : engine_.Objects()) {
+    if (o->IsDestroying() || o->Name() != name) continue;
+    if (o->ActiveInHierarchy() && IsElement(*o)) {
+      element = o.get();
+      break;
+    }
+    if (o->ActiveInHierarchy() && !active) active = o.get();
+    if (!any) any = o.get();
+  }
+  out.target = element ? element : active ? active : any;
+  if (!out.target) return out;
+  if (!out.target->ActiveInHierarchy()) {
+    out.result = CentreHit::Result::Inactive;
+    return out;
+  }
+  if (!IsElement(*out.target)) {
+    out.result = CentreHit::Result::NotAnElement;
+    return out;
+  }
+  out.centre = out.target->GetComponent<UiRect>()->CanvasPosition();
+  out.hit = ElementAt(out.centre);
+  if (!out.hit) {
+    out.result = CentreHit::Result::NothingTakesFingers;
+    return out;
+  }
+  auto within = [](const SceneObject* ancestor, const SceneObject* o) {
+    for (; o; o = o->Parent()) {
+      if (o == ancestor) return true;
+    }
+    return false;
+  };
+  const bool reaches = within(out.target, out.hit) || within(out.hit, out.target);
+  out.result = reaches ? CentreHit::Result::Reaches : CentreHit::Result::Covered;
+  return out;
+}
+
 bool UiSystem::BlocksAt(Vec2 screenPosition) const {
   return ElementAt(ScreenToCanvas(screenPosition)) != nullptr;
 }

@@ -46,6 +46,24 @@ class UiSystem : public EngineSystem, private PointerRouter {
   // A user-interface element by name: an active one if there is one, else an inactive one.
   SceneObject* FindElement(const std::string& name) const;
 
+  // What a finger going down at the centre of the element named `name` would reach; scripted
+  // presses use it to refuse a press that would land elsewhere or on nothing.
+  struct CentreHit {
+    enum class Result {
+      Reaches,              // the finger lands on the element, a child of it or a parent of it
+      NoObject,             // nothing has that name
+      Inactive,             // the named object is not active in the hierarchy
+      NotAnElement,         // it has no UiRect on a canvas
+      NothingTakesFingers,  // no element takes fingers at its centre
+      Covered,              // another element on top takes the finger (`hit`)
+    };
+    Result result = Result::NoObject;
+    SceneObject* target = nullptr;  // the named object: an active element first, then any object
+    SceneObject* hit = nullptr;     // the element at the centre that takes fingers, if any
+    Vec2 centre{};                  // the target's centre in canvas coordinates (when an element)
+  };
+  CentreHit HitAtCentreOf(const std::string& name) const;
+
  private:
   bool BlocksAt(Vec2 screenPosition) const override;
   void Route(const std::vector<Finger>& fingers) override;

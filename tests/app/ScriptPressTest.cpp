@@ -1,6 +1,7 @@
 // Script input through the headless driver on a tiny scene: `press NAME` reaches the canvas as
-// a finger down and up at the element's centre, bad presses name their line, and `down` /
-// `move` / `up` arrive in canvas coordinates whatever the screen size.
+// a finger down and up at the element's centre, `down NAME` holds that finger until `up`, bad
+// presses name their line, and `down` / `move` / `up` arrive in canvas coordinates whatever the
+// screen size.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,9 @@ class ScriptScene {
     SceneObject* next = Element(e, canvas, "NextButton", {540, 300}, {400, 150});
     next->AddComponent<Image>();
     next->AddComponent<Button>()->onClick.AddListener([this] { Note("NextScene"); });
+    SceneObject* shop = Element(e, canvas, "Shop Button", {540, 600}, {400, 150});
+    shop->AddComponent<Image>();
+    shop->AddComponent<Button>()->onClick.AddListener([this] { Note("Shop"); });
     SceneObject* start = Element(e, canvas, "StartButton", {540, 960}, {400, 150});
     start->AddComponent<Image>();
     start->AddComponent<Button>();
@@ -132,6 +136,68 @@ TEST(ScriptPressTest, BadPressStopsTheRunAndNamesTheLine) {
     auto r = s.Run(c.script);
     EXPECT_EQ(r.code, 2) << c.script;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
+  }
+}
+
+TEST(ScriptPressTest, DownOnANameHoldsTheFingerAtItsCentreUntilUp) {
+  const struct {
+    const char* script;
+    std::vector<std::string> log;
+    bool heldAtEnd;
+  } cases[] = {
+      // The press acts on the down frame; the finger stays down through the frames after it.
+      {"down StartButton\nframes 3\n", {"2:StartGame"}, true},
+      // A click needs the release: it comes with `up`, however long the finger was held.
+      {"down NextButton\nframes 4\n", {}, true},
+      {"down NextButton\nframes 4\nup\n", {"7:NextScene"}, false},
+      // Held fingers move like any other: slid off the button, the release clicks nothing.
+      {"down NextButton\nmove 540 1200\nup\n", {}, false},
+      // A name that is no number after `down`, spaces and all, is an element's name.
+      {"down  Shop Button \nup\n", {"3:Shop"}, false},
+  };
+  for (const auto& c : cases) {
+    ScriptScene s;
+    auto r = s.Run(c.script);
+    ASSERT_EQ(r.code, 0) << c.script << r.err;
+    EXPECT_EQ(s.log, c.log) << c.script;
+    ASSERT_EQ(s.input->Fingers().size(), 1u) << c.script;
+    EXPECT_EQ(!s.input->Fingers()[0].up, c.heldAtEnd) << c.script;
+    EXPECT_FLOAT_EQ(s.engine.Find("Player")->Position().x, 0.0f) << c.script << ": a finger on an element does not steer";
+  }
+}
+
+TEST(ScriptPressTest, BadDownOnANameStopsTheRunAndNamesTheLine) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"down Missing\n", "script line 1: down Missing: no object named 'Missing'"},
+      {"down Covered\n", "script line 1: down Covered: 'Covered' is covered by 'Cover' at its centre"},
+      {"frames 1\ndown SettingsPanel\n", "script line 2: down SettingsPanel: 'SettingsPanel' is inactive"},
+      {"down NextButton\ndown NextButton\n", "script line 2: down NextButton: finger 0 is already down"},
+      {"down 10 10\ndown NextButton\n", "script line 2: down NextButton: finger 0 is already down"},
+  };
+  for (const auto& c : cases) {
+    ScriptScene s;
+    auto r = s.Run(c.script);
+    EXPECT_EQ(r.code, 2) << c.script;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
+  }
+}
+
+TEST(ScriptPressTest, DownReadsCoordinatesWhenItStartsWithANumber) {
+  auto ok = ParseScript("down 10 20\ndown Start Button\ndown -5 7.5\n", "s");
+  ASSERT_FALSE(ok.error) << *ok.error;
+  ASSERT_EQ(ok.commands.size(), 3u);
+  EXPECT_EQ(ok.commands[0].text, "");
+  EXPECT_FLOAT_EQ(ok.commands[0].y, 20.0f);
+  EXPECT_EQ(ok.commands[1].kind, ScriptCommand::Kind::Down);
+  EXPECT_EQ(ok.commands[1].text, "Start Button");
+  EXPECT_EQ(ok.commands[2].text, "");
+  EXPECT_FLOAT_EQ(ok.commands[2].x, -5.0f);
+  for (const char* bad : {"down", "down 1", "down 1 x", "down 1 2 3"}) {
+    auto r = ParseScript(std::string(bad) + "\n", "s");
+    EXPECT_TRUE(r.error) << bad;
   }
 }
 

@@ -1,5 +1,6 @@
-// The canvas: which element a finger reaches, presses, clicks and event-trigger entries, the
-// canvas-to-screen mapping, image fill, and what the user-interface components tell the dump.
+// The canvas: which element a finger reaches (at a point and at a named element's centre),
+// presses, clicks and event-trigger entries, the canvas-to-screen mapping, image fill, and what
+// the user-interface components tell the dump.
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,89 @@ TEST(UiTest, FindElementPrefersAnActiveOne) {
   EXPECT_EQ(f.ui->FindElement("Dup"), shown);
   EXPECT_EQ(f.ui->FindElement("None"), nullptr);
 }
+
+// ---- what a finger at an element's centre reaches -------------------------------------------
+
+struct CentreCase {
+  const char* name;
+  const char* target;  // the name asked for
+  // Adds to a scene of the button "Back" (1000 x 1000 at the centre of the canvas).
+  void (*build)(UiFixture&, SceneObject* back);
+  UiSystem::CentreHit::Result result;
+  const char* hit;  // name of the element reached at the centre, or "" for none
+  Vec2 centre;
+};
+
+class HitAtCentre : public testing::TestWithParam<CentreCase> {};
+
+TEST_P(HitAtCentre, NamesTheElementReachedOrWhyNone) {
+  const CentreCase& c = GetParam();
+  UiFixture f;
+  SceneObject* back = &f.LoggedButton("Back", {540, 960}, {1000, 1000})->GetObject();
+  c.build(f, back);
+  UiSystem::CentreHit h = f.ui->HitAtCentreOf(c.target);
+  EXPECT_EQ(h.result, c.result) << c.name;
+  EXPECT_EQ(h.hit ? h.hit->Name() : std::string(), c.hit) << c.name;
+  if (c.result == UiSystem::CentreHit::Result::NoObject) {
+    EXPECT_EQ(h.target, nullptr) << c.name;
+  } else {
+    ASSERT_NE(h.target, nullptr) << c.name;
+    EXPECT_EQ(h.target->Name(), c.target) << c.name;
+  }
+  EXPECT_FLOAT_EQ(h.centre.x, c.centre.x) << c.name;
+  EXPECT_FLOAT_EQ(h.centre.y, c.centre.y) << c.name;
+}
+
+using R = UiSystem::CentreHit::Result;
+INSTANTIATE_TEST_SUITE_P(
+    Ui, HitAtCentre,
+    testing::Values(
+        CentreCase{"ButtonReachesItself", "Back", [](UiFixture&, SceneObject*) {}, R::Reaches, "Back", {540, 960}},
+        CentreCase{"LabelReachesItsButton", "Label",
+                   [](UiFixture& f, SceneObject* back) {
+                     f.Element("Label", {300, 700}, {100, 50}, back)->AddComponent<Text>("PLAY");
+                   },
+                   R::Reaches, "Back", {300, 700}},
+        CentreCase{"IconOverItsButtonStillReachesIt", "Back",
+                   [](UiFixture& f, SceneObject* back) {
+                     f.Element("Icon", {540, 960}, {50, 50}, back)->AddComponent<Image>();
+                   },
+                   R::Reaches, "Icon", {540, 960}},
+        CentreCase{"LaterSiblingCovers", "Back",
+                   [](UiFixture& f, SceneObject*) { f.Element("Cover", {540, 960}, {20, 20})->AddComponent<Image>(); },
+                   R::Covered, "Cover", {540, 960}},
+        CentreCase{"TextAloneTakesNoFinger", "Title",
+                   [](UiFixture& f, SceneObject*) { f.Element("Title", {540, 1800}, {400, 100})->AddComponent<Text>("T"); },
+                   R::NothingTakesFingers, "", {540, 1800}},
+        CentreCase{"HiddenParentMakesItInactive", "Close",
+                   [](UiFixture& f, SceneObject*) {
+                     SceneObject* panel = f.Element("Panel", {540, 1500}, {1000, 400});
+                     f.Element("Close", {540, 1500}, {100, 100}, panel)->AddComponent<Image>();
+                     panel->SetActive(false);
+                   },
+                   R::Inactive, "", {0, 0}},
+        CentreCase{"ObjectOffTheCanvasIsNoElement", "Player",
+                   [](UiFixture& f, SceneObject*) { f.engine.CreateObject("Player"); }, R::NotAnElement, "", {0, 0}},
+        CentreCase{"ActiveObjectBeforeAnInactiveElementOfTheSameName", "Dup",
+                   [](UiFixture& f, SceneObject*) {
+                     f.Element("Dup", {100, 100}, {10, 10})->SetActive(false);
+                     f.engine.CreateObject("Dup");
+                   },
+                   R::NotAnElement, "", {0, 0}},
+        CentreCase{"ActiveElementBeforeEverythingElseOfTheSameName", "Dup",
+                   [](UiFixture& f, SceneObject*) {
+                     f.Element("Dup", {100, 100}, {10, 10})->SetActive(false);
+                     f.engine.CreateObject("Dup");
+                     f.Element("Dup", {300, 200}, {10, 10})->AddComponent<Image>();
+                   },
+                   R::Reaches, "Dup", {300, 200}},
+        CentreCase{"DestroyedElementIsGone", "Gone",
+                   [](UiFixture& f, SceneObject*) {
+                     f.engine.Destroy(f.Element("Gone", {100, 100}, {10, 10}));
+                   },
+                   R::NoObject, "", {0, 0}},
+        CentreCase{"UnknownName", "Missing", [](UiFixture&, SceneObject*) {}, R::NoObject, "", {0, 0}}),
+    [](const testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
 
 // ---- canvas to screen ---------------------------------------------------------------------
 
