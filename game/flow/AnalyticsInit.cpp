@@ -32,7 +32,8 @@ std::string AnalyticsInit::D5(int64_t n) {
   const uint64_t magnitude = n < 0 ? uint64_t{0} - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
   std::string digits = std::to_string(magnitude);
   if (digits.size() < kPadDigits) digits.insert(0, kPadDigits - digits.size(), '0');
-  return n < 0 ? "-" + digits : digits;
+  if (n < 0) digits.insert(0, 1, '-');
+  return digits;
 }
 
 std::string AnalyticsInit::LevelId(int64_t n) { return kLevelPrefix + D5(n); }

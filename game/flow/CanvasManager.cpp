@@ -1,0 +1,341 @@
+#include "game/flow/CanvasManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/analytics/Analytics.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/DragToMove.h"
+#include "engine/input/Input.h"
+#include "engine/io/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Text.h"
+#include "game/flow/AnalyticsInit.h"
+#include "game/flow/PlayerManager.h"
+#include "game/flow/ProgressStore.h"
+#include "game/objects/ThrowShoot.h"
+#include "game/racers/Player.h"
+#include "game/racers/Rivals.h"
+#include "game/racers/RivalsManager.h"
+
+namespace {
+
+constexpr const char* kStartTrigger = "Start";
+
+// a + b, held at the ends of int instead of wrapping.
+int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+// A stored float that is not finite reads as 0, like an absent one.
+float ReadFiniteFloat(const engine::Preferences& prefs, const char* key) {
+  const float value = ProgressStore::ReadFloat(prefs, key);
+  return std::isfinite(value) ? value : 0.0f;
+}
+
+}  // namespace
+
+CanvasManager::CanvasManager() {
+  SetTicking(engine::TickUpdate);
+  RegisterOperation("StartGame", [this] { StartGame(); });
+  RegisterOperation("SettingsControl", [this] { SettingsControl(); });
+  RegisterOperation("UpgradeControl", [this] { UpgradeControl(); });
+  RegisterOperation("IncomeUpgrade", [this] { IncomeUpgrade(); });
+  RegisterOperation("HeadStartUpgrade", [this] { HeadStartUpgrade(); });
+  RegisterOperation("CloseSound", [this] { CloseSound(); });
+  RegisterOperation("OpenSound", [this] { OpenSound(); });
+  RegisterOperation("CloseHaptic", [this] { CloseHaptic(); });
+  RegisterOperation("OpenHaptic", [this] { OpenHaptic(); });
+  RegisterOperation("CloseSettingsPanel", [this] { CloseSettingsPanel(); });
+  RegisterOperation("OpenSettingsPanel", [this] { OpenSettingsPanel(); });
+  RegisterOperation("NextScene", [this] { NextScene(); });
+}
+
+void CanvasManager::Start() {
+  engine::Engine& e = GetEngine();
+  engine::Preferences& prefs = e.Prefs();
+  // 1. Level start, to both services.
+  if (engine::Analytics* analytics = e.GetSystem<engine::Analytics>()) {
+    AnalyticsInit::ReportLevelStart(*analytics, ProgressStore::ReadInt(prefs, ProgressStore::kLevel));
+  }
+  // 2. Version label.
+  SetText(VersionText, "v " + engine::Application::Version());
+  // 3. First-play values.
+  ProgressStore::InitFirstPlay(prefs);
+  // 4, 5. Switches, then the shop.
+  SettingsControl();
+  UpgradeControl();
+  // 6, 7. Level and money.
+  const long long shownLevel = static_cast<long long>(ProgressStore::ReadInt(prefs, ProgressStore::kLevel)) + 1;
+  SetText(LevelText, "LEVEL " + std::to_string(shownLevel));
+  SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney)));
+  // 8. Click listeners, bound to this component so a reload's old listeners never run.
+  auto listen = [this](const engine::Ref<engine::Button>& button, void (CanvasManager::*op)()) {
+    if (engine::Button* b = button.Get()) b->onClick.AddListener(*this, [this, op] { (this->*op)(); });
+  };
+  listen(NextButton, &CanvasManager::NextScene);
+  listen(OpenSettingsPanelButton, &CanvasManager::OpenSettingsPanel);
+  listen(CloseSettingsPanelButton, &CanvasManager::CloseSettingsPanel);
+  listen(OpenHapticButton, &CanvasManager::OpenHaptic);
+  listen(CloseHapticButton, &CanvasManager::CloseHaptic);
+  listen(OpenSoundButton, &CanvasManager::OpenSound);
+  listen(CloseSoundButton, &CanvasManager::CloseSound);
+  // 9. The run starts as the finger touches the start button: a pointer-down entry, no click.
+  if (engine::Button* start = StartButton.Get()) {
+    if (auto* trigger = start->GetObject().GetComponent<engine::EventTrigger>()) {
+      engine::Ref<CanvasManager> self(this);
+      trigger->entries.push_back(engine::EventTriggerEntry{
+          engine::PointerEventKind::PointerDown, [self](const engine::PointerEventData&) {
+            if (CanvasManager* c = self.Get(); c && !c->IsDestroying()) c->StartGame();
+          }});
+    }
+  }
+  // 10. The shop's buttons.
+  listen(HeadStartUpgradeButton, &CanvasManager::HeadStartUpgrade);
+  listen(IncomeUpgradeButton, &CanvasManager::IncomeUpgrade);
+}
+
+void CanvasManager::Update() {
+  engine::Input* input = GetEngine().GetSystem<engine::Input>();
+  if (!input || !input->BackPressed()) return;
+  if (SettingsPanel && SettingsPanel->ActiveInHierarchy()) {
+    CloseSettingsPanel();
+  } else if (GamePanel && GamePanel->ActiveInHierarchy()) {
+    // Still on the main screen: the run has not started.
+    input->RequestQuit();
+  }
+}
+
+void CanvasManager::StartGame() {
+  Player* runner = player.Get();
+  RivalsManager* rivals = rivalsManager.Get();
+  Rivals* first = rivals ? rivals->firstRivals.Get() : nullptr;
+  Rivals* second = rivals ? rivals->secondRivals.Get() : nullptr;
+  // 1. Steering on.
+  if (runner) {
+    if (auto* drag = runner->GetObject().GetComponent<engine::DragToMove>()) drag->SetEnabled(true);
+  }
+  // 2. The start button goes.
+  SetShown(StartButton, false);
+  // 3. "Start" on the runner, then the first and the second rival.
+  for (engine::Component* racer : {static_cast<engine::Component*>(runner), static_cast<engine::Component*>(first),
+                                   static_cast<engine::Component*>(second)}) {
+    if (!racer) continue;
+    if (auto* animator = racer->GetObject().GetComponentInChildren<engine::Animator>()) {
+      animator->SetTrigger(kStartTrigger);
+    }
+  }
+  // 4. Start flags in the same order.
+  if (PlayerManager* manager = playerManager.Get()) manager->isStart = true;
+  if (first) first->isStart = true;
+  if (second) second->isStart = true;
+  // 5 to 8. The run's screen.
+  SetShown(RunClip, true);
+  SetShown(GamePanel, false);
+  SetShown(OpenSettingsPanelButton, false);
+  SetShown(MedalCounterObj, true);
+}
+
+void CanvasManager::SettingsControl() {
+  const engine::Preferences& prefs = GetEngine().Prefs();
+  if (ProgressStore::ReadInt(prefs, ProgressStore::kSound) == 0) {
+    CloseSound();
+  } else {
+    OpenSound();
+  }
+  if (ProgressStore::ReadInt(prefs, ProgressStore::kHaptic) == 0) {
+    CloseHaptic();
+  } else {
+    OpenHaptic();
+  }
+}
+
+const CanvasManager::Upgrade CanvasManager::kIncome{ProgressStore::kIncomeLevel, ProgressStore::kIncomeMultiplier,
+                                                    &CanvasManager::IncomeMultiplierText,
+                                                    &CanvasManager::IncomePriceText};
+const CanvasManager::Upgrade CanvasManager::kHeadStart{ProgressStore::kHsLevel, ProgressStore::kHsMultiplier,
+                                                       &CanvasManager::HeadStartMultiplierText,
+                                                       &CanvasManager::HeadStartPriceText};
+
+void CanvasManager::UpgradeControl() {
+  FillUpgrade(kIncome);
+  SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(GetEngine().Prefs(), ProgressStore::kTotalMoney)));
+  FillUpgrade(kHeadStart);
+  SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(GetEngine().Prefs(), ProgressStore::kTotalMoney)));
+}
+
+void CanvasManager::IncomeUpgrade() { BuyUpgrade(kIncome); }
+
+void CanvasManager::HeadStartUpgrade() { BuyUpgrade(kHeadStart); }
+
+void CanvasManager::FillUpgrade(const Upgrade& upgrade) {
+  const engine::Preferences& prefs = GetEngine().Prefs();
+  const int count = ProgressStore::ReadInt(prefs, upgrade.countKey);
+  SetText(this->*upgrade.valueText, FormatOneDecimal(ReadFiniteFloat(prefs, upgrade.valueKey) + kUpgradeStep));
+  SetText(this->*upgrade.priceText, std::to_string(PriceFor(count)));
+}
+
+void CanvasManager::BuyUpgrade(const Upgrade& upgrade) {
+  engine::Preferences& prefs = GetEngine().Prefs();
+  const int count = ProgressStore::ReadInt(prefs, upgrade.countKey);
+  const int money = ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney);
+  const int price = PriceFor(count);
+  if (money < price) return;
+  const int newMoney = money - price;
+  const int newCount = SaturatingAdd(count, 1);
+  const float newValue = ReadFiniteFloat(prefs, upgrade.valueKey) + kUpgradeStep;
+  // Balance, count and value of one purchase are kept together or not at all.
+  ProgressStore::WriteTogether(prefs, [&] {
+    ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, newMoney);
+    ProgressStore::WriteInt(prefs, upgrade.countKey, newCount);
+    ProgressStore::WriteFloat(prefs, upgrade.valueKey, newValue);
+  });
+  SetText(this->*upgrade.valueText, FormatOneDecimal(ReadFiniteFloat(prefs, upgrade.valueKey) + kUpgradeStep));
+  SetText(this->*upgrade.priceText, std::to_string(PriceFor(ProgressStore::ReadInt(prefs, upgrade.countKey))));
+  SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney)));
+}
+
+void CanvasManager::CloseSound() {
+  engine::AudioListener::SetVolume(GetEngine(), 1.0f);
+  SetShown(OpenSoundButton, true);
+  SetShown(CloseSoundButton, false);
+  ProgressStore::WriteInt(GetEngine().Prefs(), ProgressStore::kSound, 0);
+}
+
+void CanvasManager::OpenSound() {
+  engine::AudioListener::SetVolume(GetEngine(), 0.0f);
+  SetShown(OpenSoundButton, false);
+  SetShown(CloseSoundButton, true);
+  ProgressStore::WriteInt(GetEngine().Prefs(), ProgressStore::kSound, 1);
+}
+
+void CanvasManager::CloseHaptic() {
+  if (engine::Haptics* h = GetEngine().GetSystem<engine::Haptics>()) h->SetEnabled(true);
+  SetShown(OpenHapticButton, true);
+  SetShown(CloseHapticButton, false);
+  ProgressStore::WriteInt(GetEngine().Prefs(), ProgressStore::kHaptic, 0);
+}
+
+void CanvasManager::OpenHaptic() {
+  if (engine::Haptics* h = GetEngine().GetSystem<engine::Haptics>()) h->SetEnabled(false);
+  SetShown(OpenHapticButton, false);
+  SetShown(CloseHapticButton, true);
+  ProgressStore::WriteInt(GetEngine().Prefs(), ProgressStore::kHaptic, 1);
+}
+
+void CanvasManager::OpenSettingsPanel() {
+  SetShown(SettingsPanel, true);
+  SetShown(HeadStartUpgradeButton, false);
+  SetShown(IncomeUpgradeButton, false);
+  SetShown(OpenSettingsPanelButton, false);
+  SetShown(StartButton, false);
+}
+
+void CanvasManager::CloseSettingsPanel() {
+  SetShown(SettingsPanel, false);
+  SetShown(HeadStartUpgradeButton, true);
+  SetShown(IncomeUpgradeButton, true);
+  SetShown(OpenSettingsPanelButton, true);
+  SetShown(StartButton, true);
+}
+
+void CanvasManager::NextScene() {
+  if (levelClosed) return;
+  levelClosed = true;
+  engine::Engine& e = GetEngine();
+  engine::Preferences& prefs = e.Prefs();
+  const int level = ProgressStore::ReadInt(prefs, ProgressStore::kLevel);
+  if (engine::Analytics* analytics = e.GetSystem<engine::Analytics>()) {
+    AnalyticsInit::ReportLevelComplete(*analytics, level);
+  }
+  const int money = SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney), ThrowShoot::TotalMoney);
+  // Payout and level advance are kept together, so a crash can never bank without advancing.
+  ProgressStore::WriteTogether(prefs, [&] {
+    ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money);
+    ProgressStore::WriteInt(prefs, ProgressStore::kLevel, SaturatingAdd(level, 1));
+  });
+  e.LoadScene(kNextSceneName);
+}
+
+int CanvasManager::PriceIndex(int count) {
+  if (count < 0) return 0;
+  return count < kMaxPriceIndex ? count : kMaxPriceIndex;
+}
+
+int CanvasManager::PriceFor(int count) const { return PriceList[static_cast<size_t>(PriceIndex(count))]; }
+
+std::string CanvasManager::FormatOneDecimal(float value) {
+  if (!std::isfinite(value)) value = 0.0f;
+  // A float times 10 is exact in a double (24 + 4 bits), so rounding sees the exact value.
+  const double tenths = std::round(static_cast<double>(value) * 10.0);
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.0f", std::fabs(tenths));
+  std::string s(digits);
+  if (s.size() < 2) s.insert(0, 2 - s.size(), '0');
+  s.insert(s.size() - 1, ".");
+  if (tenths < 0) s.insert(0, 1, '-');
+  return s;
+}
+
+void CanvasManager::SetText(const engine::Ref<engine::Text>& text, const std::string& value) const {
+  if (engine::Text* t = text.Get()) t->text = value;
+}
+
+void CanvasManager::SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
+  if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+void CanvasManager::SetShown(const engine::Ref<engine::Button>& button, bool shown) {
+  if (engine::Button* b = button.Get()) b->GetObject().SetActive(shown);
+}
+
+void CanvasManager::Describe(engine::FieldVisitor& v) const {
+  v.Field("LevelEndPanel", LevelEndPanel);
+  v.Field("NextButton", NextButton);
+  v.Field("MoneyMoveTarget", MoneyMoveTarget);
+  v.Field("MedalPos", MedalPos);
+  v.Field("xPos", xPos);
+  v.Field("ScopePos", ScopePos);
+  v.Field("ScopeBG", ScopeBG);
+  v.Field("MoneyBG", MoneyBG);
+  v.Field("MoneyBGIcon", MoneyBGIcon);
+  v.Field("MoneyBGText", MoneyBGText);
+  v.Field("x", x);
+  v.Field("Target", Target);
+  v.Field("SettingsPanel", SettingsPanel);
+  v.Field("OpenSettingsPanelButton", OpenSettingsPanelButton);
+  v.Field("CloseSettingsPanelButton", CloseSettingsPanelButton);
+  v.Field("OpenHapticButton", OpenHapticButton);
+  v.Field("CloseHapticButton", CloseHapticButton);
+  v.Field("OpenSoundButton", OpenSoundButton);
+  v.Field("CloseSoundButton", CloseSoundButton);
+  v.Field("VersionText", VersionText);
+  v.Field("GamePanel", GamePanel);
+  v.Field("StartButton", StartButton);
+  v.Field("HeadStartUpgradeButton", HeadStartUpgradeButton);
+  v.Field("IncomeUpgradeButton", IncomeUpgradeButton);
+  v.Field("MedalCounterObj", MedalCounterObj);
+  v.Field("MedalCounterText", MedalCounterText);
+  v.Field("TotalMoneyText", TotalMoneyText);
+  v.Field("LevelText", LevelText);
+  v.Field("LevelBG", LevelBG);
+  v.Field("HeadStartMultiplierText", HeadStartMultiplierText);
+  v.Field("HeadStartPriceText", HeadStartPriceText);
+  v.Field("IncomePriceText", IncomePriceText);
+  v.Field("IncomeMultiplierText", IncomeMultiplierText);
+  v.Field("PriceList", PriceList);
+  v.Field("playerManager", playerManager);
+  v.Field("rivalsManager", rivalsManager);
+  v.Field("player", player);
+  v.Field("RunClip", RunClip);
+  v.Field("levelClosed", levelClosed);
+}
