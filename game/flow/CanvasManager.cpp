@@ -36,12 +36,6 @@ int SaturatingAdd(int a, int b) {
   return static_cast<int>(sum);
 }
 
-// A stored float that is not finite reads as 0, like an absent one.
-float ReadFiniteFloat(const engine::Preferences& prefs, const char* key) {
-  const float value = ProgressStore::ReadFloat(prefs, key);
-  return std::isfinite(value) ? value : 0.0f;
-}
-
 }  // namespace
 
 CanvasManager::CanvasManager() {
@@ -180,7 +174,7 @@ void CanvasManager::HeadStartUpgrade() { BuyUpgrade(kHeadStart); }
 void CanvasManager::FillUpgrade(const Upgrade& upgrade) {
   const engine::Preferences& prefs = GetEngine().Prefs();
   const int count = ProgressStore::ReadInt(prefs, upgrade.countKey);
-  SetText(this->*upgrade.valueText, FormatOneDecimal(ReadFiniteFloat(prefs, upgrade.valueKey) + kUpgradeStep));
+  SetText(this->*upgrade.valueText, FormatOneDecimal(ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep));
   SetText(this->*upgrade.priceText, std::to_string(PriceFor(count)));
 }
 
@@ -192,14 +186,14 @@ void CanvasManager::BuyUpgrade(const Upgrade& upgrade) {
   if (money < price) return;
   const int newMoney = money - price;
   const int newCount = SaturatingAdd(count, 1);
-  const float newValue = ReadFiniteFloat(prefs, upgrade.valueKey) + kUpgradeStep;
+  const float newValue = ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep;
   // Balance, count and value of one purchase are kept together or not at all.
   ProgressStore::WriteTogether(prefs, [&] {
     ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, newMoney);
     ProgressStore::WriteInt(prefs, upgrade.countKey, newCount);
     ProgressStore::WriteFloat(prefs, upgrade.valueKey, newValue);
   });
-  SetText(this->*upgrade.valueText, FormatOneDecimal(ReadFiniteFloat(prefs, upgrade.valueKey) + kUpgradeStep));
+  SetText(this->*upgrade.valueText, FormatOneDecimal(ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep));
   SetText(this->*upgrade.priceText, std::to_string(PriceFor(ProgressStore::ReadInt(prefs, upgrade.countKey))));
   SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney)));
 }

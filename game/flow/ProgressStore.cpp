@@ -1,5 +1,7 @@
 #include "game/flow/ProgressStore.h"
 
+#include <cmath>
+
 #include "engine/io/Preferences.h"
 
 int ProgressStore::ReadInt(const engine::Preferences& prefs, const std::string& key) {
@@ -7,7 +9,9 @@ int ProgressStore::ReadInt(const engine::Preferences& prefs, const std::string& 
 }
 
 float ProgressStore::ReadFloat(const engine::Preferences& prefs, const std::string& key) {
-  return prefs.GetFloat(key);
+  // An infinity (or anything not finite) read back would spread into speeds, texts and payouts.
+  const float value = prefs.GetFloat(key);
+  return std::isfinite(value) ? value : 0.0f;
 }
 
 void ProgressStore::WriteInt(engine::Preferences& prefs, const std::string& key, int value) {

@@ -30,7 +30,8 @@ class ProgressStore {
   // 0 haptics on, 1 off (int).
   static constexpr const char* kHaptic = "Haptic";
 
-  // Absent keys read 0 and 0.0.
+  // Absent keys, and keys of the other type, read 0 and 0.0; a stored float that is not finite
+  // reads 0.0.
   static int ReadInt(const engine::Preferences& prefs, const std::string& key);
   static float ReadFloat(const engine::Preferences& prefs, const std::string& key);
   static void WriteInt(engine::Preferences& prefs, const std::string& key, int value);
