@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "game/objects/ThrowShoot.h"
 #include "game/track/RoadManager.h"
 #include "scene/track/TrackTemplates.h"
 
@@ -31,7 +32,10 @@ void AddSharedSource(engine::Engine& engine) {
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) { engine.RegisterScene(kSampleScene, BuildSampleScene); }
+void RegisterScenes(engine::Engine& engine) {
+  engine.RegisterScene(kSampleScene, BuildSampleScene);
+  engine.AddStaticsDescriber(&ThrowShoot::DescribeStatics);
+}
 
 // Each subsystem's builder makes its objects and returns the handles the later builders wire
 // to; references that the components find by type or tag at start are not wired here.
