@@ -1,7 +1,9 @@
 #pragma once
 // A small JSON value for records and state dumps. Objects keep their keys in insertion order,
 // so Dump writes members in the order they were set and a parsed file keeps its own order.
-// Reading a child (Get, At) returns a copy; building nests by moving children in (Set, Push).
+// Values behave as independent copies, but a copy or a child read (Get, At, TryGet) shares the
+// tree it came from and copies nothing until one of them is changed; building nests by moving
+// children in (Set, Push). Nesting is limited to kMaxDepth levels, so no operation recurses deeper.
 
 #include <concepts>
 #include <cstddef>
@@ -58,9 +60,15 @@ class JsonValue {
     return array;
   }
 
-  // Throws JsonError with the byte position and the parser's cause. A leading UTF-8 BOM is skipped.
+  // Deepest nesting of arrays and objects that Parse accepts and Dump writes.
+  static constexpr int kMaxDepth = 256;
+
+  // Throws JsonError with the byte position and the cause: malformed text, nesting deeper than
+  // kMaxDepth, or anything but whitespace after the value (a NUL byte included). A leading
+  // UTF-8 BOM is skipped.
   static JsonValue Parse(std::string_view text);
-  // Compact with indent < 0; otherwise pretty with that many spaces. Throws JsonError on invalid UTF-8.
+  // Compact with indent < 0; otherwise pretty with that many spaces. Throws JsonError on invalid
+  // UTF-8 and on nesting deeper than kMaxDepth.
   std::string Dump(int indent = -1) const;
 
   JsonType Type() const;
@@ -82,7 +90,7 @@ class JsonValue {
 
   // Object members. Set turns a null value into an object and replaces an existing key in place.
   bool Has(std::string_view key) const;
-  JsonValue Get(std::string_view key) const;  // null when absent
+  JsonValue Get(std::string_view key) const;  // null when absent; shares, never copies
   JsonValue& Set(std::string_view key, JsonValue value);
   std::vector<std::string> Keys() const;  // insertion order
 
@@ -112,6 +120,9 @@ class JsonValue {
   static JsonValue FromUnsigned(uint64_t value);
   template <class T>
   bool TryGetAs(std::string_view key, T& out, T (JsonValue::*read)() const) const;
+
+  // Makes this value the sole owner of a tree of its own before it is changed.
+  void MakeUnique();
 
   // Null when the value is null; allocated on first write.
   std::unique_ptr<Impl> impl_;

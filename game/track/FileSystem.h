@@ -51,9 +51,9 @@ class FileSystem {
     return record;
   }
 
-  // Writes compact JSON, UTF-8 without BOM, creating missing parent folders. The text goes to a
-  // temporary file in the same folder that is then renamed over the target, so the target is
-  // either the old file or the whole new one.
+  // Writes compact JSON, UTF-8 without BOM, creating missing parent folders. The target is
+  // replaced atomically and durably (engine::Files::WriteAtomically): a symlink is written
+  // through, the file's mode is kept, and a crash leaves either the old file or the whole new one.
   template <JsonRecord T>
   static void Save(const std::string& filePath, const T& value) {
     std::string text;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -12,7 +15,39 @@
 using engine::JsonError;
 using engine::JsonValue;
 
+// Counts heap allocations while a test asks for it, to show that a read copies nothing.
 namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Allocations made by `body`.
+template <typename Body>
+long AllocationsIn(Body body) {
+  gAllocations = 0;
+  gCounting = true;
+  body();
+  gCounting = false;
+  return gAllocations.load();
+}
+
+std::string Nested(int depth, const char* open, const char* close, const char* leaf = "0") {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += leaf;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
 
 TEST(JsonValue, ObjectsKeepInsertionOrderAndSetReplacesInPlace) {
   JsonValue object = JsonValue::Object();
@@ -146,6 +181,113 @@ TEST(JsonValue, SetOrPushOnTheWrongKindThrows) {
   EXPECT_THROW(number.Push(1), JsonError);
   EXPECT_FALSE(number.Has("k"));
   EXPECT_TRUE(JsonValue().Get("k").IsNull());
+}
+
+struct DepthCase {
+  const char* name;
+  std::string text;
+  bool accepted;
+  long long position = -1;  // of the bracket that goes one level too deep
+};
+
+class ParseDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(ParseDepth, AcceptsUpToTheLimitAndNamesTheDepthPastIt) {
+  const DepthCase& c = GetParam();
+  if (c.accepted) {
+    JsonValue value = JsonValue::Parse(c.text);
+    EXPECT_EQ(JsonValue::Parse(value.Dump()), value);
+    return;
+  }
+  try {
+    JsonValue::Parse(c.text);
+    FAIL() << "parsed " << c.name;
+  } catch (const JsonError& e) {
+    std::string what = e.what();
+    EXPECT_NE(what.find("deeper than 256 levels"), std::string::npos) << what;
+    EXPECT_NE(what.find("depth 257"), std::string::npos) << what;
+    EXPECT_EQ(e.Position(), c.position);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseDepth,
+    ::testing::Values(DepthCase{"ArraysAtTheLimit", Nested(256, "[", "]"), true},
+                      DepthCase{"ObjectsAtTheLimit", Nested(256, "{\"a\":", "}"), true},
+                      DepthCase{"BracketsInStringsDoNotCount", "[\"" + std::string(1000, '[') + "\\\"[{\"]", true},
+                      DepthCase{"ArraysPastTheLimit", Nested(257, "[", "]"), false, 256},
+                      DepthCase{"MixedPastTheLimit", Nested(129, "[{\"k\":", "}]"), false, 128 * 6},
+                      // Deep enough to overflow the stack of a recursive reader.
+                      DepthCase{"HundredThousandLevels", Nested(100000, "[", "]"), false, 256},
+                      DepthCase{"UnclosedHundredThousandLevels", std::string(100000, '['), false, 256}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonValue, AnythingButWhitespaceAfterTheValueIsAnError) {
+  const std::string texts[] = {std::string("{\"a\":1}\0garbage", 15), std::string("{} \0", 4),
+                               std::string("\0{}", 3), "{} x", "[1] [2]", "1 2"};
+  for (const std::string& text : texts) EXPECT_THROW(JsonValue::Parse(text), JsonError) << text;
+  EXPECT_EQ(JsonValue::Parse("{\"a\":\"x\\u0000y\"} \n\t").Get("a").AsString(), std::string("x\0y", 3));
+}
+
+TEST(JsonValue, ChildReadsShareTheTreeAndChangesStayApart) {
+  JsonValue big = JsonValue::Array();
+  for (int i = 0; i < 2000; ++i) big.Push(JsonValue::ArrayOf(std::vector<int>{i, i + 1, i + 2}));
+  JsonValue root;
+  root.Set("rows", std::move(big)).Set("n", 1);
+
+  JsonValue rows, row;
+  int n = 0;
+  // A read allocates a handle, never a copy of the thousands of nodes below it.
+  EXPECT_LT(AllocationsIn([&] {
+              rows = root.Get("rows");
+              row = rows.At(1999);
+              root.TryGet("n", n);
+            }),
+            10);
+  EXPECT_EQ(rows.Size(), 2000u);
+  EXPECT_EQ(row.At(2).AsInt(), 2001);
+  EXPECT_EQ(n, 1);
+
+  // Changing the child leaves the parent as it was, and the other way round.
+  row.Push(7);
+  EXPECT_EQ(row.Size(), 4u);
+  EXPECT_EQ(root.Get("rows").At(1999).Size(), 3u);
+  JsonValue copy = root;
+  root.Set("rows", JsonValue::Array());
+  EXPECT_EQ(rows.Size(), 2000u);
+  EXPECT_EQ(copy.Get("rows").Size(), 2000u);
+  EXPECT_EQ(root.Get("rows").Size(), 0u);
+  // A child outlives its parent.
+  JsonValue orphan = JsonValue::Parse("{\"x\":[1,2,3]}").Get("x");
+  EXPECT_EQ(orphan.Dump(), "[1,2,3]");
+}
+
+TEST(JsonValue, ValuesBuiltPastTheLimitAreRefusedNotOverflowed) {
+  // Built by moving, which never recurses; every later operation must not recurse either.
+  auto deep = [] {
+    JsonValue value = 0;
+    for (int i = 0; i < 100000; ++i) {
+      JsonValue outer = JsonValue::Array();
+      outer.Push(std::move(value));
+      value = std::move(outer);
+    }
+    return value;
+  };
+  JsonValue a = deep(), b = deep();
+  EXPECT_THROW(a.Dump(), JsonError);
+  EXPECT_TRUE(a == b);
+  JsonValue shared = a;
+  EXPECT_THROW(shared.Push(1), JsonError);  // a change would have to copy the whole tree
+  b.Push(1);  // b owns its tree alone: changed in place
+  EXPECT_FALSE(a == b);
+}
+
+TEST(JsonValue, EqualityKeepsMemberOrderAndNumberKinds) {
+  EXPECT_TRUE(JsonValue::Parse(R"({"a":[1,{"b":2}]})") == JsonValue::Parse(R"({"a":[1,{"b":2.0}]})"));
+  EXPECT_FALSE(JsonValue::Parse(R"({"a":1,"b":2})") == JsonValue::Parse(R"({"b":2,"a":1})"));
+  EXPECT_FALSE(JsonValue::Parse("[1,[2]]") == JsonValue::Parse("[1,[2,3]]"));
+  EXPECT_FALSE(JsonValue::Parse("[[]]") == JsonValue::Parse("[{}]"));
+  EXPECT_FALSE(JsonValue::Parse(R"({"a":1})") == JsonValue::Parse(R"({"b":1})"));
 }
 
 }  // namespace

@@ -223,6 +223,17 @@ TEST_F(LevelFileTest, SaveCreatesMissingFoldersAndReplacesWholeFilesLeavingNoTem
   EXPECT_EQ(std::distance(fs::directory_iterator(nested), fs::directory_iterator()), 1);
 }
 
+TEST_F(LevelFileTest, SaveWritesThroughALinkAndKeepsTheFileMode) {
+  fs::create_directories(folder_ / "real");
+  std::string real = Write("real/level.json", "{}");
+  fs::permissions(real, fs::perms(0600));
+  fs::create_symlink("real/level.json", folder_ / "link.json");
+  FileSystem::Save(PathOf("link.json"), SampleLevel());
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.json"));
+  EXPECT_EQ(ReadBytes(real), kSampleJson);
+  EXPECT_EQ(fs::status(real).permissions(), fs::perms(0600));
+}
+
 TEST_F(LevelFileTest, SaveOntoAFolderFailsNamingThePathAndLeavesNoTemporary) {
   fs::create_directories(folder_ / "taken" / "inside");
   std::string path = PathOf("taken");
@@ -297,6 +308,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrorCase{"Truncated", R"({"LevelDataLists":[{"Item":1)", "malformed JSON"},
                       ErrorCase{"WhitespaceOnly", " \n", "malformed JSON"},
                       ErrorCase{"TrailingGarbage", R"({"LevelDataLists":[]} x)", "malformed JSON"},
+                      ErrorCase{"NulThenGarbage", std::string("{\"LevelDataLists\":[]}\0\x01junk", 27), "NUL byte"},
+                      ErrorCase{"NestedTooDeep", "{\"LevelDataLists\":" + std::string(300, '[') + std::string(300, ']') + "}",
+                                "deeper than 256 levels (depth 257"},
                       ErrorCase{"TopLevelArray", "[]", "object"},
                       ErrorCase{"ListNotAnArray", R"({"LevelDataLists":{}})", "LevelDataLists"},
                       ErrorCase{"RowNotAnObject", R"({"LevelDataLists":[1]})", "LevelDataLists[0]"},
