@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "engine/core/SceneObject.h"
+#include "game/objects/Medal.h"
+#include "game/objects/Money.h"
+#include "scene/track/MoneyTemplates.h"
 #include "scene/track/SceneParts.h"
 
 namespace scene {
@@ -35,13 +38,15 @@ engine::TemplateRef MakeTemplate(const char* name, std::function<void(engine::Sc
 }  // namespace
 
 engine::TemplateRef MakeMoneyBundleTemplate() {
-  return MakeTemplate("MoneyBundlePrefab", [](engine::SceneObject& root) {
+  engine::TemplateRef stack = MakeMoneyStackTemplate();
+  return MakeTemplate("MoneyBundlePrefab", [stack](engine::SceneObject& root) {
     SetLook(root, {MeshShape::Box, {1.3f, 0.45f, 0.75f}, kMoneyGreen, 0.2f}, {0, 0.25f, 0});
     AddPart(root, "Band", {MeshShape::Box, {0.28f, 0.47f, 0.77f}, kPaperBand}, {0, 0.25f, 0});
     AddPart(root, "TopStack", {MeshShape::Box, {1.1f, 0.3f, 0.62f}, kMoneyDark, 0.2f, {0, 14, 0}},
             {0.08f, 0.62f, 0});
     AddBox(root, {0, 0.45f, 0}, {1.4f, 0.9f, 0.9f}, Volume::Solid, Rays::Hit);
     AddSphere(root, {0, 0.5f, 0}, 0.9f, Volume::Trigger, Rays::Ignore);
+    root.AddComponent<Money>()->moneyPrefab = stack;
   });
 }
 
@@ -50,6 +55,7 @@ engine::TemplateRef MakeMedalTemplate() {
     SetLook(root, Disc(1.0f, kGold));
     AddPart(root, "Face", Disc(0.6f, kGoldDeep), {0, 0, -0.02f});
     AddSphere(root, {}, 0.7f, Volume::Trigger, Rays::Ignore);
+    root.AddComponent<Medal>();
   });
 }
 
@@ -59,6 +65,7 @@ engine::TemplateRef MakeMedalBundleTemplate() {
     AddPart(root, "MedalLeft", Disc(0.8f, kGoldDeep, 20), {-0.55f, 0.8f, 0.1f});
     AddPart(root, "MedalRight", Disc(0.8f, kGoldDeep, -20), {0.55f, 0.8f, 0.1f});
     AddSphere(root, {0, 1.0f, 0}, 1.1f, Volume::Trigger, Rays::Ignore);
+    root.AddComponent<Medal>();
   });
 }
 
