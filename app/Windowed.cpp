@@ -25,6 +25,13 @@
 
 namespace {
 
+// With no camera in the scene the view rides behind the runner, or behind the start of the
+// track while there is none.
+engine::Vec3 RunnerFocus(const engine::Engine& engine) {
+  const engine::SceneObject* player = engine.Find("Player");
+  return player ? player->Position() : engine::Vec3{};
+}
+
 // A window with a working renderer; the renderer goes before the GL context it lives in.
 struct Display {
   engine::GlWindow window;
@@ -34,6 +41,7 @@ struct Display {
   bool Open(const engine::WindowOptions& options, std::string& error) {
     if (!window.Open(options, error)) return false;
     renderer = std::make_unique<engine::Renderer>();
+    renderer->SetFallbackFocus(RunnerFocus);
     std::string warning;
     if (!renderer->Init(error, warning)) {
       error = "the renderer cannot start: " + error;

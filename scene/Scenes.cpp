@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/track/RoadManager.h"
+#include "scene/sounds/SoundRecipes.h"
 #include "scene/track/TrackTemplates.h"
 
 namespace scene {
@@ -34,6 +35,7 @@ void AddSharedSource(engine::Engine& engine) {
 
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kSampleScene, BuildSampleScene);
+  RegisterSounds(engine);
   engine.AddStaticsDescriber(&ThrowShoot::DescribeStatics);
 }
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/audio/ClipSynth.h"
-
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -20,11 +18,19 @@ float ClampUnit(float value) {
 Audio::Audio() = default;
 Audio::~Audio() = default;
 
+void Audio::RegisterClip(const std::string& path, ClipRecipe recipe) {
+  recipes_[path] = std::move(recipe);
+  const auto cached = clips_.find(path);
+  if (cached != clips_.end() && !cached->second) clips_.erase(cached);
+}
+
 std::shared_ptr<const AudioClip> Audio::Load(const std::string& path) {
   const auto cached = clips_.find(path);
   if (cached != clips_.end()) return cached->second;
   // Misses are cached too, so a missing sound costs one lookup per load.
-  auto clip = SynthesizeClip(path);
+  const auto recipe = recipes_.find(path);
+  std::shared_ptr<const AudioClip> clip;
+  if (recipe != recipes_.end() && recipe->second) clip = recipe->second(path);
   clips_.emplace(path, clip);
   if (clip && backend_) backend_->Upload(*clip);
   return clip;

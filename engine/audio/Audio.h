@@ -1,7 +1,9 @@
 #pragma once
 // The audio service: loads sounds by resource path, plays one-shots and holds the global
-// listener volume. Without a backend (headless) it only keeps the record of plays.
+// listener volume. Without a backend (headless) it only keeps the record of plays. It knows no
+// sound of its own: the content registers a recipe for each path it ships (see ClipSynth).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,6 +24,9 @@ struct PlayRecord {
   int frame = 0;
 };
 
+// Makes the clip of a resource path; the clip carries that path.
+using ClipRecipe = std::function<std::shared_ptr<const AudioClip>(const std::string& path)>;
+
 class Audio : public EngineSystem {
  public:
   Audio();
@@ -29,7 +34,14 @@ class Audio : public EngineSystem {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // The clip at the path, made once and shared by every caller; nullptr when no sound has it.
+  // Registers how the sound at `path` is made; the recipe runs on the path's first Load. A later
+  // registration replaces the recipe; a clip already made by the old one stays in use, while a
+  // path that was loaded as missing gets its clip at the next Load.
+  void RegisterClip(const std::string& path, ClipRecipe recipe);
+  bool HasClip(const std::string& path) const { return recipes_.count(path) != 0; }
+
+  // The clip at the path, made once and shared by every caller; nullptr when no recipe is
+  // registered for it (or the recipe made none).
   std::shared_ptr<const AudioClip> Load(const std::string& path);
   // Plays the clip once at the volume (clamped to 0..1). A null clip does nothing. A play while
   // the listener volume is 0 is still recorded and handed to the backend, which stays silent.
@@ -51,6 +63,7 @@ class Audio : public EngineSystem {
   int Frame() const { return frame_; }
 
  private:
+  std::unordered_map<std::string, ClipRecipe> recipes_;
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<PlayRecord> plays_;

@@ -1,8 +1,8 @@
 #pragma once
 // A camera placement that drives the main camera while it is enabled on an active object.
 // Of several such rigs the one with the highest priority drives, the latest enabled on a tie,
-// so a run rig and a finale rig switch by enabling one and disabling the other, or by showing
-// one's object and hiding the other's. The pose is applied after the late per-frame passes:
+// so two rigs switch by enabling one and disabling the other, or by showing one's object and
+// hiding the other's. The pose is applied after the late per-frame passes:
 //   with a target: position = target + offset; it looks at target + lookOffset when
 //   lookAtTarget is set, else along `eulerAngles`;
 //   without a target: the rig object's own world position and rotation.

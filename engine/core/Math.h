@@ -1,6 +1,6 @@
 #pragma once
 // Small vector and rotation types shared by the engine and the game.
-// World axes: x to the right (lanes), y up, z forward along the track.
+// World axes: x to the right, y up, z forward.
 
 #include <cmath>
 

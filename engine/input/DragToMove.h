@@ -1,8 +1,11 @@
 #pragma once
 // Sideways steering: while enabled, the fingers' horizontal movement on the screen moves this
-// object's world x, clamped to [clampMin, clampMax]. With the defaults a drag across a third of
-// the screen width moves one lane (4 units) and a drag across the full width crosses the
-// track. Fingers that went down over the user interface do not steer.
+// object's world x by `sensitivity` world units per drag across the full screen width, clamped
+// to [clampMin, clampMax] (either order). The defaults are neutral, one unit per width and no
+// clamp; the scene sets the values its ground needs. Fingers that went down over the user
+// interface do not steer.
+
+#include <limits>
 
 #include "engine/core/Component.h"
 
@@ -15,9 +18,9 @@ class DragToMove : public Component {
  public:
   DragToMove() { SetTicking(TickUpdate); }
 
-  float sensitivity = 12.0f;  // world units per drag across the full screen width
-  float clampMin = -4.0f;
-  float clampMax = 4.0f;
+  float sensitivity = 1.0f;  // world units per drag across the full screen width
+  float clampMin = std::numeric_limits<float>::lowest();
+  float clampMax = std::numeric_limits<float>::max();
   bool ignoreStartedOverGui = true;
 
   void Awake() override;

@@ -1,6 +1,6 @@
 #pragma once
 // Real frame time for the window loop, capped so that a stall (a debugger stop, a slow disk,
-// a window drag) cannot move the racers far in one frame.
+// a window drag) cannot move anything far in one frame.
 
 namespace engine {
 

@@ -16,7 +16,7 @@ RenderCamera FallbackCamera(Vec3 focus) {
   return c;
 }
 
-RenderCamera FindRenderCamera(const Engine& engine) {
+RenderCamera FindRenderCamera(const Engine& engine, const FocusSource& fallbackFocus) {
   if (const Camera* camera = Camera::Current(engine)) {
     RenderCamera c;
     const SceneObject& o = camera->GetObject();
@@ -27,9 +27,7 @@ RenderCamera FindRenderCamera(const Engine& engine) {
     c.farClip = camera->farClip > c.nearClip ? camera->farClip : c.nearClip + 1000.0f;
     return c;
   }
-  // Only a scene without any camera pays for this lookup by name.
-  const SceneObject* player = engine.Find("Player");
-  return FallbackCamera(player ? player->Position() : Vec3{});
+  return FallbackCamera(fallbackFocus ? fallbackFocus(engine) : Vec3{});
 }
 
 }  // namespace engine

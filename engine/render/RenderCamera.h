@@ -1,6 +1,8 @@
 #pragma once
 // The view the scene is drawn from: a placement, a vertical field of view and clip distances.
 
+#include <functional>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -15,11 +17,14 @@ struct RenderCamera {
   float farClip = 400.0f;
 };
 
-// The view riding behind and above `focus`, looking down the track (+z).
+// The view riding behind and above `focus`, looking forward (+z).
 RenderCamera FallbackCamera(Vec3 focus);
+// Where the fallback view looks from behind, chosen by the caller (the engine knows no object
+// to follow).
+using FocusSource = std::function<Vec3(const Engine&)>;
 // The camera the screen shows (Camera::Current) when the scene has one. Otherwise the fallback
-// view behind the object named "Player", or behind the start of the track when there is none,
-// so a scene without a camera still shows its road.
-RenderCamera FindRenderCamera(const Engine& engine);
+// view behind the point `fallbackFocus` gives (asked only then; the origin when empty), so a
+// scene without a camera still shows what lies ahead of that point.
+RenderCamera FindRenderCamera(const Engine& engine, const FocusSource& fallbackFocus = nullptr);
 
 }  // namespace engine

@@ -18,7 +18,7 @@ bool Renderer::Init(std::string& error, std::string& warning) {
 void Renderer::Render(const Engine& engine, int width, int height) {
   stats_ = {};
   if (width < 1 || height < 1) return;
-  scene_->Render(engine, FindRenderCamera(engine), width, height, devView_, stats_);
+  scene_->Render(engine, FindRenderCamera(engine, fallbackFocus_), width, height, devView_, stats_);
   canvas_->Render(engine, width, height, stats_);
 }
 

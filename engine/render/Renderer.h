@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "engine/render/RenderCamera.h"
 #include "engine/render/RenderStats.h"
 
 namespace engine {
@@ -30,11 +32,16 @@ class Renderer {
   void SetDevelopmentView(bool on) { devView_ = on; }
   bool DevelopmentView() const { return devView_; }
 
+  // Where the view looks from behind when the scene has no camera; asked on each such frame.
+  // Unset, the view rides behind the origin.
+  void SetFallbackFocus(FocusSource focus) { fallbackFocus_ = std::move(focus); }
+
  private:
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<CanvasRenderer> canvas_;
   RenderStats stats_;
   bool devView_ = false;
+  FocusSource fallbackFocus_;
 };
 
 }  // namespace engine

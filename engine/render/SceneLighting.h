@@ -12,7 +12,7 @@ struct SceneLighting {
   glm::vec3 ambientGround{0.36f, 0.33f, 0.32f};
   glm::vec3 skyTop{0.30f, 0.56f, 0.93f};
   glm::vec3 skyHorizon{0.78f, 0.88f, 0.98f};
-  // The endless ground below the track, drawn with the sky.
+  // The endless ground below the scene, drawn with the sky.
   glm::vec3 groundColor{0.50f, 0.78f, 0.42f};
   float groundHeight = -1.5f;
   float fogStart = 60.0f;

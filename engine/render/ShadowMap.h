@@ -1,5 +1,5 @@
 #pragma once
-// A depth texture rendered from the sun, fitted to the stretch of track in front of the camera.
+// A depth texture rendered from the sun, fitted to the ground in front of the camera.
 
 #include <glm/glm.hpp>
 

@@ -4,7 +4,7 @@
 //
 //   Tweens::Of(engine).Move(obj, {0, 1, 5}, 1.0f)
 //       .SetEase(Ease::Linear).SetDelay(0.5f).SetLoops(-1, LoopType::Yoyo);
-//   Tweens::Of(engine).Jump(rock, end, 5.0f, 1, 0.8f).OnComplete([&] { engine.Destroy(rock); });
+//   Tweens::Of(engine).Jump(obj, end, 5.0f, 1, 0.8f).OnComplete([&] { engine.Destroy(obj); });
 //
 // Time. Every running tween advances once per frame in the tween step (after the timed calls),
 // and completion callbacks run there. A tween's clock counts from the moment it is made:

@@ -88,7 +88,10 @@ class ScriptScene {
     under->AddComponent<Image>();
     under->AddComponent<Button>();
     Element(e, canvas, "Cover", {200, 1500}, {300, 300})->AddComponent<Image>();
-    e.CreateObject("Player")->AddComponent<DragToMove>();
+    auto* drag = e.CreateObject("Player")->AddComponent<DragToMove>();
+    drag->sensitivity = 12.0f;  // a drag across the screen crosses three lanes 4 apart
+    drag->clampMin = -4.0f;
+    drag->clampMax = 4.0f;
   }
 };
 
@@ -203,7 +206,7 @@ TEST(ScriptPressTest, DownReadsCoordinatesWhenItStartsWithANumber) {
 
 TEST(ScriptPressTest, FingerScriptIsInCanvasCoordinates) {
   // On a 540 x 960 window a drag of 270 canvas units is 135 pixels, a quarter of the width:
-  // 3 world units at the default sensitivity. The drag starts above the buttons.
+  // 3 world units at the runner's sensitivity. The drag starts above the buttons.
   const struct {
     Vec2 screen;
   } cases[] = {{{1080, 1920}}, {{540, 960}}, {{720, 1600}}};

@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "tests/support/TestSounds.h"
 
 using namespace engine;
 
@@ -19,7 +20,9 @@ namespace {
 // The audio service attached the way the game attaches it.
 Audio& GetAudio(Engine& engine) {
   if (Audio* audio = engine.GetSystem<Audio>()) return *audio;
-  return *engine.AddSystem(std::make_unique<Audio>());
+  Audio* audio = engine.AddSystem(std::make_unique<Audio>());
+  testsupport::RegisterTestSounds(*audio, {"Sound/Money", "Sound/Medal", "Sound/Obstacle"});
+  return *audio;
 }
 
 struct PlayCase {

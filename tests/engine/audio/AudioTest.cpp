@@ -1,3 +1,6 @@
+// The synthesizer primitives (notes, noise bursts, the clip builder) and the audio service: its
+// registry of recipes by path, loading once, the backend hand-over, plays and volumes.
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,68 +14,101 @@
 namespace engine {
 namespace {
 
-const std::vector<std::string> kGameSounds{"Sound/Money",      "Sound/Medal", "Sound/Obstacle", "Sound/ShootReady",
-                                           "Sound/Countdown3", "Sound/Shoot", "Sound/LevelEnd"};
-
-float Rms(const AudioClip& clip, float from, float to) {
-  const auto first = static_cast<size_t>(from * clip.sampleRate);
-  const auto last = std::min(clip.samples.size(), static_cast<size_t>(to * clip.sampleRate));
-  double sum = 0.0;
-  for (size_t i = first; i < last; ++i) sum += clip.samples[i] * clip.samples[i];
-  return last > first ? static_cast<float>(std::sqrt(sum / static_cast<double>(last - first))) : 0.0f;
+float Peak(const AudioClip& clip) {
+  float peak = 0.0f;
+  for (float s : clip.samples) peak = std::max(peak, std::abs(s));
+  return peak;
 }
 
-TEST(ClipSynthTest, EveryGameSoundIsAudibleUnclippedAndStartsAndEndsSilent) {
-  for (const auto& path : kGameSounds) {
-    SCOPED_TRACE(path);
-    const auto clip = SynthesizeClip(path);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->path, path);
-    EXPECT_EQ(clip->sampleRate, 44100);
-    EXPECT_GT(clip->Duration(), 0.05f);
-    EXPECT_LT(clip->Duration(), 3.5f);
-    float peak = 0.0f;
-    for (float s : clip->samples) {
-      ASSERT_TRUE(std::isfinite(s));
-      peak = std::max(peak, std::abs(s));
-    }
-    EXPECT_LE(peak, 1.0f);
-    EXPECT_GT(peak, 0.3f);
-    EXPECT_GT(Rms(*clip, 0.0f, clip->Duration()), 0.02f);
-    // A step at either end is heard as a click.
-    EXPECT_LT(std::abs(clip->samples.front()), 1e-3f);
-    EXPECT_LT(std::abs(clip->samples.back()), 1e-3f);
-    EXPECT_LT(std::abs(clip->samples[1]), 0.02f);
-  }
-}
+// ---- clip builder ---------------------------------------------------------------------------
 
-TEST(ClipSynthTest, SoundsAreDistinctAndRepeatable) {
-  std::vector<std::shared_ptr<const AudioClip>> clips;
-  for (const auto& path : kGameSounds) clips.push_back(SynthesizeClip(path));
-  for (size_t i = 0; i < clips.size(); ++i) {
-    EXPECT_EQ(SynthesizeClip(kGameSounds[i])->samples, clips[i]->samples) << kGameSounds[i];
-    for (size_t j = i + 1; j < clips.size(); ++j) {
-      EXPECT_NE(clips[i]->samples, clips[j]->samples) << kGameSounds[i] << " vs " << kGameSounds[j];
-    }
-  }
-}
+struct BuildCase {
+  const char* name;
+  float seconds;
+  std::vector<Note> notes;
+  std::vector<NoiseBurst> bursts;
+  float peak;
+  bool silent;  // nothing audible lands inside the clip
+};
 
-TEST(ClipSynthTest, CountdownBeepsOncePerSecondForThreeSeconds) {
-  const auto clip = SynthesizeClip("Sound/Countdown3");
+class ClipBuild : public testing::TestWithParam<BuildCase> {};
+
+TEST_P(ClipBuild, FillsItsLengthScaledToThePeakWithSilentEnds) {
+  const BuildCase& c = GetParam();
+  ClipBuilder builder(c.seconds);
+  for (const Note& n : c.notes) builder.Add(n);
+  for (const NoiseBurst& b : c.bursts) builder.Add(b);
+  const auto clip = builder.Finish("Clips/Test", c.peak);
   ASSERT_NE(clip, nullptr);
-  EXPECT_NEAR(clip->Duration(), 3.0f, 0.3f);
-  for (int beep = 0; beep < 3; ++beep) {
-    SCOPED_TRACE(beep);
-    const float at = static_cast<float>(beep);
-    EXPECT_GT(Rms(*clip, at, at + 0.12f), 0.1f);
-    EXPECT_LT(Rms(*clip, at + 0.3f, at + 0.9f), 1e-4f);
+  EXPECT_EQ(clip->path, "Clips/Test");
+  EXPECT_EQ(clip->sampleRate, kSynthSampleRate);
+  const size_t expected = c.seconds > 0.0f ? static_cast<size_t>(c.seconds * kSynthSampleRate) : 0;
+  EXPECT_EQ(clip->samples.size(), expected) << c.name;
+  for (float s : clip->samples) ASSERT_TRUE(std::isfinite(s)) << c.name;
+  if (c.silent) {
+    EXPECT_EQ(Peak(*clip), 0.0f) << c.name;
+    return;
   }
+  EXPECT_NEAR(Peak(*clip), c.peak, 1e-6f) << c.name;
+  // A step at either end is heard as a click.
+  EXPECT_LT(std::abs(clip->samples.front()), 1e-3f) << c.name;
+  EXPECT_LT(std::abs(clip->samples.back()), 1e-3f) << c.name;
 }
 
-TEST(ClipSynthTest, UnknownPathLoadsAsNothing) {
-  for (const std::string path : {"", "Sound/", "Sound/Nope", "sound/money", "Money", "Sound/Money "}) {
-    EXPECT_EQ(SynthesizeClip(path), nullptr) << '"' << path << '"';
-  }
+INSTANTIATE_TEST_SUITE_P(
+    Synth, ClipBuild,
+    testing::Values(
+        BuildCase{"Tone", 0.2f, {Note{.length = 0.2f, .freq = 440.0f}}, {}, 0.7f, false},
+        BuildCase{"NoteLongerThanTheClipIsCut", 0.1f, {Note{.length = 2.0f, .freq = 220.0f, .release = 0.0f}}, {},
+                  0.5f, false},
+        BuildCase{"GlideAndVibrato", 0.3f,
+                  {Note{.length = 0.3f, .freq = 300.0f, .freqEnd = 100.0f, .glide = 0.2f, .vibratoRate = 5.0f,
+                        .vibratoDepth = 0.01f}},
+                  {}, 0.9f, false},
+        BuildCase{"LowAndHighPassNoise", 0.2f, {},
+                  {NoiseBurst{.length = 0.2f, .cutoffStart = 5000.0f, .cutoffEnd = 200.0f},
+                   NoiseBurst{.start = 0.05f, .length = 0.1f, .highPass = true, .seed = 9}},
+                  1.0f, false},
+        BuildCase{"NothingAdded", 0.1f, {}, {}, 0.8f, true},
+        BuildCase{"PartsStartingAfterTheEnd", 0.1f, {Note{.start = 0.5f, .length = 0.2f}},
+                  {NoiseBurst{.start = 0.2f, .length = 0.1f}}, 0.8f, true},
+        BuildCase{"PartialsNearNyquistLeftOut", 0.1f, {Note{.length = 0.1f, .freq = 20000.0f}}, {}, 0.8f, true},
+        BuildCase{"NegativeLengthIsEmpty", -1.0f, {Note{}}, {}, 0.8f, true}),
+    [](const testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+
+TEST(ClipBuildTest, SameInputsSameSamplesAndTheNoiseSeedMatters) {
+  auto build = [](uint32_t seed) {
+    ClipBuilder b(0.1f);
+    b.Add(Note{.length = 0.1f, .freq = 660.0f, .partials = {{1, 1.0f}, {2.7f, 0.3f, 0.02f}}});
+    b.Add(NoiseBurst{.length = 0.08f, .seed = seed});
+    return b.Finish("Clips/Seeded", 0.8f);
+  };
+  EXPECT_EQ(build(3)->samples, build(3)->samples);
+  EXPECT_NE(build(3)->samples, build(4)->samples);
+}
+
+TEST(ClipBuildTest, LaterNotesLandAtTheirStart) {
+  ClipBuilder b(1.0f);
+  b.Add(Note{.start = 0.5f, .length = 0.2f, .freq = 440.0f});
+  const auto clip = b.Finish("Clips/Late", 1.0f);
+  const auto at = [&](float t) { return static_cast<size_t>(t * kSynthSampleRate); };
+  float before = 0.0f, during = 0.0f;
+  for (size_t i = 0; i < at(0.5f); ++i) before = std::max(before, std::abs(clip->samples[i]));
+  for (size_t i = at(0.5f); i < at(0.7f); ++i) during = std::max(during, std::abs(clip->samples[i]));
+  EXPECT_EQ(before, 0.0f);
+  EXPECT_FLOAT_EQ(during, 1.0f);
+}
+
+// ---- audio service --------------------------------------------------------------------------
+
+// A recipe that counts how often it ran.
+ClipRecipe CountingRecipe(int& made) {
+  return [&made](const std::string& path) {
+    ++made;
+    ClipBuilder b(0.05f);
+    b.Add(Note{.length = 0.05f});
+    return b.Finish(path, 0.5f);
+  };
 }
 
 struct BackendLog {
@@ -92,26 +128,76 @@ class FakeBackend : public AudioBackend {
   BackendLog& log_;
 };
 
-TEST(AudioTest, LoadSynthesizesOncePerPathAndUploadsOnce) {
+// The service with a counted recipe for each of the given paths.
+struct RegisteredAudio {
+  explicit RegisteredAudio(std::initializer_list<std::string> paths) {
+    for (const std::string& p : paths) audio.RegisterClip(p, CountingRecipe(made));
+  }
+  int made = 0;
+  Audio audio;
+};
+
+TEST(AudioTest, LoadMakesEachRegisteredClipOnceAndUploadsItOnce) {
+  BackendLog log;
+  RegisteredAudio r{"Clips/Bell", "Clips/Knock"};
+  r.audio.SetBackend(std::make_unique<FakeBackend>(log));
+  EXPECT_EQ(r.made, 0) << "recipes run on the first load, not on registration";
+  const auto first = r.audio.Load("Clips/Bell");
+  const auto second = r.audio.Load("Clips/Bell");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first.get(), second.get());
+  EXPECT_EQ(first->path, "Clips/Bell");
+  EXPECT_EQ(r.made, 1);
+  EXPECT_EQ(r.audio.Load("Clips/Missing"), nullptr);
+  EXPECT_EQ(r.audio.Load("Clips/Missing"), nullptr);
+  EXPECT_EQ(log.uploads, std::vector<std::string>{"Clips/Bell"});
+  EXPECT_TRUE(r.audio.HasClip("Clips/Knock"));
+  EXPECT_FALSE(r.audio.HasClip("Clips/Missing"));
+}
+
+TEST(AudioTest, PathsMatchExactly) {
+  RegisteredAudio r{"Clips/Bell"};
+  for (const std::string path : {"", "Clips/", "clips/bell", "Bell", "Clips/Bell "}) {
+    EXPECT_EQ(r.audio.Load(path), nullptr) << '"' << path << '"';
+  }
+  EXPECT_EQ(r.made, 0);
+}
+
+TEST(AudioTest, RegisteringAfterAMissGivesTheClipAndAfterALoadKeepsTheMadeOne) {
   BackendLog log;
   Audio audio;
   audio.SetBackend(std::make_unique<FakeBackend>(log));
-  const auto first = audio.Load("Sound/Medal");
-  const auto second = audio.Load("Sound/Medal");
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first.get(), second.get());
-  EXPECT_EQ(audio.Load("Sound/Missing"), nullptr);
-  EXPECT_EQ(audio.Load("Sound/Missing"), nullptr);
-  EXPECT_EQ(log.uploads, std::vector<std::string>{"Sound/Medal"});
+  int made = 0;
+  EXPECT_EQ(audio.Load("Clips/Late"), nullptr);
+  audio.RegisterClip("Clips/Late", CountingRecipe(made));
+  const auto late = audio.Load("Clips/Late");
+  ASSERT_NE(late, nullptr);
+  int madeAgain = 0;
+  audio.RegisterClip("Clips/Late", CountingRecipe(madeAgain));
+  EXPECT_EQ(audio.Load("Clips/Late").get(), late.get());
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(madeAgain, 0);
+  EXPECT_EQ(log.uploads, std::vector<std::string>{"Clips/Late"});
+}
+
+TEST(AudioTest, RecipeThatMakesNothingLoadsAsNothing) {
+  Audio audio;
+  audio.RegisterClip("Clips/Empty", [](const std::string&) { return std::shared_ptr<const AudioClip>(); });
+  audio.RegisterClip("Clips/NoRecipe", nullptr);
+  EXPECT_EQ(audio.Load("Clips/Empty"), nullptr);
+  EXPECT_EQ(audio.Load("Clips/NoRecipe"), nullptr);
+  audio.PlayOneShot(audio.Load("Clips/Empty"));
+  EXPECT_TRUE(audio.Plays().empty());
 }
 
 TEST(AudioTest, LateBackendGetsLoadedClipsAndCurrentVolume) {
   BackendLog log;
-  Audio audio;
-  const auto clip = audio.Load("Sound/Shoot");
+  RegisteredAudio r{"Clips/Shot"};
+  Audio& audio = r.audio;
+  const auto clip = audio.Load("Clips/Shot");
   audio.SetVolume(0.0f);
   audio.SetBackend(std::make_unique<FakeBackend>(log));
-  EXPECT_EQ(log.uploads, std::vector<std::string>{"Sound/Shoot"});
+  EXPECT_EQ(log.uploads, std::vector<std::string>{"Clips/Shot"});
   EXPECT_EQ(log.masterVolumes, std::vector<float>{0.0f});
   audio.PlayOneShot(clip, 1.0f);
   EXPECT_EQ(log.uploads.size(), 1u);
@@ -120,19 +206,20 @@ TEST(AudioTest, LateBackendGetsLoadedClipsAndCurrentVolume) {
 
 TEST(AudioTest, PlaysAreRecordedWithVolumesAndFrameEvenWhenMuted) {
   BackendLog log;
-  Audio audio;
+  RegisteredAudio r{"Clips/Coin"};
+  Audio& audio = r.audio;
   audio.SetBackend(std::make_unique<FakeBackend>(log));
-  const auto money = audio.Load("Sound/Money");
+  const auto money = audio.Load("Clips/Coin");
   audio.SetFrame(12);
   audio.PlayOneShot(money, 0.5f);
   audio.SetVolume(0.0f);
   audio.SetFrame(13);
   audio.PlayOneShot(money, 0.55f);
   audio.PlayOneShot(nullptr, 1.0f);
-  audio.PlayOneShot(audio.Load("Sound/Missing"), 1.0f);
+  audio.PlayOneShot(audio.Load("Clips/Missing"), 1.0f);
 
   ASSERT_EQ(audio.Plays().size(), 2u);
-  EXPECT_EQ(audio.Plays()[0].path, "Sound/Money");
+  EXPECT_EQ(audio.Plays()[0].path, "Clips/Coin");
   EXPECT_FLOAT_EQ(audio.Plays()[0].volume, 0.5f);
   EXPECT_FLOAT_EQ(audio.Plays()[0].listenerVolume, 1.0f);
   EXPECT_EQ(audio.Plays()[0].frame, 12);
@@ -146,7 +233,8 @@ TEST(AudioTest, PlaysAreRecordedWithVolumesAndFrameEvenWhenMuted) {
 
 TEST(AudioTest, VolumesAreClampedToUnitRange) {
   BackendLog log;
-  Audio audio;
+  RegisteredAudio r{"Clips/Coin"};
+  Audio& audio = r.audio;
   audio.SetBackend(std::make_unique<FakeBackend>(log));
   log.masterVolumes.clear();
   const struct {
@@ -157,16 +245,17 @@ TEST(AudioTest, VolumesAreClampedToUnitRange) {
     audio.SetVolume(c.given);
     EXPECT_FLOAT_EQ(audio.Volume(), c.expected) << c.given;
     EXPECT_FLOAT_EQ(log.masterVolumes.back(), c.expected) << c.given;
-    audio.PlayOneShot(audio.Load("Sound/Money"), c.given);
+    audio.PlayOneShot(audio.Load("Clips/Coin"), c.given);
     EXPECT_FLOAT_EQ(log.plays.back().second, c.expected) << c.given;
   }
 }
 
 TEST(AudioTest, HeadlessServiceOnlyRecords) {
-  Audio audio;
-  audio.PlayOneShot(audio.Load("Sound/LevelEnd"), 1.0f);
+  RegisteredAudio r{"Clips/Fanfare"};
+  Audio& audio = r.audio;
+  audio.PlayOneShot(audio.Load("Clips/Fanfare"), 1.0f);
   ASSERT_EQ(audio.Plays().size(), 1u);
-  EXPECT_EQ(audio.Plays()[0].path, "Sound/LevelEnd");
+  EXPECT_EQ(audio.Plays()[0].path, "Clips/Fanfare");
   EXPECT_EQ(audio.Backend(), nullptr);
 }
 

@@ -162,6 +162,7 @@ struct DragCase {
   bool ignoreGui = true;
   int screenWidth = 1080;
   float clampMin = -4.0f, clampMax = 4.0f;
+  float sensitivity = 12.0f;
 };
 
 class DragSteering : public testing::TestWithParam<DragCase> {};
@@ -178,6 +179,7 @@ TEST_P(DragSteering, MovesWorldXByScreenShareWithinClamp) {
   drag->ignoreStartedOverGui = c.ignoreGui;
   drag->clampMin = c.clampMin;
   drag->clampMax = c.clampMax;
+  drag->sensitivity = c.sensitivity;
   const float w = static_cast<float>(c.screenWidth);
   const float y = c.overPanel ? w * 16 / 9 * 0.1f : w * 16 / 9 * 0.6f;
   f.input->Down(0, {w * 0.5f, y});
@@ -195,7 +197,7 @@ TEST_P(DragSteering, MovesWorldXByScreenShareWithinClamp) {
 INSTANTIATE_TEST_SUITE_P(
     Input, DragSteering,
     testing::Values(
-        // The default: 12 world units per drag across the full screen width.
+        // Three lanes 4 apart: 12 world units per drag across the full screen width.
         DragCase{"QuarterWidthRight", 0.0f, 270.0f, 3.0f},
         DragCase{"QuarterWidthLeftFromLane", 4.0f, -270.0f, 1.0f},
         DragCase{"SameShareOnANarrowerScreen", 0.0f, 135.0f, 3.0f, false, true, true, 540},
@@ -204,8 +206,24 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"SwappedClampStillHolds", 0.0f, 1080.0f, 4.0f, false, true, true, 1080, 4.0f, -4.0f},
         DragCase{"FingerDownOverInterfaceDoesNotSteer", 0.0f, 270.0f, 0.0f, true},
         DragCase{"OverInterfaceSteersWhenNotIgnored", 0.0f, 270.0f, 3.0f, true, true, false},
-        DragCase{"DisabledDoesNotSteer", 1.0f, 270.0f, 1.0f, false, false}),
+        DragCase{"DisabledDoesNotSteer", 1.0f, 270.0f, 1.0f, false, false},
+        DragCase{"WholeWidthIsTheSensitivity", -30.0f, 1080.0f, 0.0f, false, true, true, 1080, -100.0f, 100.0f, 30.0f},
+        DragCase{"EdgesThatMeetHoldItThere", 2.0f, 540.0f, 1.0f, false, true, true, 1080, 1.0f, 1.0f}),
     [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+TEST(InputTest, DragDefaultsAreOneUnitPerScreenWidthWithNoClamp) {
+  InputFixture f;
+  SceneObject* o = f.engine.CreateObject("Carrier");
+  o->SetPosition({1e6f, 0, 0});
+  o->AddComponent<DragToMove>();
+  f.input->Down(0, {0, 1500});
+  f.engine.Frame(kFrame);
+  f.input->Move(0, {1080, 1500});
+  f.engine.Frame(kFrame);
+  f.input->Move(0, {540, 1500});
+  f.engine.Frame(kFrame);
+  EXPECT_FLOAT_EQ(o->Position().x, 1e6f + 0.5f);
+}
 
 TEST(InputTest, FingerThatPressedTheInterfaceNeverSteers) {
   // The start button's press enables steering in the same frame; that finger went down over
@@ -214,6 +232,7 @@ TEST(InputTest, FingerThatPressedTheInterfaceNeverSteers) {
   f.AddPanel();
   SceneObject* runner = f.engine.CreateObject("Player");
   auto* drag = runner->AddComponent<DragToMove>();
+  drag->sensitivity = 12.0f;
   drag->SetEnabled(false);
   f.input->Down(0, {540, 100});
   f.engine.Frame(kFrame);
@@ -314,7 +333,7 @@ TEST(InputTest, DumpShowsTheSettingsOfTheFingerComponents) {
   ASSERT_EQ(comps.size(), 3u);
   EXPECT_EQ(comps[0]["type"], "DragToMove");
   EXPECT_EQ(comps[0]["fields"]["clampMax"], 5.0f);
-  EXPECT_EQ(comps[0]["fields"]["sensitivity"], 12.0f);
+  EXPECT_EQ(comps[0]["fields"]["sensitivity"], 1.0f);
   EXPECT_EQ(comps[1]["type"], "FingerPitchYaw");
   EXPECT_EQ(comps[1]["fields"]["yawMax"], 15.0f);
   for (const char* key : {"yawSensitivity", "pitchSensitivity", "yawMin", "pitchMin", "pitchMax", "ignoreStartedOverGui"}) {
