@@ -1,0 +1,31 @@
+#pragma once
+// The user-interface canvas of "SampleScene": the main screen with the shop and the settings
+// panel, the run's medal counter and hint, the finale's labels and backdrops and the level-end
+// panel, laid out on the 1080 x 1920 reference canvas. Every element the main screen's
+// component holds is named after its field.
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+class CanvasManager;
+
+namespace scene {
+
+struct RacersScene;
+
+struct UiScene {
+  engine::Ref<CanvasManager> canvasManager;
+  // The canvas root (carries the Canvas and the CanvasManager).
+  engine::Ref<engine::SceneObject> canvas;
+};
+
+// Builds the canvas and the analytics start-up object, and wires the main screen to the racers.
+UiScene BuildUi(engine::Engine& engine, const RacersScene& racers);
+// The same without racers to wire (the main screen's run start then moves nobody).
+UiScene BuildUi(engine::Engine& engine);
+
+}  // namespace scene
