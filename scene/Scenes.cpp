@@ -6,6 +6,7 @@
 #include "game/track/RoadManager.h"
 #include "scene/sounds/SoundRecipes.h"
 #include "scene/track/TrackTemplates.h"
+#include "scene/ui/UiBuilder.h"
 
 namespace scene {
 
@@ -46,6 +47,8 @@ void BuildSampleScene(engine::Engine& engine) {
   RoadManager& roads = AddTrack(engine);
   (void)roads;
   // RacersScene racers = BuildRacers(engine, roads);
+  UiScene ui = BuildUi(engine);
+  (void)ui;
   // UiScene ui = BuildUi(engine, racers);
   // BuildFinale(engine, racers, ui);
 }
