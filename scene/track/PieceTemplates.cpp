@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "game/objects/LevelEnd.h"
 #include "game/track/Road.h"
 
 namespace scene {
@@ -49,6 +50,11 @@ void AddFinish(engine::SceneObject& root) {
     engine::SceneObject& marker = AddMarker(root, spot.name, {spot.x, 0, kSpotDepth});
     AddPart(marker, "Pad", {MeshShape::Cylinder, {2.2f, 0.06f, 2.2f}, spot.pad, 0.5f}, {0, 0.03f, 0});
   }
+  // The volume places the racers on the spots and runs the finale after the runner's arrival.
+  auto* levelEnd = finish.AddComponent<LevelEnd>();
+  levelEnd->FirstPlace = root.FindChild("FirstPlace");
+  levelEnd->SecondPlace = root.FindChild("SecondPlace");
+  levelEnd->ThirthPlace = root.FindChild("ThirthPlace");
 }
 
 void AddMarkers(engine::SceneObject& root, Road& road, float length) {

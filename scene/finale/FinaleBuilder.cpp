@@ -1,0 +1,201 @@
+#include "scene/finale/FinaleBuilder.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/input/FingerPitchYaw.h"
+#include "engine/input/MultiFingerUpdate.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "game/objects/Bullet.h"
+#include "game/objects/CameraScope.h"
+#include "game/objects/ThrowShoot.h"
+#include "scene/finale/RangeBuilder.h"
+#include "scene/finale/RangeLayout.h"
+#include "scene/racers/RacersBuilder.h"
+#include "scene/track/SceneParts.h"
+#include "scene/ui/UiBuilder.h"
+
+namespace scene {
+
+namespace {
+
+using engine::Color;
+using engine::Image;
+using engine::ImageShape;
+using engine::MeshShape;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr Color kGunmetal{0.16f, 0.17f, 0.20f, 1};
+constexpr Color kLensRim{0.05f, 0.05f, 0.06f, 1};
+constexpr Color kLens{0.35f, 0.75f, 0.95f, 1};
+constexpr Color kBrass{0.95f, 0.72f, 0.25f, 1};
+constexpr Color kHole{0.06f, 0.05f, 0.05f, 1};
+constexpr Color kScorch{0.45f, 0.42f, 0.40f, 1};
+
+// The finale view: behind and above the runner's spot, tilted up so the scope stands low in
+// the middle of the screen with the board above it.
+const Vec3 kFinaleViewPosition{0, 2.75f, range::kSpotZ - 3.6f};
+const Vec3 kFinaleViewLookAt{0, 4.2f, range::kBoardZ};
+constexpr float kFinaleViewFieldOfView = 55.0f;
+
+// Through the scope before the aiming phase sets the zoom.
+constexpr float kScopeFieldOfView = 30.0f;
+
+// Overlay on the reference canvas: the scope's round window and the rings inside its edge.
+const Vec2 kScreenCentre{540, 960};
+constexpr float kWindowRadius = 500.0f;
+constexpr float kVignetteRadius = 1250.0f;
+constexpr Color kVignette{0.02f, 0.02f, 0.03f, 0.97f};
+constexpr Color kReticle{0.03f, 0.03f, 0.04f, 0.9f};
+constexpr Color kDot{0.95f, 0.12f, 0.10f, 1};
+const Color kRingColors[4] = {{1.0f, 0.82f, 0.18f, 0.95f},
+                              {1.0f, 0.60f, 0.12f, 0.95f},
+                              {0.96f, 0.30f, 0.16f, 0.95f},
+                              {1.0f, 1.0f, 1.0f, 0.85f}};
+
+// A tube seen from behind: the camera sits at the front lens, the body reaches back, so the
+// view through the scope never shows the scope itself.
+void BuildScopeLook(SceneObject& scope) {
+  SceneObject& body = AddMarker(scope, "ScopeBody", {0, 0, -0.5f});
+  SetLook(body, {MeshShape::Cylinder, {0.13f, 0.8f, 0.13f}, kGunmetal, 0.7f, {90, 0, 0}, 16});
+  AddPart(body, "RearBell", {MeshShape::Cylinder, {0.19f, 0.16f, 0.19f}, kLensRim, 0.6f, {90, 0, 0}, 16},
+          {0, 0, -0.34f});
+  AddPart(body, "FrontBell", {MeshShape::Cylinder, {0.21f, 0.2f, 0.21f}, kLensRim, 0.6f, {90, 0, 0}, 16},
+          {0, 0, 0.36f});
+  AddPart(body, "Lens", {MeshShape::Cylinder, {0.17f, 0.01f, 0.17f}, kLens, 0.9f, {90, 0, 0}, 16}, {0, 0, -0.43f});
+  AddPart(body, "Turret", {MeshShape::Cylinder, {0.07f, 0.08f, 0.07f}, kGunmetal, 0.7f, {}, 10}, {0, 0.09f, 0.02f});
+  AddPart(body, "Mount", {MeshShape::Box, {0.06f, 0.12f, 0.3f}, kGunmetal, 0.5f}, {0, -0.1f, 0});
+}
+
+engine::TemplateRef MakeBulletImpact() {
+  auto t = std::make_shared<engine::Template>();
+  t->name = "BulletImpact";
+  t->build = [](SceneObject& root) {
+    // The copy stands with no rotation, so the discs are turned inside it to face the shooter.
+    SetLook(root, {MeshShape::Cylinder, {0.34f, 0.03f, 0.34f}, kHole, 0.1f, {90, 0, 0}, 14});
+    AddPart(root, "Scorch", {MeshShape::Cylinder, {0.6f, 0.02f, 0.6f}, kScorch, 0.05f, {90, 0, 0}, 14},
+            {0, 0, 0.02f});
+  };
+  return t;
+}
+
+SceneObject& BuildFinaleRig(engine::Engine& engine) {
+  SceneObject& rigObject = *engine.CreateObject("cinCamera2");
+  rigObject.SetPosition(kFinaleViewPosition);
+  rigObject.SetRotation(engine::LookRotation(kFinaleViewLookAt - kFinaleViewPosition));
+  auto* rig = rigObject.AddComponent<engine::CameraRig>();
+  rig->target = nullptr;
+  rig->priority = 1;
+  rig->fieldOfView = kFinaleViewFieldOfView;
+  rigObject.SetActive(false);
+  return rigObject;
+}
+
+Image& AddOverlayImage(engine::Engine& engine, SceneObject& parent, const std::string& name, Vec2 position,
+                       Vec2 size, Color color, ImageShape shape) {
+  SceneObject* o = engine.CreateObject(name, &parent);
+  o->SetPosition({position.x, position.y, 0});
+  o->AddComponent<engine::UiRect>(size);
+  auto* image = o->AddComponent<Image>();
+  image->color = color;
+  image->shape = shape;
+  image->raycastTarget = false;  // fingers pass through to the aim
+  return *image;
+}
+
+// The scope overlay "quad": a dark vignette with a round window, the reticle and the four
+// countdown rings. It has a canvas of its own drawn below the game's canvas, so the finale's
+// labels and the level-end panel stay on top of it.
+SceneObject& BuildOverlay(engine::Engine& engine, CameraScope& scope) {
+  SceneObject& canvasObject = *engine.CreateObject("ScopeCanvas");
+  canvasObject.AddComponent<engine::Canvas>()->sortOrder = -1;
+  SceneObject& quad = *engine.CreateObject("quad", &canvasObject);
+  quad.SetPosition({kScreenCentre.x, kScreenCentre.y, 0});
+  quad.AddComponent<engine::UiRect>(Vec2{1080, 1920});
+
+  Image& vignette = AddOverlayImage(engine, quad, "Vignette", kScreenCentre, {2 * kVignetteRadius, 2 * kVignetteRadius},
+                                    kVignette, ImageShape::Ring);
+  vignette.ringThickness = 1.0f - kWindowRadius / kVignetteRadius;
+  AddOverlayImage(engine, quad, "ReticleHorizontal", kScreenCentre, {2 * kWindowRadius, 5}, kReticle,
+                  ImageShape::Rectangle);
+  AddOverlayImage(engine, quad, "ReticleVertical", kScreenCentre, {5, 2 * kWindowRadius}, kReticle,
+                  ImageShape::Rectangle);
+  for (float offset : {-260.0f, 260.0f}) {
+    AddOverlayImage(engine, quad, "ReticlePostH", {kScreenCentre.x + offset, kScreenCentre.y}, {220, 16}, kReticle,
+                    ImageShape::Rectangle);
+    AddOverlayImage(engine, quad, "ReticlePostV", {kScreenCentre.x, kScreenCentre.y + offset}, {16, 220}, kReticle,
+                    ImageShape::Rectangle);
+  }
+  Image& centreRing = AddOverlayImage(engine, quad, "ReticleRing", kScreenCentre, {90, 90}, kReticle, ImageShape::Ring);
+  centreRing.ringThickness = 0.12f;
+  AddOverlayImage(engine, quad, "ReticleDot", kScreenCentre, {14, 14}, kDot, ImageShape::Circle);
+
+  engine::Ref<Image>* rings[4] = {&scope.circle1, &scope.circle2, &scope.circle3, &scope.circle4};
+  for (int i = 0; i < 4; ++i) {
+    const float diameter = 2 * kWindowRadius - 18.0f - 30.0f * static_cast<float>(i);
+    Image& ring = AddOverlayImage(engine, quad, "circle" + std::to_string(i + 1), kScreenCentre, {diameter, diameter},
+                                  kRingColors[i], ImageShape::Ring);
+    ring.ringThickness = 16.0f / (diameter / 2);
+    ring.fillMethod = engine::FillMethod::Radial;
+    *rings[i] = &ring;
+  }
+  quad.SetActive(false);
+  return quad;
+}
+
+}  // namespace
+
+void BuildFinale(engine::Engine& engine, const RacersScene& racers, const UiScene& /*ui*/) {
+  BuildRange(engine);
+
+  SceneObject& scope = *engine.CreateObject("Scope");
+  scope.SetTag("ShootCamera");
+  scope.SetPosition({0, range::kAimHeight, range::kScopeZ});
+  BuildScopeLook(scope);
+  auto* lens = scope.AddComponent<engine::Camera>();
+  lens->fieldOfView = kScopeFieldOfView;
+  lens->depth = 1;
+  lens->nearClip = 0.3f;
+  lens->farClip = 300.0f;
+  lens->SetEnabled(false);
+  auto* cameraScope = scope.AddComponent<CameraScope>();
+  // The scope's own finger turn decides the aim: the look-around may not tilt it and stays
+  // within the same limits.
+  auto* pitchYaw = scope.AddComponent<engine::FingerPitchYaw>();
+  pitchYaw->pitchMin = pitchYaw->pitchMax = 0.0f;
+  pitchYaw->yawMin = -CameraScope::kMaxAngle;
+  pitchYaw->yawMax = CameraScope::kMaxAngle;
+  pitchYaw->SetEnabled(false);
+  scope.AddComponent<engine::MultiFingerUpdate>()->SetEnabled(false);
+
+  SceneObject& shootRay = *engine.CreateObject("ShootRay", &scope);
+  auto* shot = shootRay.AddComponent<ThrowShoot>();
+  shot->camera = lens;
+  shot->BulletImpact = MakeBulletImpact();
+  shot->hitPoint = {0, range::kAimHeight, range::kBoardZ - range::kBoardDepth / 2};
+  shootRay.SetActive(false);
+
+  SceneObject& bullet = *engine.CreateObject("Bullet", &scope);
+  bullet.SetLocalPosition({0, -0.04f, 0.5f});
+  SetLook(bullet, {MeshShape::Capsule, {0.07f, 0.24f, 0.07f}, kBrass, 0.9f, {90, 0, 0}, 10});
+  bullet.AddComponent<Bullet>();
+  bullet.SetActive(false);
+
+  SceneObject* mainCamera = engine.FindWithTag("MainCamera");
+  cameraScope->camera = mainCamera ? mainCamera->GetComponent<engine::Camera>() : nullptr;
+  cameraScope->ShootRay = &shootRay;
+  cameraScope->quad = &BuildOverlay(engine, *cameraScope);
+  cameraScope->cinCamera = racers.runCamera;
+  cameraScope->cinCamera2 = &BuildFinaleRig(engine);
+  cameraScope->bullet = &bullet;
+}
+
+}  // namespace scene
