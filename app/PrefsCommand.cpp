@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
 #include "engine/io/Preferences.h"
+#include "engine/io/TextCodec.h"
 
 namespace {
 
@@ -30,9 +32,12 @@ std::string FormatFloat(float value) {
   return buffer;
 }
 
+std::string FormatValue(const engine::Preferences::Entry& entry) {
+  return entry.isFloat ? FormatFloat(entry.floatValue) : std::to_string(entry.intValue);
+}
+
 void PrintEntry(std::ostream& out, const engine::Preferences::Entry& entry) {
-  out << entry.key << (entry.isFloat ? " float " : " int ")
-      << (entry.isFloat ? FormatFloat(entry.floatValue) : std::to_string(entry.intValue)) << "\n";
+  out << entry.key << (entry.isFloat ? " float " : " int ") << FormatValue(entry) << "\n";
 }
 
 // The whole text must be the number; from_chars takes no spaces and no leading '+'.
@@ -52,27 +57,30 @@ std::optional<engine::Preferences::Entry> FindEntry(const engine::Preferences& p
   return std::nullopt;
 }
 
-// Reading never creates a database: a missing file simply has no keys.
-bool DatabaseExists(const std::string& prefsPath) {
+// Reads open the store read-only, so they never create, initialise or change a file; a missing
+// file simply has no keys.
+std::unique_ptr<engine::Preferences> OpenForReading(const std::string& prefsPath) {
   std::error_code error;
-  return std::filesystem::exists(prefsPath, error) || error;
+  if (std::filesystem::status(prefsPath, error).type() == std::filesystem::file_type::not_found) return nullptr;
+  return engine::Preferences::OpenReadOnly(prefsPath);
 }
 
 int List(const std::string& prefsPath, std::ostream& out) {
-  if (!DatabaseExists(prefsPath)) return kExitOk;
-  auto prefs = engine::Preferences::Open(prefsPath);
+  auto prefs = OpenForReading(prefsPath);
+  if (!prefs) return kExitOk;
   for (const auto& entry : prefs->List()) PrintEntry(out, entry);
   return kExitOk;
 }
 
+// Prints the value alone, so a script can use the output as it is.
 int Get(const std::string& key, const std::string& prefsPath, std::ostream& out, std::ostream& err) {
   std::optional<engine::Preferences::Entry> entry;
-  if (DatabaseExists(prefsPath)) entry = FindEntry(*engine::Preferences::Open(prefsPath), key);
+  if (auto prefs = OpenForReading(prefsPath)) entry = FindEntry(*prefs, key);
   if (!entry) {
-    err << key << " is not set (reads 0)\n";
+    err << "prefs: " << engine::TextCodec::Quote(key) << " is not set (reads 0)\n";
     return kExitFailed;
   }
-  PrintEntry(out, *entry);
+  out << FormatValue(*entry) << "\n";
   return kExitOk;
 }
 
@@ -81,17 +89,21 @@ int Set(const std::vector<std::string>& args, const std::string& prefsPath, std:
   const std::string& key = args[1];
   const std::string& text = args[2];
   const std::string& type = args[3];
+  using engine::TextCodec;
+  if (key.empty() || !TextCodec::IsValidUtf8(key)) {
+    return Usage(err, "the key " + TextCodec::Quote(key) + " is not a key: keys are non-empty UTF-8 text");
+  }
   engine::Preferences::Entry entry{key, type == "float", 0, 0.0f};
   if (type == "int") {
     auto value = ParseWhole<int>(text);
-    if (!value) return Usage(err, "'" + text + "' is not an int");
+    if (!value) return Usage(err, TextCodec::Quote(text) + " is not an int");
     entry.intValue = *value;
   } else if (type == "float") {
     auto value = ParseWhole<float>(text);
-    if (!value || !std::isfinite(*value)) return Usage(err, "'" + text + "' is not a finite float");
+    if (!value || !std::isfinite(*value)) return Usage(err, TextCodec::Quote(text) + " is not a finite float");
     entry.floatValue = *value;
   } else {
-    return Usage(err, "type must be int or float, not '" + type + "'");
+    return Usage(err, "type must be int or float, not " + TextCodec::Quote(type));
   }
   auto prefs = engine::Preferences::Open(prefsPath);
   if (entry.isFloat) {
@@ -118,5 +130,5 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& pre
     return kExitFailed;
   }
   if (verb == "list" || verb == "get" || verb == "set") return Usage(err, "wrong number of arguments for " + verb);
-  return Usage(err, "unknown command '" + verb + "'");
+  return Usage(err, "unknown command " + engine::TextCodec::Quote(verb));
 }

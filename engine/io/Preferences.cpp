@@ -1,11 +1,16 @@
 #include "engine/io/Preferences.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "engine/io/TextCodec.h"
 
 namespace engine {
 
@@ -43,13 +48,50 @@ constexpr const char* kHasSql = "SELECT 1 FROM preferences WHERE key = ?1";
   throw PreferencesError("preferences database '" + path + "': " + what);
 }
 
+std::string Damaged(const std::string& finding) {
+  return "the file is damaged (" + finding +
+         "); it was left as it is: move it aside or delete it to start again with fresh progress";
+}
+
+// Why a write to the database at `path` cannot happen, or nothing when no obstacle shows.
+std::string WriteObstacle(const std::string& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(fs::path(path), error);
+  if (error) return {};
+  if (fs::exists(absolute, error) && ::access(absolute.c_str(), W_OK) != 0) return "the file is read-only";
+  fs::path folder = absolute.parent_path();
+  if (::access(folder.c_str(), W_OK) != 0) {
+    return "the folder '" + folder.string() + "' is not writable, and the database keeps its log files there";
+  }
+  return {};
+}
+
+// SQLite's message for the last error on `db`, with what it means for this file where
+// SQLite's own words are bare ("attempt to write a readonly database").
+std::string Explain(sqlite3* db, const std::string& path) {
+  std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+  int code = db ? sqlite3_errcode(db) & 0xFF : SQLITE_NOMEM;
+  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return Damaged(message);
+  if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM) {
+    std::string obstacle = WriteObstacle(path);
+    if (!obstacle.empty()) return "cannot be written: " + obstacle + " (" + message + ")";
+  }
+  return message;
+}
+
+// Keys are non-empty valid UTF-8, so every key can be listed and dumped as text.
+void CheckKey(const std::string& path, const std::string& key) {
+  if (key.empty()) Fail(path, "cannot write an empty key");
+  if (!TextCodec::IsValidUtf8(key)) Fail(path, "cannot write the key " + TextCodec::Quote(key) + ": not valid UTF-8");
+}
+
 // Owns one prepared statement; Run() style helpers reset it so no read snapshot stays open.
 class Statement {
  public:
   Statement() = default;
   Statement(sqlite3* db, const char* sql, const std::string& path, unsigned flags = 0) {
     if (sqlite3_prepare_v3(db, sql, -1, flags, &stmt_, nullptr) != SQLITE_OK) {
-      std::string message = sqlite3_errmsg(db);
+      std::string message = Explain(db, path);
       sqlite3_finalize(stmt_);
       stmt_ = nullptr;
       Fail(path, message);
@@ -72,6 +114,7 @@ class ResetGuard {
  public:
   explicit ResetGuard(sqlite3_stmt* stmt) : stmt_(stmt) {}
   ~ResetGuard() {
+    if (!stmt_) return;  // a read-only store without our table prepares no statements
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
   }
@@ -98,14 +141,40 @@ int QueryInt(sqlite3* db, const char* sql, const std::string& path) {
   Statement statement(db, sql, path);
   int rc = sqlite3_step(statement.Get());
   if (rc == SQLITE_ROW) return sqlite3_column_int(statement.Get(), 0);
-  if (rc != SQLITE_DONE) Fail(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) Fail(path, Explain(db, path));
   return 0;
 }
 
 void Execute(sqlite3* db, const char* sql, const std::string& path) {
   Statement statement(db, sql, path);
   int rc = sqlite3_step(statement.Get());
-  if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(path, Explain(db, path));
+}
+
+// SQLite's quick check of the whole file: a truncated or scrambled database is refused before
+// anything reads phantom rows from it or writes into it.
+void QuickCheck(sqlite3* db, const std::string& path) {
+  Statement statement(db, "PRAGMA quick_check", path);
+  int rc = sqlite3_step(statement.Get());
+  if (rc == SQLITE_ROW) {
+    std::string report = ColumnString(statement.Get(), 0);
+    if (report == "ok") return;
+    // The report is lines under a "*** in database main ***" heading; the first two findings
+    // on one line are enough to say what is wrong.
+    std::string finding;
+    int findings = 0;
+    for (size_t start = 0; start < report.size() && findings < 2;) {
+      size_t end = report.find('\n', start);
+      if (end == std::string::npos) end = report.size();
+      std::string line = report.substr(start, end - start);
+      start = end + 1;
+      if (line.empty() || line.rfind("***", 0) == 0) continue;
+      finding += (findings++ ? "; " : "") + line;
+    }
+    Fail(path, Damaged(finding.empty() ? report : finding));
+  } else if (rc != SQLITE_DONE) {
+    Fail(path, Explain(db, path));
+  }
 }
 
 // What an existing file holds, read before anything is written to it.
@@ -117,7 +186,7 @@ Layout InspectLayout(sqlite3* db, const std::string& path) {
   int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &probe, nullptr);
   sqlite3_finalize(probe);
   if (rc == SQLITE_NOTADB) Fail(path, "not a preferences database (the file is not an SQLite database)");
-  if (rc != SQLITE_OK) Fail(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_OK) Fail(path, Explain(db, path));
 
   int objects = QueryInt(db, "SELECT count(*) FROM sqlite_schema", path);
   int ourTable = QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'", path);
@@ -152,11 +221,16 @@ void Initialise(sqlite3* db, const std::string& path) {
   }
 }
 
-void CheckLayout(sqlite3* db, const std::string& path) {
-  switch (InspectLayout(db, path)) {
+// Refuses anything but our own database or an empty one, and a damaged file, before any write;
+// an empty database gets our table unless the store is only being read.
+void CheckLayout(sqlite3* db, const std::string& path, bool readOnly) {
+  Layout layout = InspectLayout(db, path);
+  if (layout == Layout::Ours || layout == Layout::Empty) QuickCheck(db, path);
+  switch (layout) {
     case Layout::Ours:
       return;
     case Layout::Empty:
+      if (readOnly) return;
       Initialise(db, path);
       if (InspectLayout(db, path) != Layout::Ours) Fail(path, "not a preferences database");
       return;
@@ -170,7 +244,7 @@ void CheckLayout(sqlite3* db, const std::string& path) {
 void SetDurability(sqlite3* db, const std::string& path) {
   Statement journal(db, "PRAGMA journal_mode = WAL", path);
   int rc = sqlite3_step(journal.Get());
-  if (rc != SQLITE_ROW) Fail(path, sqlite3_errmsg(db));
+  if (rc != SQLITE_ROW) Fail(path, Explain(db, path));
   if (ColumnString(journal.Get(), 0) != "wal") Fail(path, "cannot switch the database to write-ahead logging");
   // FULL syncs the log on every commit, so a write that returned survives a crash or power loss.
   Execute(db, "PRAGMA synchronous = FULL", path);
@@ -204,6 +278,9 @@ struct Preferences::Impl {
   Statement has;
   // Nesting depth of Batch calls; 0 when each write commits on its own.
   int batchDepth = 0;
+  bool readOnly = false;
+  // Layout::Empty when opened read-only on a file without our table: every read finds nothing.
+  bool noTable = false;
 
   ~Impl() {
     // Statements must be finalised before the connection closes.
@@ -215,10 +292,12 @@ struct Preferences::Impl {
   }
 
   void Write(const std::string& key, const char* kind, bool isFloat, int intValue, float floatValue) {
+    if (readOnly) Fail(path, "cannot write " + TextCodec::Quote(key) + ": opened for reading only");
+    CheckKey(path, key);
     // SQLite ends a transaction by itself on some errors (a full disk); a write made after that
     // would commit alone, so a batch whose transaction is gone refuses further writes.
     if (batchDepth > 0 && sqlite3_get_autocommit(db) != 0) {
-      Fail(path, "cannot write '" + key + "': the batch it belongs to was already rolled back");
+      Fail(path, "cannot write " + TextCodec::Quote(key) + ": the batch it belongs to was already rolled back");
     }
     sqlite3_stmt* stmt = upsert.Get();
     ResetGuard guard(stmt);
@@ -229,16 +308,25 @@ struct Preferences::Impl {
     } else {
       sqlite3_bind_int(stmt, 3, intValue);
     }
-    if (sqlite3_step(stmt) != SQLITE_DONE) Fail(path, "cannot write '" + key + "': " + sqlite3_errmsg(db));
+    if (sqlite3_step(stmt) != SQLITE_DONE) Fail(path, "cannot write " + TextCodec::Quote(key) + ": " + Explain(db, path));
   }
 
   // Steps the lookup for `key`; true with the row loaded when present.
   bool Find(sqlite3_stmt* stmt, const std::string& key) const {
+    if (noTable) return false;
     BindKey(stmt, key);
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) Fail(path, "cannot read '" + key + "': " + sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE) Fail(path, "cannot read " + TextCodec::Quote(key) + ": " + Explain(db, path));
     return false;
+  }
+
+  void Prepare() {
+    if (noTable) return;
+    select = Statement(db, kSelectSql, path, SQLITE_PREPARE_PERSISTENT);
+    if (!readOnly) upsert = Statement(db, kUpsertSql, path, SQLITE_PREPARE_PERSISTENT);
+    list = Statement(db, kListSql, path, SQLITE_PREPARE_PERSISTENT);
+    has = Statement(db, kHasSql, path, SQLITE_PREPARE_PERSISTENT);
   }
 };
 
@@ -251,18 +339,50 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& path) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   int rc = sqlite3_open_v2(location.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string message = impl->db ? sqlite3_errmsg(impl->db) : sqlite3_errstr(rc);
-    Fail(path, "cannot open: " + message);
-  }
+  if (rc != SQLITE_OK) Fail(path, "cannot open: " + Explain(impl->db, path));
   sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
-  if (sqlite3_db_readonly(impl->db, "main") != 0) Fail(path, "cannot be opened for writing");
-  CheckLayout(impl->db, path);
+  if (sqlite3_db_readonly(impl->db, "main") != 0) {
+    std::string obstacle = WriteObstacle(path);
+    Fail(path, "cannot be opened for writing" + (obstacle.empty() ? std::string() : ": " + obstacle));
+  }
+  CheckLayout(impl->db, path, false);
   SetDurability(impl->db, path);
-  impl->select = Statement(impl->db, kSelectSql, path, SQLITE_PREPARE_PERSISTENT);
-  impl->upsert = Statement(impl->db, kUpsertSql, path, SQLITE_PREPARE_PERSISTENT);
-  impl->list = Statement(impl->db, kListSql, path, SQLITE_PREPARE_PERSISTENT);
-  impl->has = Statement(impl->db, kHasSql, path, SQLITE_PREPARE_PERSISTENT);
+  impl->Prepare();
+  return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
+}
+
+std::unique_ptr<Preferences> Preferences::OpenReadOnly(const std::string& path) {
+  if (path.empty()) throw PreferencesError("preferences database: empty path");
+  std::error_code error;
+  fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) Fail(path, "no such file");
+  if (!fs::is_regular_file(status)) Fail(path, "not a regular file");
+  auto impl = std::make_unique<Impl>();
+  impl->path = path;
+  impl->readOnly = true;
+  // With no log beside it no writer is connected, and the file alone holds every committed
+  // write: it is read as it stands, without the lock and log files a shared read would create.
+  // With a log (a writer is open, or one crashed), the log is read too, through SQLite's locks.
+  bool logPresent = fs::exists(path + "-wal", error);
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(path, error).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    }
+  }
+  if (!logPresent) uri += "?immutable=1";
+  int rc = sqlite3_open_v2(uri.c_str(), &impl->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) Fail(path, "cannot open: " + Explain(impl->db, path));
+  sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
+  Layout layout = InspectLayout(impl->db, path);
+  CheckLayout(impl->db, path, true);
+  impl->noTable = layout == Layout::Empty;
+  impl->Prepare();
   return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
 }
 
@@ -286,13 +406,14 @@ void Preferences::SetInt(const std::string& key, int value) { impl_->Write(key, 
 
 void Preferences::SetFloat(const std::string& key, float value) {
   // SQLite stores NaN as NULL, which would read back as a different value; refuse it instead.
-  if (std::isnan(value)) Fail(impl_->path, "cannot write '" + key + "': NaN is not a storable value");
+  if (std::isnan(value)) Fail(impl_->path, "cannot write " + TextCodec::Quote(key) + ": NaN is not a storable value");
   impl_->Write(key, "float", true, 0, value);
 }
 
 void Preferences::Batch(const std::function<void()>& writes) {
   sqlite3* db = impl_->db;
   const std::string& path = impl_->path;
+  if (impl_->readOnly) Fail(path, "cannot write a batch: opened for reading only");
   if (impl_->batchDepth > 0) {
     // A nested batch is a savepoint of the outer transaction.
     const std::string name = "batch" + std::to_string(impl_->batchDepth);
@@ -333,6 +454,7 @@ void Preferences::Batch(const std::function<void()>& writes) {
 }
 
 std::vector<Preferences::Entry> Preferences::List() const {
+  if (impl_->noTable) return {};
   sqlite3_stmt* stmt = impl_->list.Get();
   ResetGuard guard(stmt);
   std::vector<Entry> entries;
@@ -346,7 +468,7 @@ std::vector<Preferences::Entry> Preferences::List() const {
     }
     entries.push_back(std::move(entry));
   }
-  if (rc != SQLITE_DONE) Fail(impl_->path, std::string("cannot list: ") + sqlite3_errmsg(impl_->db));
+  if (rc != SQLITE_DONE) Fail(impl_->path, "cannot list: " + Explain(impl_->db, impl_->path));
   return entries;
 }
 

@@ -25,11 +25,17 @@ class Preferences {
     float floatValue;
   };
 
-  // Opens the preferences database at `path`, creating it (and its parent folders) when missing.
-  // An existing file is accepted only when it is one of our databases or an SQLite database with
-  // no tables yet; anything else is refused and left untouched. Throws PreferencesError naming the
-  // path when the file cannot be used or cannot be written.
+  // Opens the preferences database at `path` for reading and writing, creating it (and its
+  // parent folders) when missing. An existing file is accepted only when it is one of our
+  // databases or an SQLite database with no tables yet, and passes SQLite's quick check; a
+  // foreign or damaged file is refused and left untouched. Throws PreferencesError naming the
+  // path and the cause (a damaged file, a read-only file or folder, ...) when the file cannot
+  // be used or cannot be written.
   static std::unique_ptr<Preferences> Open(const std::string& path);
+  // Opens an existing database for reading only: never creates, initialises or changes a file
+  // (an empty file reads as no keys; a read-only file can be read). The same files are refused
+  // as by Open. Writes on it throw PreferencesError.
+  static std::unique_ptr<Preferences> OpenReadOnly(const std::string& path);
   // Where the game keeps its preferences inside the user data folder.
   static std::string DefaultPath(const std::string& userDataFolder);
 
@@ -41,7 +47,8 @@ class Preferences {
   int GetInt(const std::string& key) const;
   float GetFloat(const std::string& key) const;
   // Stores the value under the key, replacing any value of either type; durable on return.
-  // SetFloat refuses NaN. Both throw PreferencesError when the write fails.
+  // Keys are non-empty, valid UTF-8; SetFloat refuses NaN. Both throw PreferencesError when
+  // the key or value is refused or the write fails.
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/io/Preferences.h"
@@ -82,13 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "HsMultiplier float 0.100000001\n", ""},
         CliCase{"SetWholeNumberAsFloat", {}, {"set", "IncomeMultiplier", "2", "float"}, 0,
                 "IncomeMultiplier float 2\n", ""},
-        CliCase{"GetInt", {{"set", "Level", "4", "int"}}, {"get", "Level"}, 0, "Level int 4\n", ""},
-        CliCase{"GetFloat", {{"set", "IncomeMultiplier", "1.1", "float"}}, {"get", "IncomeMultiplier"}, 0,
-                "IncomeMultiplier float 1.10000002\n", ""},
-        CliCase{"GetAbsent", {{"set", "Level", "4", "int"}}, {"get", "level"}, 1, "", "level is not set (reads 0)"},
+        CliCase{"GetIntPrintsTheValueAlone", {{"set", "Level", "4", "int"}}, {"get", "Level"}, 0, "4\n", ""},
+        CliCase{"GetFloatPrintsTheValueAlone", {{"set", "IncomeMultiplier", "1.1", "float"}}, {"get", "IncomeMultiplier"},
+                0, "1.10000002\n", ""},
+        CliCase{"GetAbsentPrintsNothing", {{"set", "Level", "4", "int"}}, {"get", "level"}, 1, "",
+                "'level' is not set (reads 0)"},
+        CliCase{"GetAbsentFromNoFile", {}, {"get", "Level"}, 1, "", "'Level' is not set"},
         CliCase{"SetReplacesOtherType",
                 {{"set", "Sound", "1", "int"}, {"set", "Sound", "0.5", "float"}},
-                {"get", "Sound"}, 0, "Sound float 0.5\n", ""},
+                {"get", "Sound"}, 0, "0.5\n", ""},
         CliCase{"ListSortedWithTypes",
                 {{"set", "TotalMoney", "120", "int"}, {"set", "HsMultiplier", "0.2", "float"}, {"set", "Level", "3", "int"}},
                 {"list"}, 0, "HsMultiplier float 0.200000003\nLevel int 3\nTotalMoney int 120\n", ""},
@@ -106,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"FloatInfinity", {}, {"set", "HsMultiplier", "inf", "float"}, 2, "", "is not a finite float"},
         CliCase{"FloatOutOfRange", {}, {"set", "HsMultiplier", "1e39", "float"}, 2, "", "is not a finite float"},
         CliCase{"FloatTrailingText", {}, {"set", "HsMultiplier", "0.1f", "float"}, 2, "", "is not a finite float"},
+        CliCase{"EmptyKey", {}, {"set", "", "1", "int"}, 2, "", "keys are non-empty UTF-8 text"},
+        CliCase{"KeyNotUtf8", {}, {"set", "Lev\xff" "el", "1", "int"}, 2, "", "'Lev\\xffel' is not a key"},
+        CliCase{"BinaryValueQuotedEscaped", {}, {"set", "Level", "1\x1b[2J", "int"}, 2, "", "'1\\x1b[2J' is not an int"},
         CliCase{"NoCommand", {}, {}, 2, "", kUsage},
         CliCase{"UnknownCommand", {}, {"reset"}, 2, "", "unknown command 'reset'"},
         CliCase{"GetWithoutKey", {}, {"get"}, 2, "", "wrong number of arguments for get"},
@@ -126,6 +132,40 @@ TEST_F(PrefsCommandTest, ReadsAndRejectedWritesCreateNoDatabase) {
   EXPECT_EQ(Run({"get", "Level"}).code, 1);
   EXPECT_EQ(Run({"set", "Level", "x", "int"}).code, 2);
   EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(PrefsCommandTest, ReadsOfAnEmptyFileFindNothingAndLeaveItEmpty) {
+  std::ofstream(path_).close();
+  EXPECT_EQ(Run({"list"}).code, 0);
+  Result get = Run({"get", "Level"});
+  EXPECT_EQ(get.code, 1);
+  EXPECT_EQ(get.out, "");
+  EXPECT_EQ(fs::file_size(path_), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  // A write makes it a store.
+  EXPECT_EQ(Run({"set", "Level", "2", "int"}).code, 0);
+  EXPECT_EQ(Run({"get", "Level"}).out, "2\n");
+}
+
+TEST_F(PrefsCommandTest, DamagedStoreIsRefusedByEveryCommandAndLeftAsItIs) {
+  {
+    auto prefs = engine::Preferences::Open(path_);
+    prefs->Batch([&] {
+      for (int i = 0; i < 300; ++i) prefs->SetInt("key-" + std::to_string(i) + std::string(40, 'k'), i);
+    });
+  }
+  fs::resize_file(path_, fs::file_size(path_) / 2);
+  std::ifstream in(path_, std::ios::binary);
+  std::string before((std::istreambuf_iterator<char>(in)), {});
+  for (const Args& args : {Args{"list"}, Args{"get", "Level"}, Args{"set", "Level", "1", "int"}}) {
+    Result result = Run(args);
+    EXPECT_EQ(result.code, 1) << args[0];
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(path_), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("damaged"), std::string::npos) << result.err;
+  }
+  std::ifstream after(path_, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), before);
 }
 
 TEST_F(PrefsCommandTest, ForeignFileFailsWithItsPath) {

@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,28 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/io/SyncLog.h"
+
 namespace fs = std::filesystem;
-
-// Records the syncs and renames this program makes while a test asks, then does them.
-namespace {
-bool gRecording = false;
-std::vector<std::string> gCalls;
-
-std::string PathOfDescriptor(int fd) {
-  std::error_code ignored;
-  return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored).string();
-}
-}  // namespace
-
-extern "C" int fsync(int fd) {
-  if (gRecording) gCalls.push_back("fsync " + PathOfDescriptor(fd));
-  return static_cast<int>(syscall(SYS_fsync, fd));
-}
-
-extern "C" int rename(const char* from, const char* to) noexcept {
-  if (gRecording) gCalls.push_back("rename " + std::string(from) + " -> " + to);
-  return static_cast<int>(syscall(SYS_rename, from, to));
-}
 
 namespace {
 
@@ -65,7 +45,7 @@ class FilesTest : public ::testing::Test {
   }
   void TearDown() override {
     umask(oldMask_);
-    gRecording = false;
+    synclog::Stop();
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
@@ -129,17 +109,16 @@ TEST_F(FilesTest, LinksAreFollowedToTheFileTheyName) {
 TEST_F(FilesTest, FileIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   fs::path target = dir_ / "save.json";
   Put(target, "old");
-  gCalls.clear();
-  gRecording = true;
+  synclog::Start();
   Files::WriteAtomically(target.string(), "new", Missing::Refuse);
-  gRecording = false;
-  ASSERT_EQ(gCalls.size(), 3u) << ::testing::PrintToString(gCalls);
+  std::vector<std::string> calls = synclog::Stop();
+  ASSERT_EQ(calls.size(), 3u) << ::testing::PrintToString(calls);
   // The temporary lies beside the target.
-  std::string temporary = gCalls[1].substr(std::string("rename ").size(), gCalls[1].find(" -> ") - 7);
+  std::string temporary = calls[1].substr(std::string("rename ").size(), calls[1].find(" -> ") - 7);
   EXPECT_EQ(fs::path(temporary).parent_path(), dir_);
-  EXPECT_EQ(gCalls[0], "fsync " + temporary);
-  EXPECT_EQ(gCalls[1], "rename " + temporary + " -> " + target.string());
-  EXPECT_EQ(gCalls[2], "fsync " + dir_.string());
+  EXPECT_EQ(calls[0], "fsync " + temporary);
+  EXPECT_EQ(calls[1], "rename " + temporary + " -> " + target.string());
+  EXPECT_EQ(calls[2], "fsync " + dir_.string());
 }
 
 struct RefusedCase {

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <limits>
 
+#include "tests/engine/io/Unprivileged.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -156,7 +158,7 @@ TEST_F(PreferencesTest, WriteWithOtherTypeReplacesValue) {
 
 TEST_F(PreferencesTest, KeysAreCaseSensitiveLiteralAndListedInOrder) {
   const std::string keys[] = {"Level", "level", "LEVEL", "it's", "a;b", "\"q\"", "'); DROP TABLE preferences; --",
-                              "sp ace", "%", "_", "\xc3\xa9t\xc3\xa9", ""};
+                              "sp ace", "%", "_", "\xc3\xa9t\xc3\xa9", "\xf0\x9f\x9a\x80"};
   auto prefs = Preferences::Open(path_);
   for (size_t i = 0; i < std::size(keys); ++i) prefs->SetInt(keys[i], static_cast<int>(i) + 1);
   for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(prefs->GetInt(keys[i]), static_cast<int>(i) + 1) << keys[i];
@@ -170,6 +172,24 @@ TEST_F(PreferencesTest, KeysAreCaseSensitiveLiteralAndListedInOrder) {
   std::vector<std::string> sorted(std::begin(keys), std::end(keys));
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(listed, sorted);
+}
+
+TEST_F(PreferencesTest, KeysThatAreEmptyOrNotUtf8AreRefused) {
+  const std::string keys[] = {"", "\xff", "Level\xc3", "\xc0\xaf", "\xed\xa0\x80", std::string("a\0\xfe", 3)};
+  auto prefs = Preferences::Open(path_);
+  for (const std::string& key : keys) {
+    try {
+      prefs->SetInt(key, 1);
+      ADD_FAILURE() << "stored a bad key";
+    } catch (const PreferencesError& error) {
+      std::string what = error.what();
+      // The key is quoted escaped, so the message itself is printable text.
+      for (unsigned char c : what) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << what;
+    }
+    EXPECT_THROW(prefs->SetFloat(key, 1.0f), PreferencesError);
+    EXPECT_THROW(prefs->Batch([&] { prefs->SetInt(key, 2); }), PreferencesError);
+  }
+  EXPECT_TRUE(prefs->List().empty());
 }
 
 TEST_F(PreferencesTest, OpenConnectionSeesWritesOfAnotherProcess) {
@@ -305,14 +325,47 @@ TEST_F(PreferencesTest, UnusablePathsThrow) {
   }
 }
 
-TEST_F(PreferencesTest, ReadOnlyLocationsThrow) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  Preferences::Open(path_)->SetInt("Level", 1);
-  fs::permissions(path_, fs::perms::owner_read);
-  EXPECT_THROW(Preferences::Open(path_), PreferencesError);
-  fs::create_directory(dir_ / "locked");
-  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(Preferences::Open((dir_ / "locked" / "prefs.db").string()), PreferencesError);
+struct LockedCase {
+  const char* name;
+  bool fileExists;
+  bool lockFile;    // the database file is read-only
+  bool lockFolder;  // its folder is read-only
+  const char* cause;
+};
+
+class ReadOnlyLocation : public PreferencesTest, public testing::WithParamInterface<LockedCase> {};
+
+// Permissions bind only without root's powers, so each case runs unprivileged.
+TEST_P(ReadOnlyLocation, IsRefusedNamingThePathAndTheCause) {
+  const LockedCase& c = GetParam();
+  fs::permissions(dir_, fs::perms::all);
+  fs::path folder = dir_ / "data";
+  std::string path = (folder / "prefs.db").string();
+  int code = unprivileged::Run([&] {
+    fs::create_directory(folder);
+    if (c.fileExists) Preferences::Open(path)->SetInt("Level", 1);
+    if (c.lockFile) fs::permissions(path, fs::perms::owner_read);
+    if (c.lockFolder) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    try {
+      Preferences::Open(path)->SetInt("Level", 2);
+      return 2;
+    } catch (const PreferencesError& error) {
+      std::string what = error.what();
+      bool named = what.find(path) != std::string::npos && what.find(c.cause) != std::string::npos;
+      if (!named) fprintf(stderr, "%s\n", what.c_str());
+      // Whatever was stored stays readable.
+      if (c.fileExists && Preferences::OpenReadOnly(path)->GetInt("Level") != 1) return 4;
+      return named ? 0 : 3;
+    }
+  });
+  EXPECT_EQ(code, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOnlyLocation,
+    testing::Values(LockedCase{"ReadOnlyFile", true, true, false, "the file is read-only"},
+                    LockedCase{"ReadOnlyFolder", true, false, true, "data' is not writable"},
+                    LockedCase{"NewFileInReadOnlyFolder", false, false, true, "data' is not writable"}),
+    [](const testing::TestParamInfo<LockedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
