@@ -128,11 +128,12 @@ class Layout {
 
 // The settings icon: three slider bars with their knobs.
 void SlidersIcon(Layout& ui, SceneObject& parent, Vec2 c) {
+  SceneObject& icon = ui.Element(parent, "SlidersIcon", c, {80, 80});
   const float knobs[3] = {-18, 16, -4};
   for (int i = 0; i < 3; ++i) {
     Vec2 row = c + Vec2{0, 26.0f - 26.0f * static_cast<float>(i)};
-    ui.Box(parent, "Bar" + std::to_string(i), row, {76, 10}, kWhite, ImageShape::Rounded);
-    ui.Box(parent, "Knob" + std::to_string(i), row + Vec2{knobs[i], 0}, {24, 24}, kYellow, ImageShape::Circle);
+    ui.Box(icon, "Bar" + std::to_string(i), row, {76, 10}, kWhite, ImageShape::Rounded);
+    ui.Box(icon, "Knob" + std::to_string(i), row + Vec2{knobs[i], 0}, {24, 24}, kYellow, ImageShape::Circle);
   }
 }
 
@@ -186,17 +187,17 @@ void BuildGamePanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   ui.Label(banner, "Title", {540, 1445}, {760, 160}, "RUNNER", 150, kYellow);
   ui.Label(banner, "Tagline", {540, 1335}, {760, 64}, "RIDE \xC2\xB7 COLLECT \xC2\xB7 AIM", 46, kWhite);
 
-  c.HeadStartUpgradeButton = &UpgradeCard(ui, panel, "HeadStartUpgradeButton", {290, 250}, "HEAD START",
+  c.HeadStartUpgradeButton = &UpgradeCard(ui, panel, "HeadStartUpgradeButton", {290, 235}, "HEAD START",
                                           c.HeadStartMultiplierText, "HeadStartMultiplierText",
                                           c.HeadStartPriceText, "HeadStartPriceText");
-  c.IncomeUpgradeButton = &UpgradeCard(ui, panel, "IncomeUpgradeButton", {790, 250}, "INCOME",
+  c.IncomeUpgradeButton = &UpgradeCard(ui, panel, "IncomeUpgradeButton", {790, 235}, "INCOME",
                                        c.IncomeMultiplierText, "IncomeMultiplierText", c.IncomePriceText,
                                        "IncomePriceText");
 }
 
 void BuildStart(Layout& ui, engine::Engine& engine, SceneObject& root, CanvasManager& c) {
   engine::Button& start =
-      ui.RaisedButton(root, "StartButton", {540, 585}, {720, 210}, kOrange, kYellow, "TAP TO PLAY", 84);
+      ui.RaisedButton(root, "StartButton", {540, 555}, {720, 210}, kOrange, kYellow, "TAP TO PLAY", 84);
   start.GetObject().AddComponent<engine::EventTrigger>();
   c.StartButton = &start;
   // A slow pulse says "touch me" until the run starts.
@@ -214,9 +215,9 @@ void BuildStart(Layout& ui, engine::Engine& engine, SceneObject& root, CanvasMan
 
 // Shown from the run start until the first gate: how to steer.
 void BuildRunClip(Layout& ui, SceneObject& root, CanvasManager& c) {
-  SceneObject& clip = ui.Box(root, "RunClip", {540, 585}, {780, 120}, kHudBack);
+  SceneObject& clip = ui.Box(root, "RunClip", {540, 555}, {780, 120}, kHudBack);
   clip.SetTag("RunClip");
-  ui.Label(clip, "Hint", {540, 585}, {740, 90}, "\xC2\xAB  SWIPE TO STEER  \xC2\xBB", 56, kWhite);
+  ui.Label(clip, "Hint", {540, 555}, {740, 90}, "\xC2\xAB  SWIPE TO STEER  \xC2\xBB", 56, kWhite);
   clip.SetActive(false);
   c.RunClip = &clip;
 }
