@@ -34,6 +34,10 @@ const char* UsageText() {
          "  --dump FILE        write a JSON state dump at the end\n"
          "  --screenshot FILE  render offscreen and write a PNG at the end\n"
          "  --measure-frames N render N frames and print frame-time figures\n"
+         "  --bot              the autopilot plays (touches start, steers, aims, presses next)\n"
+         "  --bot-skill S      the autopilot's skill from 0 to 1 (default 0.8)\n"
+         "  --levels N         play N levels in a row, one report line each, then a summary\n"
+         "  --fps N            frame-rate cap in a window (default: the display's refresh rate)\n"
          "  --help             print this text\n";
 }
 
@@ -78,9 +82,26 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       unsigned long long n;
       if (!value(v) || !ParseUnsigned(v, 1000000, n) || n == 0) return "--measure-frames needs a frame count from 1 to 1000000";
       out.measureFrames = static_cast<int>(n);
+    } else if (a == "--bot") {
+      out.bot = true;
+    } else if (a == "--bot-skill") {
+      double d;
+      if (!value(v) || !ParseDouble(v, d) || d < 0 || d > 1) return "--bot-skill needs a number from 0 to 1";
+      out.botSkill = static_cast<float>(d);
+    } else if (a == "--levels") {
+      unsigned long long n;
+      if (!value(v) || !ParseUnsigned(v, 1000000, n) || n == 0) return "--levels needs a level count from 1 to 1000000";
+      out.levels = static_cast<int>(n);
+    } else if (a == "--fps") {
+      unsigned long long n;
+      if (!value(v) || !ParseUnsigned(v, 1000, n) || n == 0) return "--fps needs a frame rate from 1 to 1000";
+      out.fps = static_cast<int>(n);
     } else {
       return "unknown option '" + a + "'";
     }
   }
+  // A script's inputs and the autopilot's, or the level player's, would fight over finger 0.
+  if (!out.scriptPath.empty() && (out.bot || out.levels > 0)) return "--script does not go with --bot or --levels";
+  if (out.seconds && out.levels > 0) return "--seconds does not go with --levels (a level ends at its panel)";
   return std::nullopt;
 }

@@ -15,6 +15,10 @@ struct Options {
   std::string dumpPath;
   std::string screenshotPath;
   int measureFrames = 0;
+  bool bot = false;          // the autopilot plays
+  float botSkill = 0.8f;     // 0 (clumsy) to 1 (sharp)
+  int levels = 0;            // levels to play in a row; 0: not asked
+  int fps = 0;               // frame-rate cap in a window; 0: the display's refresh rate
   std::vector<std::string> prefsArgs;  // `runner prefs ...`
   bool prefsCommand = false;
 };

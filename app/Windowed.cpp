@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/HeadlessDriver.h"
+#include "app/Levels.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -87,17 +88,38 @@ std::optional<int> RunWindowed(engine::Engine& engine, const Options& options, s
 
   LoadScene(engine, display.width, display.height);
   auto wallStart = std::chrono::steady_clock::now();
+  int code = 0;
   {
     engine::WindowLoop loop(engine, display.window, *display.renderer, audioRaw, hapticsRaw);
+    loop.SetFrameRateCap(options.fps);
+    // The autopilot or the level driver plays, level after level, until done or closed.
+    std::unique_ptr<LevelPlayer> levels;
+    if (options.bot || options.levels > 0) {
+      levels = std::make_unique<LevelPlayer>(engine, LevelsSettingsFrom(options, false));
+      loop.SetFrameHooks([&levels](float dt) { levels->BeforeFrame(dt); },
+                         [&levels] {
+                           if (std::optional<LevelReport> done = levels->AfterFrame()) {
+                             std::cout << FormatLevelLine(*done) << std::endl;
+                           }
+                           return !levels->Finished() && !levels->Fault();
+                         });
+    }
     loop.Run(options.seconds.value_or(0.0));
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (levels) {
+      std::cout << FormatSummary(levels->Reports(), wall, levels->Frames()) << "\n";
+      if (levels->Fault()) {
+        std::cerr << "runner: " << *levels->Fault() << "\n";
+        code = 1;
+      }
+    }
     std::cout << "runner: " << loop.FramesRun() << " frames, " << engine.Time() << " s game time, " << wall
               << " s wall time\n";
   }
   // The devices close while their SDL subsystems still run.
   engine.GetSystem<engine::Audio>()->SetBackend(nullptr);
   engine.GetSystem<engine::Haptics>()->SetBackend(nullptr);
-  return 0;
+  return code;
 }
 
 int RunScreenshot(engine::Engine& engine, const Options& options, const std::vector<ScriptCommand>& script) {

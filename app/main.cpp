@@ -9,6 +9,7 @@
 
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
+#include "app/Levels.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
 #include "app/Script.h"
@@ -36,6 +37,7 @@ std::shared_ptr<engine::Preferences> OpenPrefs(const Options& options) {
 
 int RunHeadless(engine::Engine& engine, const Options& options, const std::vector<ScriptCommand>& script) {
   engine.LoadSceneNow(scene::kSampleScene);
+  if (options.bot || options.levels > 0) return RunLevelsHeadless(engine, options, std::cout, std::cerr);
   HeadlessDriver driver(engine, std::cout, std::cerr);
   double seconds = options.seconds.value_or(script.empty() ? 10.0 : 0.0);
   return driver.Run(script, seconds, options.dumpPath);

@@ -27,6 +27,24 @@ WindowLoop::WindowLoop(Engine& engine, GlWindow& window, Renderer& renderer, Mix
   fingers_ = fingers;
   input_ = std::make_unique<SdlInput>(*fingers);
   UpdateSize();
+  SetFrameRateCap(0);
+}
+
+double WindowLoop::DisplayRefreshRate() const {
+  SDL_Window* window = SDL_GetWindowFromID(window_.Id());
+  const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+void WindowLoop::SetFrameRateCap(double framesPerSecond) {
+  pacer_.SetRate(framesPerSecond > 0 ? framesPerSecond : DisplayRefreshRate());
+}
+
+void WindowLoop::SetFrameHooks(std::function<void(float)> before, std::function<bool()> after) {
+  beforeFrame_ = std::move(before);
+  afterFrame_ = std::move(after);
 }
 
 WindowLoop::~WindowLoop() = default;
@@ -49,7 +67,10 @@ void WindowLoop::SetPaused(bool paused) {
   if (paused) input_->ReleaseAll();
   if (audio_) audio_->Pause(paused);
   // The time spent away is not game time.
-  if (!paused) clock_.Reset(Now());
+  if (!paused) {
+    clock_.Reset(Now());
+    pacer_.Reset(Now());
+  }
 }
 
 void WindowLoop::HandleWindowEvent(const SDL_Event& e) {
@@ -104,17 +125,21 @@ void WindowLoop::Frame() {
   double now = Now();
   float dt = clock_.Tick(now);
   input_->Update(dt);
+  if (beforeFrame_) beforeFrame_(dt);
   engine_.Frame(dt);
+  if (afterFrame_ && !afterFrame_()) hooksEnded_ = true;
   renderer_.Render(engine_, pixelWidth_, pixelHeight_);
   window_.Swap();
   ++frames_;
   ShowFigures(now);
-  double spare = 1.0 / kMaxFramesPerSecond - (Now() - now);
-  if (spare > 0.001) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
+  // Sleeps whole milliseconds (rounded down); the pacer's schedule makes up the rest.
+  const double wait = pacer_.WaitAfter(Now());
+  if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
 void WindowLoop::Run(double maxSeconds) {
   clock_.Reset(Now());
+  pacer_.Reset(Now());
   figuresSince_ = Now();
   double startTime = engine_.TimeExact();
   SDL_Event e;
@@ -126,8 +151,8 @@ void WindowLoop::Run(double maxSeconds) {
       continue;
     }
     Frame();
-    // The game asked to close (the back key on its main screen).
-    if (fingers_->QuitRequested()) break;
+    // The game asked to close (the back key on its main screen), or the app's hook is done.
+    if (fingers_->QuitRequested() || hooksEnded_) break;
     if (maxSeconds > 0 && engine_.TimeExact() - startTime >= maxSeconds) break;
   }
   input_->ReleaseAll();

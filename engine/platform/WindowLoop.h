@@ -4,7 +4,10 @@
 // the background it neither steps nor draws; it waits for events and resumes where it stopped.
 // F1 or the backquote key toggles the development view (debug lines, figures in the title).
 // The loop also ends after a frame in which the game requested quitting through the input system.
+// Frames are paced to the display's refresh rate (60 a second when it tells none), or to a
+// rate the app sets, so that a loop without vsync does not render as fast as it can.
 
+#include <functional>
 #include <memory>
 
 #include "engine/platform/FrameClock.h"
@@ -28,12 +31,18 @@ class WindowLoop {
              RumbleHaptics* haptics);
   ~WindowLoop();
 
-  // At most this many frames a second, for displays where vsync does not hold the loop back.
-  static constexpr double kMaxFramesPerSecond = 240.0;
+  // At most this many frames a second; 0 or less: the display's refresh rate.
+  void SetFrameRateCap(double framesPerSecond);
+  double FrameRateCap() const { return pacer_.Rate(); }
+  // Called before each engine frame with its frame time (an autopilot's input goes in here),
+  // and after it; the loop ends when the second returns false.
+  void SetFrameHooks(std::function<void(float)> before, std::function<bool()> after);
 
   // Runs until the window closes, or until `maxSeconds` of game time have passed when above 0.
   void Run(double maxSeconds);
   long FramesRun() const { return frames_; }
+  // The display's refresh rate in frames a second; 0 when it tells none.
+  double DisplayRefreshRate() const;
 
  private:
   void Handle(const SDL_Event& event);
@@ -53,6 +62,10 @@ class WindowLoop {
   Input* fingers_ = nullptr;
   std::unique_ptr<SdlInput> input_;
   FrameClock clock_;
+  FramePacer pacer_;
+  std::function<void(float)> beforeFrame_;
+  std::function<bool()> afterFrame_;
+  bool hooksEnded_ = false;
   int pixelWidth_ = 0, pixelHeight_ = 0;
   bool quit_ = false;
   bool paused_ = false;

@@ -1,0 +1,267 @@
+#include "app/Levels.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "app/HeadlessDriver.h"
+#include "app/Options.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/StateDump.h"
+#include "engine/io/Preferences.h"
+#include "game/flow/CanvasManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/flow/ProgressStore.h"
+#include "game/objects/ThrowShoot.h"
+#include "game/racers/Player.h"
+#include "game/racers/Rivals.h"
+#include "game/racers/RivalsManager.h"
+
+namespace {
+constexpr int kPlanRows = 5;
+constexpr const char* kAimSuffix = ":Aim";
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+}  // namespace
+
+std::string FormatLevelLine(const LevelReport& r) {
+  std::ostringstream s;
+  s << "level " << r.level << " row " << r.planRow << ": tiers";
+  if (r.tiers.empty()) s << " -";
+  for (int t : r.tiers) s << " " << t;
+  s << ", medals " << r.medals << ", place ";
+  if (r.placing > 0) s << r.placing;
+  else s << "-";
+  s << ", zone ";
+  if (r.zone) s << *r.zone;
+  else s << "miss";
+  s << ", payout " << r.payout << ", balance " << r.balance << ", frames " << r.frames;
+  return s.str();
+}
+
+std::string FormatSummary(const std::vector<LevelReport>& reports, double wallSeconds, long frames) {
+  std::ostringstream s;
+  s << "summary: " << reports.size() << (reports.size() == 1 ? " level" : " levels");
+  if (!reports.empty()) {
+    long long sum = 0;
+    int lo = reports.front().payout, hi = lo, hits = 0;
+    std::map<int, int> tiers, places;
+    for (const LevelReport& r : reports) {
+      sum += r.payout;
+      lo = std::min(lo, r.payout);
+      hi = std::max(hi, r.payout);
+      if (r.zone) ++hits;
+      for (int t : r.tiers) ++tiers[t];
+      ++places[r.placing];
+    }
+    char mean[32];
+    std::snprintf(mean, sizeof mean, "%.1f", static_cast<double>(sum) / static_cast<double>(reports.size()));
+    s << "; payouts mean " << mean << ", min " << lo << ", max " << hi << "; tiers reached:";
+    for (const auto& [tier, count] : tiers) s << " " << tier << " x" << count;
+    s << "; places:";
+    for (const auto& [place, count] : places) {
+      s << " ";
+      if (place > 0) s << place;
+      else s << "-";
+      s << " x" << count;
+    }
+    s << "; zones hit " << hits << ", missed " << reports.size() - static_cast<size_t>(hits);
+  }
+  char tail[128];
+  std::snprintf(tail, sizeof tail, "\nwall time %.2f s, %ld frames, %.0f frames a second of wall time", wallSeconds,
+                frames, wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
+  s << tail;
+  return s.str();
+}
+
+long ResidentBytes() {
+#ifdef __linux__
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+#else
+  return 0;
+#endif
+}
+
+LevelsSettings LevelsSettingsFrom(const Options& options, bool headless) {
+  LevelsSettings s;
+  s.levels = options.levels > 0 ? options.levels : (headless ? 1 : 0);
+  s.bot = options.bot;
+  s.skill = options.botSkill;
+  // Without --seed the shared generator keeps its fixed start, and so does the bot's.
+  s.seed = options.seed.value_or(0);
+  return s;
+}
+
+LevelPlayer::LevelPlayer(engine::Engine& engine, const LevelsSettings& settings)
+    : engine_(engine), settings_(settings), pilot_(engine, BotSettings{settings.bot, settings.skill, settings.seed}) {
+  loads_ = engine_.SceneLoadCount();
+  BeginLevel();
+}
+
+void LevelPlayer::BeginLevel() {
+  const int stored = engine_.Prefs().GetInt(ProgressStore::kLevel);
+  current_ = LevelReport{};
+  current_.level = stored + 1;
+  current_.planRow = ((stored % kPlanRows) + kPlanRows) % kPlanRows;
+  levelFrames_ = 0;
+  levelStartTime_ = engine_.TimeExact();
+  const auto* analytics = engine_.GetSystem<engine::Analytics>();
+  eventsAtStart_ = analytics ? analytics->Events().size() : 0;
+  panelSeen_ = false;
+  lastEnterGate_ = -1;
+  player_ = nullptr;
+  playerManager_ = nullptr;
+  rivals_ = nullptr;
+  canvas_ = nullptr;
+  rivalWatch_[0] = rivalWatch_[1] = RivalWatch{};
+  pilot_.OnSceneLoaded();
+}
+
+void LevelPlayer::FindScene() {
+  player_ = engine_.FindObjectOfType<Player>();
+  playerManager_ = engine_.FindObjectOfType<PlayerManager>();
+  rivals_ = engine_.FindObjectOfType<RivalsManager>();
+  canvas_ = engine_.FindObjectOfType<CanvasManager>();
+  if (player_) runnerLastZ_ = player_->GetObject().Position().z;
+}
+
+void LevelPlayer::BeforeFrame(float deltaTime) { pilot_.BeforeFrame(deltaTime); }
+
+bool LevelPlayer::Finished() const {
+  return settings_.levels > 0 && static_cast<int>(reports_.size()) >= settings_.levels && levelFrames_ >= 1;
+}
+
+std::optional<LevelReport> LevelPlayer::AfterFrame() {
+  ++frames_;
+  if (engine_.SceneLoadCount() != loads_) {
+    // The next button reloaded the scene: the level is over and its payout banked.
+    loads_ = engine_.SceneLoadCount();
+    LevelReport done = current_;
+    done.frames = levelFrames_ + 1;
+    done.balance = engine_.Prefs().GetInt(ProgressStore::kTotalMoney);
+    reports_.push_back(done);
+    BeginLevel();
+    return done;
+  }
+  ++levelFrames_;
+  if (levelFrames_ == 1) FindScene();
+  Watch();
+  if (!panelSeen_ && !fault_ && engine_.TimeExact() - levelStartTime_ > settings_.maxLevelSeconds) {
+    std::ostringstream s;
+    s << "level " << current_.level << " (plan row " << current_.planRow << ") showed no level-end panel in "
+      << settings_.maxLevelSeconds << " s of game time";
+    fault_ = s.str();
+  }
+  return std::nullopt;
+}
+
+void LevelPlayer::Watch() {
+  Player* player = player_.Get();
+  if (!player) return;
+  // A gate sets the tier and counts the gate in the same trigger.
+  if (player->enterGate > lastEnterGate_) {
+    for (int g = lastEnterGate_; g < player->enterGate; ++g) current_.tiers.push_back(player->segmentLevel);
+    lastEnterGate_ = player->enterGate;
+  }
+  current_.medals = player->MedalCounter;
+
+  // Placing: the finish stops racers (speed 0) in the order they arrive.
+  const PlayerManager* pm = playerManager_.Get();
+  const RivalsManager* rm = rivals_.Get();
+  const float runnerZ = player->GetObject().Position().z;
+  Rivals* rivals[2] = {rm ? rm->firstRivals.Get() : nullptr, rm ? rm->secondRivals.Get() : nullptr};
+  if (current_.placing == 0 && pm && pm->isStart && PlayerManager::speed == 0.0f) {
+    int ahead = 0;
+    for (int i = 0; i < 2; ++i) {
+      const Rivals* r = rivals[i];
+      if (!r) continue;
+      const bool stoppedNow = r->isStart && r->speed == 0;
+      if (rivalWatch_[i].arrived || (stoppedNow && rivalWatch_[i].lastZ > runnerLastZ_)) ++ahead;
+    }
+    current_.placing = 1 + ahead;
+  }
+  for (int i = 0; i < 2; ++i) {
+    const Rivals* r = rivals[i];
+    if (!r) continue;
+    if (r->isStart && r->speed == 0) rivalWatch_[i].arrived = true;
+    rivalWatch_[i].lastZ = r->GetObject().Position().z;
+  }
+  runnerLastZ_ = runnerZ;
+
+  // The shot has fallen once the level-end panel shows.
+  const CanvasManager* canvas = canvas_.Get();
+  const engine::SceneObject* panel = canvas ? canvas->LevelEndPanel.Get() : nullptr;
+  if (!panelSeen_ && panel && panel->ActiveInHierarchy()) {
+    panelSeen_ = true;
+    current_.payout = ThrowShoot::TotalMoney;
+    if (const auto* analytics = engine_.GetSystem<engine::Analytics>()) {
+      const auto& events = analytics->Events();
+      for (size_t i = eventsAtStart_; i < events.size(); ++i) {
+        if (events[i].operation == engine::AnalyticsOperation::DesignEvent && EndsWith(events[i].id, kAimSuffix)) {
+          current_.zone = static_cast<int>(events[i].value);
+        }
+      }
+    }
+  }
+}
+
+int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {
+  const LevelsSettings settings = LevelsSettingsFrom(options, true);
+  const bool progress = isatty(STDOUT_FILENO) && settings.levels > 1;
+  const auto wallStart = std::chrono::steady_clock::now();
+  auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
+  LevelPlayer player(engine, settings);
+  long residentAfterFirst = 0;
+  while (!player.Finished()) {
+    player.BeforeFrame(HeadlessDriver::kFrameTime);
+    engine.Frame(HeadlessDriver::kFrameTime);
+    if (std::optional<LevelReport> done = player.AfterFrame()) {
+      if (progress) out << "\r\033[K";
+      out << FormatLevelLine(*done) << "\n";
+      const size_t n = player.Reports().size();
+      if (n == 1) residentAfterFirst = ResidentBytes();
+      if (progress && static_cast<int>(n) < settings.levels) {
+        const double eta = wall() / static_cast<double>(n) * static_cast<double>(settings.levels - static_cast<int>(n));
+        char line[96];
+        std::snprintf(line, sizeof line, "[%zu/%d levels, %.1f s, about %.0f s to go]", n, settings.levels, wall(), eta);
+        out << line << std::flush;
+      }
+    }
+    if (player.Fault()) {
+      if (progress) out << "\r\033[K";
+      out << FormatSummary(player.Reports(), wall(), player.Frames()) << "\n";
+      err << "runner: " << *player.Fault() << "\n";
+      return 1;
+    }
+  }
+  out << FormatSummary(player.Reports(), wall(), player.Frames()) << "\n";
+  if (const long resident = ResidentBytes(); resident > 0) {
+    char line[128];
+    std::snprintf(line, sizeof line, "memory: %.1f MB resident after level 1, %.1f MB after level %zu", residentAfterFirst / 1048576.0,
+                  resident / 1048576.0, player.Reports().size());
+    out << line << "\n";
+  }
+  if (!options.dumpPath.empty()) {
+    try {
+      engine::StateDump::Write(engine, options.dumpPath);
+    } catch (const std::exception& e) {
+      err << "runner: cannot write the dump " << options.dumpPath << ": " << e.what() << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
