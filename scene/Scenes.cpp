@@ -2,8 +2,12 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "game/flow/PlayerManager.h"
 #include "game/objects/ThrowShoot.h"
+#include "game/racers/Gate.h"
+#include "game/racers/Player.h"
 #include "game/track/RoadManager.h"
+#include "scene/racers/RacersBuilder.h"
 #include "scene/sounds/SoundRecipes.h"
 #include "scene/track/TrackTemplates.h"
 #include "scene/ui/UiBuilder.h"
@@ -37,6 +41,9 @@ void AddSharedSource(engine::Engine& engine) {
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kSampleScene, BuildSampleScene);
   RegisterSounds(engine);
+  engine.AddStaticsDescriber(&PlayerManager::DescribeStatics);
+  engine.AddStaticsDescriber(&Player::DescribeStatics);
+  engine.AddStaticsDescriber(&Gate::DescribeStatics);
   engine.AddStaticsDescriber(&ThrowShoot::DescribeStatics);
 }
 
@@ -45,8 +52,7 @@ void RegisterScenes(engine::Engine& engine) {
 void BuildSampleScene(engine::Engine& engine) {
   AddSharedSource(engine);
   RoadManager& roads = AddTrack(engine);
-  (void)roads;
-  // RacersScene racers = BuildRacers(engine, roads);
+  RacersScene racers = BuildRacers(engine, roads);
   UiScene ui = BuildUi(engine);
   (void)ui;
   // UiScene ui = BuildUi(engine, racers);

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "game/racers/Gate.h"
+#include "game/racers/GuidingTrigger.h"
+#include "game/racers/LevelEndGate.h"
 #include "scene/track/SceneParts.h"
 
 namespace scene {
@@ -37,11 +40,16 @@ void AddArch(engine::SceneObject& root, Color frame) {
   AddPart(root, "Beam", {MeshShape::Box, {2 * kHalfSpan + 0.6f, 0.8f, 0.8f}, frame, 0.3f}, {0, 5.6f, 0});
   for (int tier = 0; tier < 3; ++tier) {
     MeshLook panel{MeshShape::Box, {3.7f, 3.4f, 0.08f}, kTierColors[tier], 0.6f};
-    AddPart(root, "Panel" + std::to_string(tier), panel, {-4.0f + 4.0f * tier, 2.2f, 0});
+    engine::SceneObject& shown = AddPart(root, "Panel" + std::to_string(tier), panel, {-4.0f + 4.0f * tier, 2.2f, 0});
+    // One, two or three bars: the tier this lane gives.
+    for (int bar = 0; bar <= tier; ++bar) {
+      AddPart(shown, "TierBar" + std::to_string(bar), {MeshShape::Box, {2.2f, 0.32f, 0.1f}, {1, 1, 1, 1}, 0.4f},
+              {0, 0.9f - 0.55f * bar, -0.06f});
+    }
   }
 }
 
-void AddSign(engine::SceneObject& root, const GateLook& look) {
+engine::SceneObject& AddSign(engine::SceneObject& root, const GateLook& look) {
   engine::SceneObject& objs = AddPart(root, "Objs", {MeshShape::Box, {4.2f, 1.8f, 0.2f}, look.frame, 0.3f},
                                       {0, 7.3f, 0});
   if (look.sign == Sign::Rifle) {
@@ -52,18 +60,26 @@ void AddSign(engine::SceneObject& root, const GateLook& look) {
             {0, 0, -0.2f});
     AddPart(objs, "String", {MeshShape::Box, {0.04f, 1.5f, 0.04f}, {0.95f, 0.95f, 0.9f, 1}}, {0, 0, -0.2f});
   }
+  return objs;
 }
 
 void BuildGate(engine::SceneObject& root, const GateLook& look) {
   AddBox(root, {0, 2.5f, 0}, kVolume, Volume::Trigger, Rays::Ignore);
   AddArch(root, look.frame);
-  AddBox(AddMarker(root, "GuidingTrigger", {0, 0, -kHandOverAhead}), {0, 1.5f, 0}, kVolume, Volume::Trigger,
-         Rays::Ignore);
+  Gate* gate = root.AddComponent<Gate>();
+  engine::SceneObject& guide = AddMarker(root, "GuidingTrigger", {0, 0, -kHandOverAhead});
+  AddBox(guide, {0, 1.5f, 0}, kVolume, Volume::Trigger, Rays::Ignore);
+  // The hand-over's tier markers stand in the gate's lanes, in front of the tier panels.
+  auto* guiding = guide.AddComponent<GuidingTrigger>();
+  for (int tier = 0; tier < 3; ++tier) {
+    guiding->LevelObjList.push_back(&AddMarker(root, "TierMarker" + std::to_string(tier), {-4.0f + 4.0f * tier, 1.6f, -0.2f}));
+  }
   if (look.sign == Sign::None) return;
-  AddSign(root, look);
+  gate->objs = &AddSign(root, look);
   engine::SceneObject& tape = AddMarker(root, "LevelEndGate", {0, 0, 2});
   SetLook(tape, {MeshShape::Box, {2 * kHalfSpan, 0.25f, 0.1f}, kTape}, {0, 1.1f, 0});
   AddBox(tape, {0, 1.5f, 0}, kVolume, Volume::Trigger, Rays::Ignore);
+  tape.AddComponent<LevelEndGate>();
 }
 
 engine::TemplateRef MakeGateTemplate(const GateLook& look) {

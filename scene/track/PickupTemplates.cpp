@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/objects/Medal.h"
 #include "game/objects/Money.h"
+#include "game/objects/Rock.h"
 #include "scene/track/MoneyTemplates.h"
 #include "scene/track/SceneParts.h"
 
@@ -76,6 +77,7 @@ engine::TemplateRef MakeRockTemplate() {
     AddPart(root, "Chip", {MeshShape::Sphere, {0.9f, 0.7f, 0.8f}, kRockDark, 0.05f, {10, 0, 0}, 5},
             {0.75f, 0.25f, -0.45f});
     AddSphere(root, {0, 0.6f, 0}, 0.9f, Volume::Trigger, Rays::Hit);
+    root.AddComponent<Rock>();
   });
 }
 

@@ -1,0 +1,253 @@
+// The racers in the real "SampleScene": placed on the road, still until the start, and a whole
+// level played with no steering in every plan row: each racer passes the five gates, wears the
+// ride of the plan and its tier after the first, and reaches the finish.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/input/DragToMove.h"
+#include "engine/io/Preferences.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/services/EngineServices.h"
+#include "game/flow/CanvasManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/racers/Gate.h"
+#include "game/racers/Player.h"
+#include "game/racers/RayThrower.h"
+#include "game/racers/Rivals.h"
+#include "game/racers/RivalsManager.h"
+#include "game/track/Road.h"
+#include "game/track/RoadManager.h"
+#include "scene/Scenes.h"
+
+namespace {
+
+using ObjectList = std::vector<engine::Ref<engine::SceneObject>>;
+
+// What a racer wears, as the racer component holds it.
+struct Look {
+  const ObjectList* outfits;
+  const ObjectList* vehicles[4];
+};
+
+std::vector<std::string> Shown(const ObjectList& list) {
+  std::vector<std::string> out;
+  for (const auto& o : list) {
+    if (o && o->ActiveSelf()) out.push_back(o->Name());
+  }
+  return out;
+}
+
+std::vector<std::string> ShownVehicles(const Look& look) {
+  std::vector<std::string> out;
+  for (const ObjectList* list : look.vehicles) {
+    for (const std::string& n : Shown(*list)) out.push_back(n);
+  }
+  return out;
+}
+
+class RacersSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) c = c == '/' ? '_' : c;
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("racers_scene_" + std::to_string(getpid()) + "_" + name);
+    std::filesystem::remove_all(dir_);
+    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->SetPrefs(prefs_);
+    engine::AddEngineServices(*engine_);
+    scene::RegisterScenes(*engine_);
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    prefs_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Load(int level, uint32_t seed) {
+    prefs_->SetInt("Level", level);
+    engine::Random::InitState(seed);
+    engine_->LoadSceneNow(scene::kSampleScene);
+    Frame();
+    player_ = engine_->FindObjectOfType<Player>();
+    manager_ = engine_->FindObjectOfType<RivalsManager>();
+    roads_ = engine_->FindObjectOfType<RoadManager>();
+    ASSERT_NE(player_, nullptr);
+    ASSERT_NE(manager_, nullptr);
+    ASSERT_NE(roads_, nullptr);
+    ASSERT_TRUE(manager_->firstRivals && manager_->secondRivals);
+  }
+
+  void Frame() { engine_->Frame(1.0f / 60.0f); }
+
+  // The run start: the main screen's start when the scene has one, else its steps by hand.
+  void StartRun() {
+    CanvasManager* canvas = engine_->FindObjectOfType<CanvasManager>();
+    if (canvas && canvas->player && canvas->rivalsManager && canvas->playerManager) {
+      canvas->StartGame();
+      return;
+    }
+    player_->GetComponent<engine::DragToMove>()->SetEnabled(true);
+    for (engine::SceneObject* racer : Racers()) racer->GetComponent<engine::Animator>()->SetTrigger("Start");
+    engine_->FindObjectOfType<PlayerManager>()->isStart = true;
+    manager_->firstRivals->isStart = true;
+    manager_->secondRivals->isStart = true;
+  }
+
+  std::vector<engine::SceneObject*> Racers() const {
+    return {&player_->GetObject(), &manager_->firstRivals->GetObject(), &manager_->secondRivals->GetObject()};
+  }
+
+  Look LookOf(int racer) const {
+    if (racer == 0) {
+      return {&player_->SkinSelect,
+              {&player_->BikingLevelList, &player_->GlidingLevelList, &player_->SurfingLevelList,
+               &player_->BoardingLevelList}};
+    }
+    Rivals& r = racer == 1 ? *manager_->firstRivals : *manager_->secondRivals;
+    return {&r.RivalsCosmeticsList,
+            {&r.BikingLevelList, &r.GlidingLevelList, &r.SurfingLevelList, &r.BoardingLevelList}};
+  }
+
+  int EnterGateOf(int racer) const {
+    if (racer == 0) return player_->enterGate;
+    return (racer == 1 ? manager_->firstRivals : manager_->secondRivals)->enterGate;
+  }
+
+  int TierOf(int racer) const {
+    if (racer == 0) return player_->segmentLevel;
+    return (racer == 1 ? manager_->firstRivals : manager_->secondRivals)->segmentLevel;
+  }
+
+  float FinishZ() const {
+    engine::SceneObject* finish = roads_->RoadList.at(66)->GetObject().FindChild("Finish");
+    return finish ? finish->Position().z : roads_->RoadList.at(66)->GetObject().Position().z;
+  }
+
+  std::filesystem::path dir_;
+  std::shared_ptr<engine::Preferences> prefs_;
+  std::unique_ptr<engine::Engine> engine_;
+  Player* player_ = nullptr;
+  RivalsManager* manager_ = nullptr;
+  RoadManager* roads_ = nullptr;
+};
+
+TEST_F(RacersSceneTest, RacersStandOnTheRoadInTheirLanesWithEverythingWornHidden) {
+  Load(0, 3);
+  const float xs[] = {0, -4, 4};
+  std::vector<engine::SceneObject*> racers = Racers();
+  const char* names[] = {"Player", "Rivals1", "Rivals2"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    engine::SceneObject* r = racers[i];
+    EXPECT_EQ(r->Name(), names[i]);
+    EXPECT_FLOAT_EQ(r->Position().x, xs[i]);
+    EXPECT_GE(r->Position().z, 8.0f) << "on the road";
+    EXPECT_FLOAT_EQ(r->Position().z, racers[0]->Position().z) << "level with the runner";
+    auto* capsule = r->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_FALSE(capsule->isTrigger);
+    EXPECT_FALSE(capsule->includeInRaycasts);
+    EXPECT_NE(r->GetComponent<engine::Body>(), nullptr);
+    EXPECT_NE(r->GetComponent<engine::Animator>(), nullptr);
+    Look look = LookOf(i);
+    EXPECT_EQ(look.outfits->size(), 4u);
+    EXPECT_TRUE(Shown(*look.outfits).empty());
+    for (const ObjectList* list : look.vehicles) EXPECT_EQ(list->size(), 3u);
+    EXPECT_TRUE(ShownVehicles(look).empty());
+  }
+  EXPECT_TRUE(Shown(player_->RifleLevelList).empty());
+  EXPECT_TRUE(Shown(player_->ArcheryLevelList).empty());
+  EXPECT_FALSE(player_->PlayerCash->ActiveSelf());
+  EXPECT_FALSE(manager_->firstRivals->rivalMoney->ActiveSelf());
+  EXPECT_FALSE(player_->GetComponent<engine::DragToMove>()->Enabled());
+  EXPECT_EQ(roads_->rivalsManager.Get(), manager_);
+  // The carrier moves the runner; the rivals' rays start ahead of them, the satellite along +z.
+  auto* forward = engine_->FindObjectOfType<PlayerManager>();
+  EXPECT_EQ(forward->playerMove.Get(), player_->GetObject().Parent());
+  for (Rivals* rival : {manager_->firstRivals.Get(), manager_->secondRivals.Get()}) {
+    EXPECT_EQ(rival->player.Get(), &player_->GetObject());
+    RayThrower* rays = rival->GetRayThrower();
+    ASSERT_NE(rays, nullptr);
+    engine::Vec3 origin = rays->Origin()->Position();
+    EXPECT_GT(origin.z, rival->GetObject().Position().z);
+    EXPECT_GT(origin.y, 0.3f);
+    engine::Vec3 ahead = rays->Satellite()->Position() - origin;
+    EXPECT_NEAR(ahead.x, 0, 1e-4f);
+    EXPECT_GT(ahead.z, 0);
+  }
+  // The run camera drives the main camera from behind and above the carrier.
+  auto* camera = engine::Camera::Current(*engine_);
+  ASSERT_NE(camera, nullptr);
+  engine::Vec3 carrier = player_->GetObject().Parent()->Position();
+  EXPECT_GT(camera->GetObject().Position().y - carrier.y, 4.0f);
+  EXPECT_LT(camera->GetObject().Position().z, carrier.z - 6.0f);
+}
+
+class WholeLevel : public RacersSceneTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WholeLevel, EveryRacerPassesFiveGatesAndReachesTheFinish) {
+  const int level = GetParam();
+  Load(level, 100 + level);
+  const auto& row = RoadManager::kSegmentSort[RoadManager::PlanRow(level)];
+  std::vector<engine::SceneObject*> racers = Racers();
+  const float startZ[] = {racers[0]->Position().z, racers[1]->Position().z, racers[2]->Position().z};
+  for (int i = 0; i < 60; ++i) Frame();
+  for (int r = 0; r < 3; ++r) EXPECT_FLOAT_EQ(racers[r]->Position().z, startZ[r]) << "still until the start";
+
+  StartRun();
+  const float finishZ = FinishZ();
+  bool checkedFirstGate[3] = {false, false, false};
+  bool finished[3] = {false, false, false};
+  for (int frame = 0; frame < 60 * 120 && !(finished[0] && finished[1] && finished[2]); ++frame) {
+    Frame();
+    for (int r = 0; r < 3; ++r) {
+      if (racers[r]->Position().z >= finishZ) finished[r] = true;
+      if (checkedFirstGate[r] || EnterGateOf(r) < 0) continue;
+      // The frame of the first gate: the racer has switched to the plan's ride and its tier.
+      checkedFirstGate[r] = true;
+      const int mode = row[0];
+      const int tier = TierOf(r);
+      SCOPED_TRACE("racer " + std::to_string(r) + ", tier " + std::to_string(tier));
+      ASSERT_GE(tier, 0);
+      ASSERT_LE(tier, 2);
+      Look look = LookOf(r);
+      EXPECT_EQ(Shown(*look.outfits), std::vector<std::string>{(*look.outfits)[mode]->Name()});
+      EXPECT_EQ(ShownVehicles(look), std::vector<std::string>{(*look.vehicles[mode])[tier]->Name()});
+    }
+  }
+  const char* names[] = {"Player", "Rivals1", "Rivals2"};
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(names[r]);
+    EXPECT_TRUE(finished[r]) << "stopped at z " << racers[r]->Position().z << " of " << finishZ;
+    EXPECT_EQ(EnterGateOf(r), 4) << "five gates";
+    EXPECT_TRUE(checkedFirstGate[r]);
+  }
+  int lines = 0, points = 0;
+  for (const std::string& line : engine_->Debug().LogLines()) {
+    if (line.rfind("segmentlevel : ", 0) != 0) continue;
+    ++lines;
+    points += std::stoi(line.substr(15)) + 1;
+  }
+  EXPECT_EQ(lines, 5);
+  EXPECT_EQ(points, Gate::SegmentCounter);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanRows, WholeLevel, ::testing::Values(0, 1, 2, 3, 4));
+
+}  // namespace
