@@ -13,6 +13,10 @@
 #include "engine/ui/UiRect.h"
 #include "game/flow/AnalyticsInit.h"
 #include "game/flow/CanvasManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/racers/Player.h"
+#include "game/racers/RivalsManager.h"
+#include "scene/racers/RacersBuilder.h"
 
 namespace scene {
 
@@ -293,14 +297,17 @@ void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
 
 }  // namespace
 
-UiScene BuildUi(engine::Engine& engine, const RacersScene& /*racers*/) { return BuildUi(engine); }
+UiScene BuildUi(engine::Engine& engine) { return BuildUi(engine, RacersScene{}); }
 
-UiScene BuildUi(engine::Engine& engine) {
+UiScene BuildUi(engine::Engine& engine, const RacersScene& racers) {
   engine.CreateObject("AnalyticsInit")->AddComponent<AnalyticsInit>();
 
   SceneObject& root = *engine.CreateObject("Canvas");
   root.AddComponent<engine::Canvas>();
   auto* c = root.AddComponent<CanvasManager>();
+  c->player = racers.player;
+  c->rivalsManager = racers.rivalsManager;
+  c->playerManager = racers.playerManager;
   Layout ui(engine);
   BuildHud(ui, root, *c);
   BuildGamePanel(ui, root, *c);

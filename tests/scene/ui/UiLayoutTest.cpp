@@ -243,8 +243,9 @@ TEST_F(UiLayoutTest, EveryReferenceIsSetAndNamedAfterItsField) {
     EXPECT_TRUE(engine::UiSystem::IsElement(*object)) << name;
   }
   for (const auto& [name, component] : refs.components) {
-    if (std::find(racers.begin(), racers.end(), name) != racers.end()) continue;
     ASSERT_NE(component, nullptr) << name;
+    // The racers' components sit on the racers' own objects.
+    if (std::find(racers.begin(), racers.end(), name) != racers.end()) continue;
     EXPECT_EQ(component->GetObject().Name(), name);
     EXPECT_NE(engine_->GetSystem<engine::UiSystem>()->FindElement(name), nullptr) << name;
   }
