@@ -1,0 +1,90 @@
+// runner in the browser: the game on the page's canvas, steered by touch, mouse or keys, with
+// sound through Web Audio, haptics as vibration and progress in the browser's storage. main()
+// sets everything up, hands the frame loop to the browser and returns; the game lives on.
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/Game.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/io/Preferences.h"
+#include "engine/platform/web/PageHooks.h"
+#include "engine/platform/web/WebAudioBackend.h"
+#include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebHaptics.h"
+#include "engine/platform/web/WebInput.h"
+#include "engine/platform/web/WebLoop.h"
+#include "engine/render/Renderer.h"
+#include "scene/Scenes.h"
+
+namespace {
+
+// Everything the running page holds; made once and kept until the page goes.
+struct WebGame {
+  std::unique_ptr<engine::Engine> engine;
+  engine::WebCanvas canvas;
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::WebInput> input;
+  std::unique_ptr<engine::WebLoop> loop;
+};
+
+// Where the page's shipped data sits in the module's file system, and the name of the store.
+constexpr const char* kAssets = "/assets";
+constexpr const char* kPreferences = "runner";
+
+bool Start(WebGame& game, std::string& error) {
+  engine::Application::SetBundledAssetsPath(kAssets);
+  std::shared_ptr<engine::Preferences> prefs = engine::Preferences::Open(kPreferences);
+  game.engine = CreateGameEngine(prefs);
+  engine::Engine& e = *game.engine;
+
+  if (!game.canvas.Open(error)) return false;
+  game.renderer = std::make_unique<engine::Renderer>();
+  std::string warning;
+  if (!game.renderer->Init(error, warning)) {
+    error = "the renderer cannot start: " + error;
+    return false;
+  }
+  if (!warning.empty()) std::fprintf(stderr, "runner: %s; text is not drawn\n", warning.c_str());
+
+  std::string audioError;
+  std::unique_ptr<engine::WebAudioBackend> audio = engine::WebAudioBackend::Open(audioError);
+  engine::WebAudioBackend* audioRaw = audio.get();
+  if (audio) {
+    e.GetSystem<engine::Audio>()->SetBackend(std::move(audio));
+  } else {
+    std::fprintf(stderr, "runner: %s; playing silent\n", audioError.c_str());
+  }
+  if (engine::WebHaptics::Available()) e.GetSystem<engine::Haptics>()->SetBackend(std::make_unique<engine::WebHaptics>());
+
+  game.input = std::make_unique<engine::WebInput>(*e.GetSystem<engine::Input>(), game.canvas);
+  e.LoadSceneNow(scene::kSampleScene);
+  game.loop = std::make_unique<engine::WebLoop>(e, game.canvas, *game.renderer, *game.input, audioRaw);
+  engine::InstallPageHooks(e, game.canvas, *game.loop);
+  game.loop->Start();
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  static WebGame* game = new WebGame();
+  std::string error;
+  try {
+    if (!Start(*game, error)) {
+      engine::NotifyPageError(error.c_str());
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    engine::NotifyPageError(e.what());
+    return 1;
+  }
+  engine::NotifyPageReady();
+  return 0;
+}
