@@ -36,6 +36,12 @@ const Vec3 kBottomMoney{0.75f, 1.2f, -0.475f};
 // and through a rock's middle; the satellite lies one unit further ahead.
 const Vec3 kRayOrigin{0, 0.7f, 1.0f};
 
+// The rivals' speeds until their first gate. They differ so that the two rivals, which the
+// gates give equal speeds by tier, do not run the whole level side by side at the same depth
+// (or on top of each other when they share a lane).
+constexpr int kRival1StartSpeed = 20;
+constexpr int kRival2StartSpeed = 21;
+
 struct RacerLook {
   const char* name;
   RacerColors colors;
@@ -99,7 +105,7 @@ Player* BuildRunner(engine::Engine& engine, engine::SceneObject& carrier) {
   return player;
 }
 
-Rivals* BuildRival(engine::Engine& engine, const RacerLook& look, float x, engine::SceneObject& runner) {
+Rivals* BuildRival(engine::Engine& engine, const RacerLook& look, float x, int speed, engine::SceneObject& runner) {
   engine::SceneObject* racer = engine.CreateObject(look.name);
   racer->SetPosition({x, 0, kRacersStartZ});
   AddRacerBody(*racer);
@@ -114,6 +120,7 @@ Rivals* BuildRival(engine::Engine& engine, const RacerLook& look, float x, engin
   rival->RifleLevelList = w.weapons.rifle;
   rival->ArcheryLevelList = w.weapons.archery;
   rival->player = &runner;
+  rival->speed = speed;
   engine::SceneObject& thrower = AddMarker(*racer, "RayThrower", kRayOrigin);
   engine::SceneObject& origin = AddMarker(thrower, "Origin", {});
   engine::SceneObject& satellite = AddMarker(thrower, "Satellite", {0, 0, 1});
@@ -137,8 +144,8 @@ RacersScene BuildRacers(engine::Engine& engine, RoadManager& roads) {
   out.playerManager = forward;
 
   auto* manager = engine.CreateObject("RivalsManager")->AddComponent<RivalsManager>();
-  manager->firstRivals = BuildRival(engine, kRival1Look, kLaneX[0], player->GetObject());
-  manager->secondRivals = BuildRival(engine, kRival2Look, kLaneX[2], player->GetObject());
+  manager->firstRivals = BuildRival(engine, kRival1Look, kLaneX[0], kRival1StartSpeed, player->GetObject());
+  manager->secondRivals = BuildRival(engine, kRival2Look, kLaneX[2], kRival2StartSpeed, player->GetObject());
   out.rivalsManager = manager;
   roads.rivalsManager = manager;
 
