@@ -53,9 +53,8 @@ void BuildSampleScene(engine::Engine& engine) {
   AddSharedSource(engine);
   RoadManager& roads = AddTrack(engine);
   RacersScene racers = BuildRacers(engine, roads);
-  UiScene ui = BuildUi(engine);
+  UiScene ui = BuildUi(engine, racers);
   (void)ui;
-  // UiScene ui = BuildUi(engine, racers);
   // BuildFinale(engine, racers, ui);
 }
 
