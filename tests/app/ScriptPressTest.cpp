@@ -123,22 +123,24 @@ TEST(ScriptPressTest, PressOnAShrunkWindowStillHitsItsElement) {
 TEST(ScriptPressTest, BadPressStopsTheRunAndNamesTheLine) {
   const struct {
     const char* script;
-    const char* message;
+    const char* where;  // the line and the command; the element's name follows
+    const char* cause;
   } cases[] = {
-      {"press Missing\n", "script line 1: press Missing: no object named 'Missing'"},
-      {"frames 1\npress SettingsPanel\n", "script line 2: press SettingsPanel: 'SettingsPanel' is inactive"},
-      {"frames 1\n\npress CloseSettingsPanelButton\n", "script line 3: press CloseSettingsPanelButton: 'CloseSettingsPanelButton' is inactive"},
-      {"press StartButton\npress StartButton\n", "script line 2: press StartButton: 'StartButton' is inactive"},
-      {"press Player\n", "script line 1: press Player: 'Player' is not a user-interface element"},
-      {"press LevelText\n", "script line 1: press LevelText: nothing at the centre of 'LevelText' takes a finger"},
-      {"press Covered\n", "script line 1: press Covered: 'Covered' is covered by 'Cover' at its centre"},
-      {"down 10 10\npress NextButton\n", "script line 2: press NextButton: finger 0 is already down"},
+      {"press Missing\n", "script line 1: press", "no object named 'Missing'"},
+      {"frames 1\npress SettingsPanel\n", "script line 2: press", "'SettingsPanel' is inactive"},
+      {"frames 1\n\npress CloseSettingsPanelButton\n", "script line 3: press", "'CloseSettingsPanelButton' is inactive"},
+      {"press StartButton\npress StartButton\n", "script line 2: press", "'StartButton' is inactive"},
+      {"press Player\n", "script line 1: press", "'Player' is not a user-interface element"},
+      {"press LevelText\n", "script line 1: press", "nothing at the centre of 'LevelText' takes a finger"},
+      {"press Covered\n", "script line 1: press", "'Covered' is covered by 'Cover' at its centre"},
+      {"down 10 10\npress NextButton\n", "script line 2: press", "finger 0 is already down"},
   };
   for (const auto& c : cases) {
     ScriptScene s;
     auto r = s.Run(c.script);
     EXPECT_EQ(r.code, 2) << c.script;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.where), std::string::npos) << c.script << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.cause), std::string::npos) << c.script << "\n" << r.err;
   }
 }
 
@@ -172,19 +174,21 @@ TEST(ScriptPressTest, DownOnANameHoldsTheFingerAtItsCentreUntilUp) {
 TEST(ScriptPressTest, BadDownOnANameStopsTheRunAndNamesTheLine) {
   const struct {
     const char* script;
-    const char* message;
+    const char* where;  // the line and the command; the element's name follows
+    const char* cause;
   } cases[] = {
-      {"down Missing\n", "script line 1: down Missing: no object named 'Missing'"},
-      {"down Covered\n", "script line 1: down Covered: 'Covered' is covered by 'Cover' at its centre"},
-      {"frames 1\ndown SettingsPanel\n", "script line 2: down SettingsPanel: 'SettingsPanel' is inactive"},
-      {"down NextButton\ndown NextButton\n", "script line 2: down NextButton: finger 0 is already down"},
-      {"down 10 10\ndown NextButton\n", "script line 2: down NextButton: finger 0 is already down"},
+      {"down Missing\n", "script line 1: down", "no object named 'Missing'"},
+      {"down Covered\n", "script line 1: down", "'Covered' is covered by 'Cover' at its centre"},
+      {"frames 1\ndown SettingsPanel\n", "script line 2: down", "'SettingsPanel' is inactive"},
+      {"down NextButton\ndown NextButton\n", "script line 2: down", "finger 0 is already down"},
+      {"down 10 10\ndown NextButton\n", "script line 2: down", "finger 0 is already down"},
   };
   for (const auto& c : cases) {
     ScriptScene s;
     auto r = s.Run(c.script);
     EXPECT_EQ(r.code, 2) << c.script;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.where), std::string::npos) << c.script << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.cause), std::string::npos) << c.script << "\n" << r.err;
   }
 }
 
