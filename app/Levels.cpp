@@ -28,6 +28,16 @@ namespace {
 constexpr int kPlanRows = 5;
 constexpr const char* kAimSuffix = ":Aim";
 
+bool WriteDump(const engine::Engine& engine, const std::string& path, std::ostream& err) {
+  try {
+    engine::StateDump::Write(engine, path);
+    return true;
+  } catch (const std::exception& e) {
+    err << "runner: cannot write the dump " << path << ": " << e.what() << "\n";
+    return false;
+  }
+}
+
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -245,6 +255,8 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
       if (progress) out << "\r\033[K";
       out << FormatSummary(player.Reports(), wall(), player.Frames()) << "\n";
       err << "runner: " << *player.Fault() << "\n";
+      // The state where it got stuck is what a developer wants to see.
+      if (!options.dumpPath.empty()) WriteDump(engine, options.dumpPath, err);
       return 1;
     }
   }
@@ -255,13 +267,6 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
                   resident / 1048576.0, player.Reports().size());
     out << line << "\n";
   }
-  if (!options.dumpPath.empty()) {
-    try {
-      engine::StateDump::Write(engine, options.dumpPath);
-    } catch (const std::exception& e) {
-      err << "runner: cannot write the dump " << options.dumpPath << ": " << e.what() << "\n";
-      return 1;
-    }
-  }
+  if (!options.dumpPath.empty() && !WriteDump(engine, options.dumpPath, err)) return 1;
   return 0;
 }
