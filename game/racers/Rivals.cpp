@@ -134,7 +134,9 @@ bool Rivals::DodgeTarget(float rockX, float& targetX) {
 }
 
 void Rivals::SlideTo(float x) {
-  engine::Tweens::Of(GetEngine()).MoveX(&GetObject(), x, moveTime).SetEase(engine::Ease::Linear);
+  if (auto* tweens = GetEngine().GetSystem<engine::Tweens>()) {
+    tweens->MoveX(&GetObject(), x, moveTime).SetEase(engine::Ease::Linear);
+  }
 }
 
 void Rivals::EnterGate() {
