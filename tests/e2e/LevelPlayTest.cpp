@@ -1,0 +1,185 @@
+// Whole levels in one process, the way `--levels` and `--bot` play them: a fresh installation
+// through level 1 to the next level's main screen, and level after level across the plan.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/HeadlessDriver.h"
+#include "app/Levels.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/io/Preferences.h"
+#include "engine/ui/Text.h"
+#include "game/flow/CanvasManager.h"
+#include "game/objects/ThrowShoot.h"
+#include "scene/Scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kSeed = 1234;
+
+class LevelPlayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("levels_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    engine_ = CreateGameEngine(prefs_);
+    engine::Random::InitState(kSeed);
+    engine_->LoadSceneNow(scene::kSampleScene);
+  }
+  void TearDown() override {
+    engine_.reset();
+    prefs_.reset();
+    fs::remove_all(dir_);
+  }
+
+  // Plays as `settings` say until every level is done; a level stuck short of its panel fails.
+  std::vector<LevelReport> Play(const LevelsSettings& settings) {
+    LevelPlayer player(*engine_, settings);
+    while (!player.Finished() && !player.Fault()) {
+      player.BeforeFrame(HeadlessDriver::kFrameTime);
+      engine_->Frame(HeadlessDriver::kFrameTime);
+      player.AfterFrame();
+    }
+    EXPECT_FALSE(player.Fault()) << *player.Fault();
+    return player.Reports();
+  }
+
+  // The analytics calls as lines: "analytics progressionEvent start Level00001".
+  std::vector<std::string> AnalyticsLines() const {
+    std::vector<std::string> lines;
+    for (const engine::AnalyticsEvent& e : engine_->GetSystem<engine::Analytics>()->Events()) {
+      std::ostringstream s;
+      s << engine::AnalyticsSdkName(e.sdk) << " " << engine::AnalyticsOperationName(e.operation);
+      switch (e.operation) {
+        case engine::AnalyticsOperation::Initialise: break;
+        case engine::AnalyticsOperation::ProgressionEvent:
+          s << " " << engine::ProgressionStatusName(e.status) << " " << e.id;
+          break;
+        case engine::AnalyticsOperation::DesignEvent: s << " " << e.id << " " << e.value; break;
+        case engine::AnalyticsOperation::LevelStarted:
+        case engine::AnalyticsOperation::LevelCompleted: s << " " << e.level; break;
+      }
+      lines.push_back(s.str());
+    }
+    return lines;
+  }
+
+  std::string LevelText() const {
+    const CanvasManager* canvas = engine_->FindObjectOfType<CanvasManager>();
+    return canvas && canvas->LevelText ? canvas->LevelText->text : "(no level text)";
+  }
+
+  fs::path dir_;
+  std::shared_ptr<engine::Preferences> prefs_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+std::vector<std::string> Keys(const engine::Preferences& prefs) {
+  std::vector<std::string> keys;
+  for (const auto& e : prefs.List()) keys.push_back(e.key);
+  return keys;
+}
+
+TEST_F(LevelPlayTest, AFreshInstallationPlaysLevelOneWithTheAutopilotAndMovesOnToLevelTwo) {
+  const std::vector<LevelReport> reports = Play(LevelsSettings{.levels = 1, .bot = true, .skill = 1.0f, .seed = kSeed});
+  ASSERT_EQ(reports.size(), 1u);
+  const LevelReport& r = reports[0];
+  EXPECT_EQ(r.level, 1);
+  EXPECT_EQ(r.planRow, 0);
+  // Four ride gates and the level-end gate.
+  ASSERT_EQ(r.tiers.size(), 5u);
+  EXPECT_GE(r.placing, 1);
+  EXPECT_LE(r.placing, 3);
+  ASSERT_TRUE(r.zone) << "a sharp autopilot hits the board";
+  EXPECT_GT(r.medals, 0) << "the autopilot steers for medals";
+  EXPECT_EQ(r.payout, ThrowShoot::Payout(1.0f, r.medals, *r.zone));
+
+  // The stored keys: the first-play values, the switches, the banked payout and the next level.
+  EXPECT_EQ(Keys(*prefs_), (std::vector<std::string>{"FirstPlay", "Haptic", "HsMultiplier", "IncomeMultiplier",
+                                                     "Level", "Sound", "TotalMoney"}));
+  EXPECT_EQ(prefs_->GetInt("FirstPlay"), 1);
+  EXPECT_EQ(prefs_->GetFloat("HsMultiplier"), 0.0f);
+  EXPECT_EQ(prefs_->GetFloat("IncomeMultiplier"), 1.0f);
+  EXPECT_EQ(prefs_->GetInt("Sound"), 0);
+  EXPECT_EQ(prefs_->GetInt("Haptic"), 0);
+  EXPECT_EQ(prefs_->GetInt("Level"), 1);
+  EXPECT_EQ(prefs_->GetInt("TotalMoney"), r.payout);
+  EXPECT_EQ(r.balance, r.payout);
+
+  int tierPoints = 0;
+  for (int t : r.tiers) tierPoints += t + 1;
+  auto number = [](float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  };
+  EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{
+                                  "analytics initialise",
+                                  "analytics progressionEvent start Level00001",
+                                  "publisher levelStarted 0",
+                                  "analytics designEvent LevelComplete:00001:MedalCount " + number(r.medals),
+                                  "analytics designEvent LevelComplete:00001:Aim " + number(*r.zone),
+                                  "analytics designEvent LevelComplete:00001:UpgradeLvl " + number(tierPoints),
+                                  "analytics progressionEvent complete Level00001",
+                                  "publisher levelCompleted 0",
+                                  "analytics initialise",
+                                  "analytics progressionEvent start Level00002",
+                                  "publisher levelStarted 1",
+                              }));
+  EXPECT_EQ(LevelText(), "LEVEL 2");
+}
+
+// Without the autopilot the runner runs untouched; the driver only touches start and presses
+// next. Five levels in a row take every row of the plan, and each banks its payout.
+TEST_F(LevelPlayTest, FiveLevelsInARowCoverEveryPlanRowAndBankEachPayout) {
+  const std::vector<LevelReport> reports = Play(LevelsSettings{.levels = 5, .bot = false, .seed = kSeed});
+  ASSERT_EQ(reports.size(), 5u);
+  std::set<int> rows;
+  int balance = 0;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const LevelReport& r = reports[i];
+    SCOPED_TRACE(FormatLevelLine(r));
+    EXPECT_EQ(r.level, static_cast<int>(i) + 1);
+    rows.insert(r.planRow);
+    EXPECT_EQ(r.tiers.size(), 5u);
+    EXPECT_GE(r.placing, 1);
+    balance += r.payout;
+    EXPECT_EQ(r.balance, balance);
+  }
+  EXPECT_EQ(rows, (std::set<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(prefs_->GetInt("Level"), 5);
+  EXPECT_EQ(prefs_->GetInt("TotalMoney"), balance);
+  EXPECT_EQ(LevelText(), "LEVEL 6");
+}
+
+// The autopilot at its default skill, three levels in one process: the sanitizer build runs
+// this too, so every path of a played level is checked for memory and undefined-behaviour faults.
+TEST_F(LevelPlayTest, TheAutopilotPlaysThreeLevelsInARow) {
+  const std::vector<LevelReport> reports = Play(LevelsSettings{.levels = 3, .bot = true, .seed = kSeed});
+  ASSERT_EQ(reports.size(), 3u);
+  for (const LevelReport& r : reports) {
+    SCOPED_TRACE(FormatLevelLine(r));
+    EXPECT_EQ(r.tiers.size(), 5u);
+    EXPECT_GE(r.placing, 1);
+    if (r.zone) EXPECT_EQ(r.payout, ThrowShoot::Payout(1.0f, r.medals, *r.zone));
+    else EXPECT_EQ(r.payout, 0);
+  }
+  EXPECT_EQ(LevelText(), "LEVEL 4");
+}
+
+}  // namespace
