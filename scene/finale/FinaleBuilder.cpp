@@ -11,10 +11,12 @@
 #include "engine/input/MultiFingerUpdate.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/objects/Bullet.h"
 #include "game/objects/CameraScope.h"
 #include "game/objects/ThrowShoot.h"
+#include "game/racers/Player.h"
 #include "scene/finale/RangeBuilder.h"
 #include "scene/finale/RangeLayout.h"
 #include "scene/racers/RacersBuilder.h"
@@ -56,6 +58,8 @@ constexpr float kVignetteRadius = 1250.0f;
 constexpr Color kVignette{0.02f, 0.02f, 0.03f, 0.97f};
 constexpr Color kReticle{0.03f, 0.03f, 0.04f, 0.9f};
 constexpr Color kDot{0.95f, 0.12f, 0.10f, 1};
+constexpr Color kScoreColor{1.0f, 0.80f, 0.12f, 1};
+const Vec2 kScorePosition{540, 960 - kWindowRadius - 110};
 const Color kRingColors[4] = {{1.0f, 0.82f, 0.18f, 0.95f},
                               {1.0f, 0.60f, 0.12f, 0.95f},
                               {0.96f, 0.30f, 0.16f, 0.95f},
@@ -151,6 +155,17 @@ SceneObject& BuildOverlay(engine::Engine& engine, CameraScope& scope) {
   return quad;
 }
 
+// The shot's payout under the scope window, on the dark vignette; empty until the shot.
+engine::Text& BuildScoreText(engine::Engine& engine, SceneObject& quad) {
+  SceneObject* o = engine.CreateObject("ScoreText", &quad);
+  o->SetPosition({kScorePosition.x, kScorePosition.y, 0});
+  o->AddComponent<engine::UiRect>(Vec2{600, 150});
+  auto* text = o->AddComponent<engine::Text>("");
+  text->fontSize = 120;
+  text->color = kScoreColor;
+  return *text;
+}
+
 }  // namespace
 
 void BuildFinale(engine::Engine& engine, const RacersScene& racers, const UiScene& /*ui*/) {
@@ -192,7 +207,10 @@ void BuildFinale(engine::Engine& engine, const RacersScene& racers, const UiScen
   SceneObject* mainCamera = engine.FindWithTag("MainCamera");
   cameraScope->camera = mainCamera ? mainCamera->GetComponent<engine::Camera>() : nullptr;
   cameraScope->ShootRay = &shootRay;
-  cameraScope->quad = &BuildOverlay(engine, *cameraScope);
+  SceneObject& quad = BuildOverlay(engine, *cameraScope);
+  cameraScope->quad = &quad;
+  engine::Text& score = BuildScoreText(engine, quad);
+  if (racers.player && !racers.player->ScoreText) racers.player->ScoreText = &score;
   cameraScope->cinCamera = racers.runCamera;
   cameraScope->cinCamera2 = &BuildFinaleRig(engine);
   cameraScope->bullet = &bullet;

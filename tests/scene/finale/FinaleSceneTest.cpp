@@ -1,0 +1,232 @@
+// The finale in the real scene: the target board under the scope's sweep, the scope's place in
+// the finale view, the wiring of the finish and the scope, and a finish played to the panel.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/analytics/Analytics.h"
+#include "engine/audio/Audio.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/input/FingerPitchYaw.h"
+#include "engine/input/Input.h"
+#include "engine/input/MultiFingerUpdate.h"
+#include "engine/io/Preferences.h"
+#include "engine/physics/Physics.h"
+#include "engine/services/EngineServices.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/CanvasManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/flow/ProgressStore.h"
+#include "game/objects/Bullet.h"
+#include "game/objects/CameraScope.h"
+#include "game/objects/LevelEnd.h"
+#include "game/objects/ThrowShoot.h"
+#include "game/racers/Player.h"
+#include "scene/Scenes.h"
+
+namespace {
+
+class FinaleScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("finale_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir_);
+    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->SetPrefs(prefs_);
+    engine::AddEngineServices(*engine_);
+    scene::RegisterScenes(*engine_);
+    engine::Random::InitState(3);
+    ThrowShoot::TotalMoney = 0;
+    engine_->LoadSceneNow(scene::kSampleScene);
+    Step();
+    scopeObject = engine_->FindWithTag("ShootCamera");
+    ASSERT_NE(scopeObject, nullptr);
+    scope = scopeObject->GetComponent<CameraScope>();
+    ASSERT_NE(scope, nullptr);
+    levelEnd = engine_->FindObjectOfType<LevelEnd>();
+    ASSERT_NE(levelEnd, nullptr);
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    prefs_.reset();
+    ThrowShoot::TotalMoney = 0;
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine_->Frame(1.0f / 60.0f);
+  }
+
+  // The shot's ray for a scope turned to `yaw` degrees.
+  std::optional<engine::RaycastHit> RayAt(float yaw) {
+    scopeObject->SetRotation(engine::Quat::Euler({0, yaw, 0}));
+    const engine::SceneObject& ray = *scope->ShootRay;
+    return engine_->GetSystem<engine::Physics>()->Raycast(ray.Position(), ray.Forward(), ThrowShoot::kRayLength);
+  }
+
+  static int ValueOf(const engine::RaycastHit& hit) {
+    int32_t v = 0;
+    EXPECT_TRUE(ThrowShoot::ZoneValue(hit.object->Name(), v)) << "hit \"" << hit.object->Name() << "\"";
+    return v;
+  }
+
+  std::filesystem::path dir_;
+  std::shared_ptr<engine::Preferences> prefs_;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::SceneObject* scopeObject = nullptr;
+  CameraScope* scope = nullptr;
+  LevelEnd* levelEnd = nullptr;
+};
+
+TEST_F(FinaleScene, StraightAheadHitsTheCentreZoneAndValuesFallOutwards) {
+  const auto centre = RayAt(0);
+  ASSERT_TRUE(centre);
+  const int top = ValueOf(*centre);
+  EXPECT_LT(centre->normal.z, -0.99f) << "the board faces the shooting spot";
+  for (float side : {-1.0f, 1.0f}) {
+    int previous = top;
+    for (float a = 0.25f; a <= CameraScope::kMaxAngle + 1e-3f; a += 0.25f) {
+      const auto hit = RayAt(side * a);
+      ASSERT_TRUE(hit) << "the board covers the whole sweep; missed at " << side * a;
+      const int value = ValueOf(*hit);
+      EXPECT_LE(value, previous) << "at " << side * a << " degrees";
+      previous = value;
+    }
+    EXPECT_LT(previous, top);
+  }
+}
+
+TEST_F(FinaleScene, RangeLiesBeyondTheSpotsAndTheScopeAtTheRunnersSpot) {
+  const engine::SceneObject* first = levelEnd->FirstPlace.Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Name(), "FirstPlace");
+  EXPECT_EQ(levelEnd->SecondPlace->Name(), "SecondPlace");
+  EXPECT_EQ(levelEnd->ThirthPlace->Name(), "ThirthPlace");
+  const engine::Vec3 spot = first->Position();
+  const engine::Vec3 at = scopeObject->Position();
+  EXPECT_NEAR(at.x, spot.x, 1e-4f);
+  EXPECT_GT(at.z, spot.z);
+  EXPECT_LT(at.z, spot.z + 3.0f);
+  const auto hit = RayAt(0);
+  ASSERT_TRUE(hit);
+  EXPECT_GT(hit->point.z, levelEnd->GetObject().Position().z + 30.0f);
+}
+
+TEST_F(FinaleScene, ScopeStandsAtTheBottomCentreOfTheFinaleView) {
+  scope->cinCamera->SetActive(false);
+  scope->cinCamera2->SetActive(true);
+  Step();
+  ASSERT_NE(scope->camera.Get(), nullptr);
+  EXPECT_EQ(scope->camera.Get(), engine::Camera::Main(*engine_));
+  const engine::Vec3 p = scope->camera->WorldToScreenPoint(scopeObject->Position());
+  const engine::Vec2 screen = scope->camera->ScreenSize();
+  EXPECT_GT(p.z, 0.0f) << "in front of the view";
+  EXPECT_NEAR(p.x, screen.x / 2, 1.0f);
+  EXPECT_GT(p.y, screen.y * 0.05f);
+  EXPECT_LT(p.y, screen.y * 0.3f);
+
+  // A finger anywhere above the scope turns it towards its side.
+  auto& input = *engine_->GetSystem<engine::Input>();
+  input.Down(0, {screen.x * 0.1f, screen.y * 0.9f});
+  Step();
+  EXPECT_LT(scopeObject->Forward().x, -0.01f);
+  input.Move(0, {screen.x * 0.9f, screen.y * 0.6f});
+  Step();
+  EXPECT_GT(scopeObject->Forward().x, 0.01f);
+}
+
+TEST_F(FinaleScene, ScopeStartsAsTheFinaleExpects) {
+  auto* lens = scopeObject->GetComponent<engine::Camera>();
+  ASSERT_NE(lens, nullptr);
+  EXPECT_FALSE(lens->Enabled());
+  EXPECT_TRUE(scopeObject->ActiveSelf());
+  const auto* pitchYaw = scopeObject->GetComponent<engine::FingerPitchYaw>();
+  ASSERT_NE(pitchYaw, nullptr);
+  EXPECT_FALSE(pitchYaw->Enabled());
+  EXPECT_EQ(pitchYaw->pitchMin, 0.0f);
+  EXPECT_EQ(pitchYaw->pitchMax, 0.0f);
+  EXPECT_EQ(pitchYaw->yawMin, -15.0f);
+  EXPECT_EQ(pitchYaw->yawMax, 15.0f);
+  EXPECT_FALSE(scopeObject->GetComponent<engine::MultiFingerUpdate>()->Enabled());
+
+  ASSERT_TRUE(scope->ShootRay);
+  EXPECT_FALSE(scope->ShootRay->ActiveSelf());
+  auto* shot = scope->ShootRay->GetComponent<ThrowShoot>();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->camera.Get(), lens);
+  EXPECT_TRUE(shot->BulletImpact);
+  int shots = 0;
+  for (const auto& o : engine_->Objects()) shots += static_cast<int>(o->GetComponents<ThrowShoot>().size());
+  EXPECT_EQ(shots, 1);
+  ASSERT_TRUE(scope->bullet);
+  EXPECT_FALSE(scope->bullet->ActiveSelf());
+  EXPECT_NE(scope->bullet->GetComponent<Bullet>(), nullptr);
+  ASSERT_TRUE(scope->quad);
+  EXPECT_FALSE(scope->quad->ActiveInHierarchy());
+  ASSERT_TRUE(scope->cinCamera);
+  ASSERT_TRUE(scope->cinCamera2);
+  EXPECT_TRUE(scope->cinCamera->ActiveSelf());
+  EXPECT_FALSE(scope->cinCamera2->ActiveSelf());
+  EXPECT_NE(scope->cinCamera->GetComponent<engine::CameraRig>(), nullptr);
+  EXPECT_NE(scope->cinCamera2->GetComponent<engine::CameraRig>(), nullptr);
+  for (const auto* ring : {&scope->circle1, &scope->circle2, &scope->circle3, &scope->circle4}) {
+    ASSERT_TRUE(*ring);
+    EXPECT_EQ((*ring)->FillAmount(), 1.0f);
+    EXPECT_NE((*ring)->fillMethod, engine::FillMethod::None);
+  }
+}
+
+// The runner reaches the finish with medals in a store that pays 1.1: the shot at the centre
+// zone pays 10 x 3 x 1.1, and the panel follows.
+TEST_F(FinaleScene, FinishPlayedToThePanelPaysTheCentreZone) {
+  ProgressStore::WriteFloat(*prefs_, ProgressStore::kIncomeMultiplier, 1.1f);
+  auto* canvas = engine_->FindObjectOfType<CanvasManager>();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_TRUE(canvas->LevelEndPanel);
+  canvas->StartGame();
+  Player* player = engine_->FindObjectOfType<Player>();
+  ASSERT_NE(player, nullptr);
+  player->MedalCounter = 3;
+  player->segmentLevel = 2;
+  engine::SceneObject* carrier = player->GetObject().Parent();
+  ASSERT_NE(carrier, nullptr);
+  carrier->SetPosition({0, carrier->Position().y, levelEnd->GetObject().Position().z - 3});
+  auto& audio = *engine_->GetSystem<engine::Audio>();
+  audio.ClearPlays();
+  for (int i = 0; i < 15 * 60 && !canvas->LevelEndPanel->ActiveSelf(); ++i) Step();
+
+  EXPECT_TRUE(canvas->LevelEndPanel->ActiveSelf());
+  EXPECT_EQ(ThrowShoot::TotalMoney, 33);
+  ASSERT_TRUE(player->ScoreText);
+  EXPECT_EQ(player->ScoreText->text, "33");
+  EXPECT_EQ(scopeObject->GetComponent<engine::Camera>()->fieldOfView, 4.0f);
+  std::vector<std::string> finale;
+  for (const auto& p : audio.Plays()) {
+    if (p.path == LevelEnd::kReadySound || p.path == LevelEnd::kCountdownSound || p.path == LevelEnd::kShootSound) {
+      finale.push_back(p.path);
+    }
+  }
+  EXPECT_EQ(finale, (std::vector<std::string>{LevelEnd::kReadySound, LevelEnd::kCountdownSound, LevelEnd::kShootSound}));
+  int designEvents = 0;
+  for (const auto& ev : engine_->GetSystem<engine::Analytics>()->Events()) {
+    designEvents += ev.operation == engine::AnalyticsOperation::DesignEvent;
+  }
+  EXPECT_EQ(designEvents, 3);
+}
+
+}  // namespace
