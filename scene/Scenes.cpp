@@ -7,6 +7,7 @@
 #include "game/racers/Gate.h"
 #include "game/racers/Player.h"
 #include "game/track/RoadManager.h"
+#include "scene/finale/FinaleBuilder.h"
 #include "scene/racers/RacersBuilder.h"
 #include "scene/sounds/SoundRecipes.h"
 #include "scene/track/TrackTemplates.h"
@@ -54,8 +55,7 @@ void BuildSampleScene(engine::Engine& engine) {
   RoadManager& roads = AddTrack(engine);
   RacersScene racers = BuildRacers(engine, roads);
   UiScene ui = BuildUi(engine, racers);
-  (void)ui;
-  // BuildFinale(engine, racers, ui);
+  BuildFinale(engine, racers, ui);
 }
 
 }  // namespace scene
