@@ -219,9 +219,9 @@ void BuildStart(Layout& ui, engine::Engine& engine, SceneObject& root, CanvasMan
 
 // Shown from the run start until the first gate: how to steer.
 void BuildRunClip(Layout& ui, SceneObject& root, CanvasManager& c) {
-  SceneObject& clip = ui.Box(root, "RunClip", {540, 555}, {780, 120}, kHudBack);
+  SceneObject& clip = ui.Box(root, "RunClip", {540, 330}, {780, 120}, kHudBack);
   clip.SetTag("RunClip");
-  ui.Label(clip, "Hint", {540, 555}, {740, 90}, "\xC2\xAB  SWIPE TO STEER  \xC2\xBB", 56, kWhite);
+  ui.Label(clip, "Hint", {540, 330}, {740, 90}, "\xC2\xAB  SWIPE TO STEER  \xC2\xBB", 56, kWhite);
   clip.SetActive(false);
   c.RunClip = &clip;
 }
@@ -286,9 +286,9 @@ void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   c.LevelEndPanel = &panel;
   SceneObject& card = ui.Box(panel, "LevelEndCard", {540, 1000}, {880, 820}, kPaper, ImageShape::Rounded, true);
   card.GetComponent<Image>()->cornerRadius = 56;
-  ui.Box(card, "StarLeft", {380, 1275}, {110, 110}, kGold, ImageShape::Circle);
-  ui.Box(card, "StarMiddle", {540, 1300}, {140, 140}, kGold, ImageShape::Circle);
-  ui.Box(card, "StarRight", {700, 1275}, {110, 110}, kGold, ImageShape::Circle);
+  ui.Medal(card, "LeftMedalIcon", {370, 1270}, 1.3f);
+  ui.Medal(card, "MiddleMedalIcon", {540, 1290}, 1.7f);
+  ui.Medal(card, "RightMedalIcon", {710, 1270}, 1.3f);
   ui.Label(card, "LevelEndTitle", {540, 1130}, {800, 100}, "LEVEL COMPLETE!", 72, kNavy);
   ui.Label(card, "LevelEndSubtitle", {540, 1030}, {800, 70}, "GREAT RUN", 50, kQuiet);
   c.NextButton = &ui.RaisedButton(card, "NextButton", {540, 790}, {600, 190}, kGreenDeep, kGreen, "NEXT", 96);
@@ -296,8 +296,6 @@ void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
 }
 
 }  // namespace
-
-UiScene BuildUi(engine::Engine& engine) { return BuildUi(engine, RacersScene{}); }
 
 UiScene BuildUi(engine::Engine& engine, const RacersScene& racers) {
   engine.CreateObject("AnalyticsInit")->AddComponent<AnalyticsInit>();

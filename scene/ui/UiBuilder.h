@@ -25,7 +25,5 @@ struct UiScene {
 
 // Builds the canvas and the analytics start-up object, and wires the main screen to the racers.
 UiScene BuildUi(engine::Engine& engine, const RacersScene& racers);
-// The same without racers to wire (the main screen's run start then moves nobody).
-UiScene BuildUi(engine::Engine& engine);
 
 }  // namespace scene
