@@ -1,0 +1,94 @@
+// The pose component: every animator state the racers use gives its own visible pose, the
+// weapon arm rises only to shoot, and a new state blends in from the pose shown before.
+
+#include "scene/racers/RacerPose.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/services/EngineServices.h"
+#include "scene/racers/RacerFigure.h"
+
+namespace {
+
+using scene::BodyPose;
+
+// The largest difference between two poses, in degrees (units of lift and crouch count x 100).
+float Distance(const BodyPose& a, const BodyPose& b) {
+  const float d[] = {(a.lift - b.lift) * 100, (a.crouch - b.crouch) * 100, a.lean - b.lean, a.stance - b.stance,
+                     a.armLPitch - b.armLPitch, a.armLRoll - b.armLRoll, a.armRPitch - b.armRPitch,
+                     a.armRRoll - b.armRRoll, a.legLPitch - b.legLPitch, a.legRPitch - b.legRPitch,
+                     a.legSpread - b.legSpread};
+  float most = 0;
+  for (float x : d) most = std::max(most, std::abs(x));
+  return most;
+}
+
+// The largest difference between two states over a second of their cycles.
+float StateDistance(const std::string& a, const std::string& b) {
+  float most = 0;
+  for (int i = 1; i <= 20; ++i) {
+    float t = 0.05f * static_cast<float>(i);
+    most = std::max(most, Distance(scene::PoseOf(a, t), scene::PoseOf(b, t)));
+  }
+  return most;
+}
+
+const std::vector<std::string> kRides = {"Biking", "Gliding", "Surf", "Board"};
+
+TEST(RacerPoses, EveryStateLooksDifferentFromStandingAndFromEachOther) {
+  const std::vector<std::string> states = {"Start", "Biking", "Gliding", "Surf", "Board", "Shoot"};
+  for (size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(states[i]);
+    EXPECT_GT(StateDistance(states[i], "Idle"), 20.0f);
+    for (size_t j = 0; j < i; ++j) EXPECT_GT(StateDistance(states[i], states[j]), 20.0f) << states[j];
+  }
+  // "Run" at the finish is the run of the start.
+  EXPECT_EQ(Distance(scene::PoseOf("Run", 0.7f), scene::PoseOf("Start", 0.7f)), 0.0f);
+  // Running and pedalling move over time.
+  EXPECT_GT(Distance(scene::PoseOf("Start", 0.1f), scene::PoseOf("Start", 0.4f)), 20.0f);
+  EXPECT_GT(Distance(scene::PoseOf("Biking", 0.1f), scene::PoseOf("Biking", 0.4f)), 10.0f);
+}
+
+TEST(RacerPoses, OnlyShootingRaisesTheWeaponArmToAim) {
+  EXPECT_NEAR(scene::PoseOf("Shoot", 1.0f).armRPitch, -90.0f, 1e-3f);
+  for (const std::string& s : {"Idle", "Start", "Biking", "Surf", "Board"}) {
+    EXPECT_GT(scene::PoseOf(s, 1.0f).armRPitch, -80.0f) << s;
+  }
+}
+
+TEST(RacerPoses, SideStanceOnlyOnBoards) {
+  for (const std::string& s : kRides) {
+    bool board = s == "Surf" || s == "Board";
+    EXPECT_EQ(std::abs(scene::PoseOf(s, 0.5f).stance) > 45.0f, board) << s;
+  }
+}
+
+TEST(RacerPoseComponent, NewStateBlendsInFromThePoseShown) {
+  engine::Engine e;
+  engine::AddEngineServices(e);
+  engine::SceneObject* racer = e.CreateObject("Player");
+  auto* animator = racer->AddComponent<engine::Animator>();
+  scene::Figure figure = scene::BuildFigure(*racer, {{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 0.8f, 0.6f, 1}, {0, 0, 0, 1}});
+  ASSERT_NE(figure.pose, nullptr);
+  for (int i = 0; i < 30; ++i) e.Frame(1.0f / 60);
+  const BodyPose standing = figure.pose->Current();
+  EXPECT_LT(Distance(standing, scene::PoseOf("Idle", 0)), 0.01f);
+
+  animator->SetTrigger("Gliding");
+  e.Frame(1.0f / 60);
+  EXPECT_LT(Distance(figure.pose->Current(), standing), 5.0f) << "no jump at the switch";
+  for (int i = 0; i < 30; ++i) e.Frame(1.0f / 60);
+  EXPECT_LT(Distance(figure.pose->Current(), scene::PoseOf("Gliding", animator->TimeInState())), 0.01f);
+  // The joints carry the pose: the body is lifted and leans forward under the wing.
+  EXPECT_GT(figure.body->LocalPosition().y, 0.3f);
+  EXPECT_GT(figure.torso->TransformDirection({0, 1, 0}).z, 0.5f) << "upper body leans forward";
+}
+
+}  // namespace
