@@ -20,7 +20,8 @@ void AnalyticsInit::LevelStart(int level) {
 }
 
 void AnalyticsInit::LevelComplete(int level) {
-  if (engine::Analytics* a = Service()) a->ProgressionEvent(engine::ProgressionStatus::Complete, LevelId(level));
+  if (engine::Analytics* a = Service())
+    a->ProgressionEvent(engine::ProgressionStatus::Complete, LevelId(level));
 }
 
 void AnalyticsInit::LevelFail(int level) {

@@ -69,7 +69,8 @@ void CanvasManager::Start() {
   SettingsControl();
   UpgradeControl();
   // 6, 7. Level and money.
-  const long long shownLevel = static_cast<long long>(ProgressStore::ReadInt(prefs, ProgressStore::kLevel)) + 1;
+  const long long shownLevel =
+      static_cast<long long>(ProgressStore::ReadInt(prefs, ProgressStore::kLevel)) + 1;
   SetText(LevelText, "LEVEL " + std::to_string(shownLevel));
   SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney)));
   // 8. Click listeners, bound to this component so a reload's old listeners never run.
@@ -121,8 +122,9 @@ void CanvasManager::StartGame() {
   // 2. The start button goes.
   SetShown(StartButton, false);
   // 3. "Start" on the runner, then the first and the second rival.
-  for (engine::Component* racer : {static_cast<engine::Component*>(runner), static_cast<engine::Component*>(first),
-                                   static_cast<engine::Component*>(second)}) {
+  for (engine::Component* racer :
+       {static_cast<engine::Component*>(runner), static_cast<engine::Component*>(first),
+        static_cast<engine::Component*>(second)}) {
     if (!racer) continue;
     if (auto* animator = racer->GetObject().GetComponentInChildren<engine::Animator>()) {
       animator->SetTrigger(kStartTrigger);
@@ -153,18 +155,20 @@ void CanvasManager::SettingsControl() {
   }
 }
 
-const CanvasManager::Upgrade CanvasManager::kIncome{ProgressStore::kIncomeLevel, ProgressStore::kIncomeMultiplier,
-                                                    &CanvasManager::IncomeMultiplierText,
-                                                    &CanvasManager::IncomePriceText};
+const CanvasManager::Upgrade CanvasManager::kIncome{
+    ProgressStore::kIncomeLevel, ProgressStore::kIncomeMultiplier, &CanvasManager::IncomeMultiplierText,
+    &CanvasManager::IncomePriceText};
 const CanvasManager::Upgrade CanvasManager::kHeadStart{ProgressStore::kHsLevel, ProgressStore::kHsMultiplier,
                                                        &CanvasManager::HeadStartMultiplierText,
                                                        &CanvasManager::HeadStartPriceText};
 
 void CanvasManager::UpgradeControl() {
   FillUpgrade(kIncome);
-  SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(GetEngine().Prefs(), ProgressStore::kTotalMoney)));
+  SetText(TotalMoneyText,
+          std::to_string(ProgressStore::ReadInt(GetEngine().Prefs(), ProgressStore::kTotalMoney)));
   FillUpgrade(kHeadStart);
-  SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(GetEngine().Prefs(), ProgressStore::kTotalMoney)));
+  SetText(TotalMoneyText,
+          std::to_string(ProgressStore::ReadInt(GetEngine().Prefs(), ProgressStore::kTotalMoney)));
 }
 
 void CanvasManager::IncomeUpgrade() { BuyUpgrade(kIncome); }
@@ -174,7 +178,8 @@ void CanvasManager::HeadStartUpgrade() { BuyUpgrade(kHeadStart); }
 void CanvasManager::FillUpgrade(const Upgrade& upgrade) {
   const engine::Preferences& prefs = GetEngine().Prefs();
   const int count = ProgressStore::ReadInt(prefs, upgrade.countKey);
-  SetText(this->*upgrade.valueText, FormatOneDecimal(ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep));
+  SetText(this->*upgrade.valueText,
+          FormatOneDecimal(ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep));
   SetText(this->*upgrade.priceText, std::to_string(PriceFor(count)));
 }
 
@@ -193,8 +198,10 @@ void CanvasManager::BuyUpgrade(const Upgrade& upgrade) {
     ProgressStore::WriteInt(prefs, upgrade.countKey, newCount);
     ProgressStore::WriteFloat(prefs, upgrade.valueKey, newValue);
   });
-  SetText(this->*upgrade.valueText, FormatOneDecimal(ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep));
-  SetText(this->*upgrade.priceText, std::to_string(PriceFor(ProgressStore::ReadInt(prefs, upgrade.countKey))));
+  SetText(this->*upgrade.valueText,
+          FormatOneDecimal(ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep));
+  SetText(this->*upgrade.priceText,
+          std::to_string(PriceFor(ProgressStore::ReadInt(prefs, upgrade.countKey))));
   SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney)));
 }
 
@@ -251,7 +258,8 @@ void CanvasManager::NextScene() {
   if (engine::Analytics* analytics = e.GetSystem<engine::Analytics>()) {
     AnalyticsInit::ReportLevelComplete(*analytics, level);
   }
-  const int money = SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney), ThrowShoot::TotalMoney);
+  const int money =
+      SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney), ThrowShoot::TotalMoney);
   // Payout and level advance are kept together, so a crash can never bank without advancing.
   ProgressStore::WriteTogether(prefs, [&] {
     ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money);

@@ -143,8 +143,9 @@ void SlidersIcon(Layout& ui, SceneObject& parent, Vec2 c) {
 
 // One shop card: caption, the value the next purchase brings, and its price on a green pill.
 engine::Button& UpgradeCard(Layout& ui, SceneObject& parent, const std::string& name, Vec2 c,
-                            const std::string& caption, engine::Ref<Text>& valueText, const std::string& valueName,
-                            engine::Ref<Text>& priceText, const std::string& priceName) {
+                            const std::string& caption, engine::Ref<Text>& valueText,
+                            const std::string& valueName, engine::Ref<Text>& priceText,
+                            const std::string& priceName) {
   SceneObject& card = ui.Box(parent, name, c, {470, 330}, kCardEdge, ImageShape::Rounded, true);
   card.GetComponent<Image>()->cornerRadius = 44;
   SceneObject& face = ui.Box(card, "Face", c, {450, 310}, kCardFace);
@@ -158,8 +159,9 @@ engine::Button& UpgradeCard(Layout& ui, SceneObject& parent, const std::string& 
 }
 
 // An on/off switch pair at one spot: only one of the two shows at a time.
-void SwitchPair(Layout& ui, SceneObject& panel, Vec2 c, const std::string& onName, engine::Ref<engine::Button>& on,
-                const std::string& offName, engine::Ref<engine::Button>& off) {
+void SwitchPair(Layout& ui, SceneObject& panel, Vec2 c, const std::string& onName,
+                engine::Ref<engine::Button>& on, const std::string& offName,
+                engine::Ref<engine::Button>& off) {
   const Vec2 size{280, 140};
   SceneObject& onObject = ui.Box(panel, onName, c, size, kGreen, ImageShape::Rounded, true);
   ui.Label(onObject, "State", c + Vec2{-60, 0}, {130, 80}, "ON", 58, kNavy);
@@ -191,12 +193,12 @@ void BuildGamePanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   ui.Label(banner, "Title", {540, 1445}, {760, 160}, "RUNNER", 150, kYellow);
   ui.Label(banner, "Tagline", {540, 1335}, {760, 64}, "RIDE \xC2\xB7 COLLECT \xC2\xB7 AIM", 46, kWhite);
 
-  c.HeadStartUpgradeButton = &UpgradeCard(ui, panel, "HeadStartUpgradeButton", {290, 235}, "HEAD START",
-                                          c.HeadStartMultiplierText, "HeadStartMultiplierText",
-                                          c.HeadStartPriceText, "HeadStartPriceText");
-  c.IncomeUpgradeButton = &UpgradeCard(ui, panel, "IncomeUpgradeButton", {790, 235}, "INCOME",
-                                       c.IncomeMultiplierText, "IncomeMultiplierText", c.IncomePriceText,
-                                       "IncomePriceText");
+  c.HeadStartUpgradeButton =
+      &UpgradeCard(ui, panel, "HeadStartUpgradeButton", {290, 235}, "HEAD START", c.HeadStartMultiplierText,
+                   "HeadStartMultiplierText", c.HeadStartPriceText, "HeadStartPriceText");
+  c.IncomeUpgradeButton =
+      &UpgradeCard(ui, panel, "IncomeUpgradeButton", {790, 235}, "INCOME", c.IncomeMultiplierText,
+                   "IncomeMultiplierText", c.IncomePriceText, "IncomePriceText");
 }
 
 void BuildStart(Layout& ui, engine::Engine& engine, SceneObject& root, CanvasManager& c) {
@@ -264,7 +266,8 @@ void BuildFinaleLabels(Layout& ui, SceneObject& root, CanvasManager& c) {
 void BuildSettingsPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   SceneObject& panel = ui.Box(root, "SettingsPanel", kCentre, kFullScreen, kDim, ImageShape::Rectangle, true);
   c.SettingsPanel = &panel;
-  SceneObject& card = ui.Box(panel, "SettingsCard", {540, 1000}, {880, 940}, kPaper, ImageShape::Rounded, true);
+  SceneObject& card =
+      ui.Box(panel, "SettingsCard", {540, 1000}, {880, 940}, kPaper, ImageShape::Rounded, true);
   card.GetComponent<Image>()->cornerRadius = 56;
   ui.Label(card, "SettingsTitle", {470, 1385}, {560, 110}, "SETTINGS", 84, kNavy);
   SceneObject& close =
@@ -273,7 +276,8 @@ void BuildSettingsPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   c.CloseSettingsPanelButton = close.AddComponent<engine::Button>();
 
   ui.Label(card, "SoundLabel", {330, 1130}, {380, 90}, "SOUND", 64, kNavy);
-  SwitchPair(ui, card, {720, 1130}, "OpenSoundButton", c.OpenSoundButton, "CloseSoundButton", c.CloseSoundButton);
+  SwitchPair(ui, card, {720, 1130}, "OpenSoundButton", c.OpenSoundButton, "CloseSoundButton",
+             c.CloseSoundButton);
   ui.Label(card, "HapticLabel", {330, 900}, {380, 90}, "HAPTICS", 64, kNavy);
   SwitchPair(ui, card, {720, 900}, "OpenHapticButton", c.OpenHapticButton, "CloseHapticButton",
              c.CloseHapticButton);
@@ -284,7 +288,8 @@ void BuildSettingsPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
 void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   SceneObject& panel = ui.Box(root, "LevelEndPanel", kCentre, kFullScreen, kDim, ImageShape::Rectangle, true);
   c.LevelEndPanel = &panel;
-  SceneObject& card = ui.Box(panel, "LevelEndCard", {540, 1000}, {880, 820}, kPaper, ImageShape::Rounded, true);
+  SceneObject& card =
+      ui.Box(panel, "LevelEndCard", {540, 1000}, {880, 820}, kPaper, ImageShape::Rounded, true);
   card.GetComponent<Image>()->cornerRadius = 56;
   ui.Medal(card, "LeftMedalIcon", {370, 1270}, 1.3f);
   ui.Medal(card, "MiddleMedalIcon", {540, 1290}, 1.7f);

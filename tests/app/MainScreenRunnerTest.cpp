@@ -22,7 +22,8 @@ class MainScreenRunnerTest : public testsupport::RunnerFolderTest {
     const fs::path dump = dir_ / ("dump" + std::to_string(runs_) + ".json");
     const fs::path file = dir_ / ("script" + std::to_string(runs_++) + ".txt");
     std::ofstream(file) << script << "\ndump " << dump.string() << "\n";
-    testsupport::Result r = testsupport::RunRunner("--headless --seed 3 " + Prefs() + " --script " + file.string());
+    testsupport::Result r =
+        testsupport::RunRunner("--headless --seed 3 " + Prefs() + " --script " + file.string());
     EXPECT_EQ(r.code, 0) << r.output;
     std::ifstream in(dump);
     if (!in) return json::object();
@@ -70,8 +71,9 @@ TEST_F(MainScreenRunnerTest, FirstLaunchShowsLevelOneNoMoneyAndTheOpeningShop) {
 }
 
 TEST_F(MainScreenRunnerTest, SwitchesStayOffAcrossLaunches) {
-  json d = Play("press OpenSettingsPanelButton\npress OpenSoundButton\npress OpenHapticButton\n"
-                "press CloseSettingsPanelButton");
+  json d = Play(
+      "press OpenSettingsPanelButton\npress OpenSoundButton\npress OpenHapticButton\n"
+      "press CloseSettingsPanelButton");
   EXPECT_EQ(Pref(d, "Sound"), 1);
   EXPECT_EQ(Pref(d, "Haptic"), 1);
   json next = Play("wait 0.1");

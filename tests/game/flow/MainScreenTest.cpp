@@ -19,10 +19,10 @@ TEST_F(MainScreenTest, FreshInstallationWritesTheFirstPlayKeysAndFillsTheScreen)
   Load();
   CanvasManager& c = Canvas();
   EXPECT_EQ(StoreContents(), (std::map<std::string, Stored>{{"FirstPlay", Int(1)},
-                                                           {"Haptic", Int(0)},
-                                                           {"HsMultiplier", Float(0.0f)},
-                                                           {"IncomeMultiplier", Float(1.0f)},
-                                                           {"Sound", Int(0)}}));
+                                                            {"Haptic", Int(0)},
+                                                            {"HsMultiplier", Float(0.0f)},
+                                                            {"IncomeMultiplier", Float(1.0f)},
+                                                            {"Sound", Int(0)}}));
   EXPECT_EQ(c.LevelText->text, "LEVEL 1");
   EXPECT_EQ(c.TotalMoneyText->text, "0");
   EXPECT_EQ(c.VersionText->text, "v " + engine::Application::Version());
@@ -128,10 +128,11 @@ TEST_P(SwitchTest, TurningOffPersistsAcrossAReloadAndTurningOnRestores) {
   EXPECT_TRUE(Shown(ButtonNamed(p.press).GetObject()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Switches, SwitchTest,
-                         ::testing::Values(SwitchCase{"Sound", "Sound", "OpenSoundButton", "CloseSoundButton"},
-                                           SwitchCase{"Haptics", "Haptic", "OpenHapticButton", "CloseHapticButton"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SwitchTest,
+    ::testing::Values(SwitchCase{"Sound", "Sound", "OpenSoundButton", "CloseSoundButton"},
+                      SwitchCase{"Haptics", "Haptic", "OpenHapticButton", "CloseHapticButton"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainScreenTest, AnyNonZeroSwitchValueStartsOffAndIsWrittenBackAsOne) {
   Prefs().SetInt("Sound", 7);
@@ -149,7 +150,8 @@ TEST_F(MainScreenTest, SettingsPanelHidesTheMainButtonsAndTheirPressesDoNothing)
   CanvasManager& c = Canvas();
   Tap(c.OpenSettingsPanelButton);
   EXPECT_TRUE(Shown(c.SettingsPanel));
-  for (auto* b : {&c.HeadStartUpgradeButton, &c.IncomeUpgradeButton, &c.OpenSettingsPanelButton, &c.StartButton}) {
+  for (auto* b :
+       {&c.HeadStartUpgradeButton, &c.IncomeUpgradeButton, &c.OpenSettingsPanelButton, &c.StartButton}) {
     EXPECT_FALSE(Shown(*b)) << (*b)->GetObject().Name();
   }
   // Where the hidden buttons were, the panel's backdrop takes the finger.
@@ -160,7 +162,8 @@ TEST_F(MainScreenTest, SettingsPanelHidesTheMainButtonsAndTheirPressesDoNothing)
 
   Tap(c.CloseSettingsPanelButton);
   EXPECT_FALSE(Shown(c.SettingsPanel));
-  for (auto* b : {&c.HeadStartUpgradeButton, &c.IncomeUpgradeButton, &c.OpenSettingsPanelButton, &c.StartButton}) {
+  for (auto* b :
+       {&c.HeadStartUpgradeButton, &c.IncomeUpgradeButton, &c.OpenSettingsPanelButton, &c.StartButton}) {
     EXPECT_TRUE(Shown(*b)) << (*b)->GetObject().Name();
   }
 }

@@ -18,13 +18,17 @@ using engine::ProgressionStatus;
 
 // One report as a line of text, so a whole sequence compares at once.
 std::string Line(const engine::AnalyticsEvent& e) {
-  std::string s = engine::AnalyticsSdkName(e.sdk) + std::string(" ") + engine::AnalyticsOperationName(e.operation);
+  std::string s =
+      engine::AnalyticsSdkName(e.sdk) + std::string(" ") + engine::AnalyticsOperationName(e.operation);
   switch (e.operation) {
-    case AnalyticsOperation::Initialise: break;
+    case AnalyticsOperation::Initialise:
+      break;
     case AnalyticsOperation::ProgressionEvent:
       s += std::string(" ") + engine::ProgressionStatusName(e.status) + " " + e.id;
       break;
-    case AnalyticsOperation::DesignEvent: s += " " + e.id + " " + std::to_string(e.value); break;
+    case AnalyticsOperation::DesignEvent:
+      s += " " + e.id + " " + std::to_string(e.value);
+      break;
     case AnalyticsOperation::LevelStarted:
     case AnalyticsOperation::LevelCompleted:
       s += " " + std::to_string(e.level) + (e.parameters.empty() ? "" : " with parameters");
@@ -79,7 +83,8 @@ TEST_P(PayoutTest, NextBanksThePayoutAndRaisesTheLevel) {
   EXPECT_EQ(Canvas().LevelText->text, p.levelText);
   EXPECT_EQ(Canvas().TotalMoneyText->text, std::to_string(p.moneyAfter));
   ASSERT_GE(Lines().size(), 2u);
-  EXPECT_EQ(Lines()[0], "analytics progressionEvent complete " + AnalyticsInit::LevelId(int64_t{p.level} + 1));
+  EXPECT_EQ(Lines()[0],
+            "analytics progressionEvent complete " + AnalyticsInit::LevelId(int64_t{p.level} + 1));
   EXPECT_EQ(Lines()[1], "publisher levelCompleted " + std::to_string(p.level));
 }
 
@@ -143,9 +148,9 @@ TEST_F(NextLevelTest, ReportsOfTwoLevelsInOrder) {
 TEST_F(NextLevelTest, SixDigitLevelIdsKeepEveryDigit) {
   Prefs().SetInt("Level", 123455);
   Load();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"analytics initialise",
-                                               "analytics progressionEvent start Level123456",
-                                               "publisher levelStarted 123455"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"analytics initialise", "analytics progressionEvent start Level123456",
+                                      "publisher levelStarted 123455"}));
 }
 
 TEST_F(NextLevelTest, AnalyticsInitOperationsUseTheLevelAsGiven) {
@@ -162,14 +167,17 @@ TEST_F(NextLevelTest, AnalyticsInitOperationsUseTheLevelAsGiven) {
 
 TEST(LevelIds, PadToFiveDigitsAndKeepLongerNumbers) {
   const std::pair<int64_t, const char*> cases[] = {
-      {0, "00000"},           {1, "00001"},           {42, "00042"},          {99999, "99999"},
-      {100000, "100000"},     {2147483648, "2147483648"}, {-3, "-00003"},     {-123456, "-123456"},
+      {0, "00000"},     {1, "00001"},         {42, "00042"},
+      {99999, "99999"}, {100000, "100000"},   {2147483648, "2147483648"},
+      {-3, "-00003"},   {-123456, "-123456"},
   };
   for (auto [n, digits] : cases) EXPECT_EQ(AnalyticsInit::D5(n), digits) << n;
   EXPECT_EQ(AnalyticsInit::LevelId(1), "Level00001");
-  EXPECT_EQ(AnalyticsInit::DesignEventId(1, AnalyticsInit::kMedalCountSuffix), "LevelComplete:00001:MedalCount");
+  EXPECT_EQ(AnalyticsInit::DesignEventId(1, AnalyticsInit::kMedalCountSuffix),
+            "LevelComplete:00001:MedalCount");
   EXPECT_EQ(AnalyticsInit::DesignEventId(123456, AnalyticsInit::kAimSuffix), "LevelComplete:123456:Aim");
-  EXPECT_EQ(AnalyticsInit::DesignEventId(12, AnalyticsInit::kUpgradeLvlSuffix), "LevelComplete:00012:UpgradeLvl");
+  EXPECT_EQ(AnalyticsInit::DesignEventId(12, AnalyticsInit::kUpgradeLvlSuffix),
+            "LevelComplete:00012:UpgradeLvl");
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST_F(FlowFixture, TenIncomePurchasesKeepTheSinglePrecisionSum) {
   EXPECT_EQ(stored, sum);
   EXPECT_GT(stored, 2.0f);
   EXPECT_EQ(Prefs().GetInt("IncomeLevel"), 10);
-  EXPECT_EQ(Prefs().GetInt("TotalMoney"), 100000 - (150 + 240 + 380 + 600 + 950 + 1500 + 2500 + 4000 + 6400 + 9000));
+  EXPECT_EQ(Prefs().GetInt("TotalMoney"),
+            100000 - (150 + 240 + 380 + 600 + 950 + 1500 + 2500 + 4000 + 6400 + 9000));
   EXPECT_EQ(Canvas().IncomeMultiplierText->text, "2.1");
   // A reload shows the same texts from the store.
   Load();
@@ -124,10 +125,10 @@ TEST(FormatOneDecimal, RoundsTheExactFloatHalfAwayFromZero) {
   const Case cases[] = {
       {0.0f, "0.0"},
       {1.1f, "1.1"},
-      {0.25f, "0.3"},         // exactly half: away from zero
+      {0.25f, "0.3"},  // exactly half: away from zero
       {-0.25f, "-0.3"},
-      {0.35f, "0.3"},         // stored just below 0.35
-      {0.05f, "0.1"},         // stored just above 0.05
+      {0.35f, "0.3"},  // stored just below 0.35
+      {0.05f, "0.1"},  // stored just above 0.05
       {1.0f + 0.1f, "1.1"},
       {2.0000002f, "2.0"},
       {9.96f, "10.0"},
@@ -140,8 +141,8 @@ TEST(FormatOneDecimal, RoundsTheExactFloatHalfAwayFromZero) {
 }
 
 TEST(PriceIndex, ClampsToTheList) {
-  const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {8, 8}, {9, 9}, {10, 9}, {kIntMax, 9}, {-1, 0},
-                                       {std::numeric_limits<int>::min(), 0}};
+  const std::pair<int, int> cases[] = {{0, 0},  {1, 1},       {8, 8},  {9, 9},
+                                       {10, 9}, {kIntMax, 9}, {-1, 0}, {std::numeric_limits<int>::min(), 0}};
   for (auto [count, index] : cases) EXPECT_EQ(CanvasManager::PriceIndex(count), index) << count;
 }
 

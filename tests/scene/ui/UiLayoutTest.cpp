@@ -56,12 +56,12 @@ Box RectOf(const SceneObject& o) {
 
 // Advance widths of the canvas font (bold sans), in thousandths of the font size, for the
 // printable ASCII range; the few Latin-1 signs the canvas uses follow.
-constexpr int kAdvance[95] = {
-    300, 392, 448, 720, 598, 861, 750, 264, 393, 393, 450, 720, 327, 357, 327, 314, 598, 598, 598,
-    598, 598, 598, 598, 598, 598, 598, 344, 344, 720, 720, 720, 499, 860, 665, 655, 631, 714, 587,
-    587, 706, 719, 320, 320, 666, 548, 855, 719, 731, 630, 731, 662, 619, 586, 698, 665, 948, 663,
-    623, 623, 393, 314, 393, 720, 430, 430, 580, 615, 510, 615, 583, 374, 615, 612, 295, 295, 572,
-    295, 896, 612, 591, 615, 615, 424, 512, 411, 612, 560, 794, 555, 560, 500, 612, 314, 612, 720};
+constexpr int kAdvance[95] = {300, 392, 448, 720, 598, 861, 750, 264, 393, 393, 450, 720, 327, 357, 327, 314,
+                              598, 598, 598, 598, 598, 598, 598, 598, 598, 598, 344, 344, 720, 720, 720, 499,
+                              860, 665, 655, 631, 714, 587, 587, 706, 719, 320, 320, 666, 548, 855, 719, 731,
+                              630, 731, 662, 619, 586, 698, 665, 948, 663, 623, 623, 393, 314, 393, 720, 430,
+                              430, 580, 615, 510, 615, 583, 374, 615, 612, 295, 295, 572, 295, 896, 612, 591,
+                              615, 615, 424, 512, 411, 612, 560, 794, 555, 560, 500, 612, 314, 612, 720};
 constexpr float kCapHeight = 0.63f;  // of the font size
 
 float TextWidth(const std::string& utf8, float fontSize) {
@@ -123,20 +123,24 @@ bool ShapeCovers(const SceneObject& o, const engine::Image& image, Vec2 p) {
   const float dx = std::fabs(p.x - c.x), dy = std::fabs(p.y - c.y);
   if (dx > h.x || dy > h.y) return false;
   switch (image.shape) {
-    case engine::ImageShape::Rectangle: return true;
+    case engine::ImageShape::Rectangle:
+      return true;
     case engine::ImageShape::Rounded: {
       const float radius = std::min(image.cornerRadius * std::fabs(o.LossyScale().x), std::min(h.x, h.y));
       const float qx = std::max(dx - (h.x - radius), 0.0f), qy = std::max(dy - (h.y - radius), 0.0f);
       return qx * qx + qy * qy <= radius * radius;
     }
     case engine::ImageShape::Circle:
-    case engine::ImageShape::Ring: return dx * dx + dy * dy <= std::min(h.x, h.y) * std::min(h.x, h.y);
+    case engine::ImageShape::Ring:
+      return dx * dx + dy * dy <= std::min(h.x, h.y) * std::min(h.x, h.y);
   }
   return false;
 }
 
 float Channel(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-float Luminance(engine::Color c) { return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b); }
+float Luminance(engine::Color c) {
+  return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
+}
 float Contrast(engine::Color a, engine::Color b) {
   float la = Luminance(a), lb = Luminance(b);
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
@@ -163,7 +167,9 @@ class References : public engine::FieldVisitor {
   void Field(std::string_view, const std::vector<std::string>&) override {}
   void Field(std::string_view, const std::vector<std::vector<int>>&) override {}
   void Field(std::string_view name, const SceneObject* o) override { objects[std::string(name)] = o; }
-  void Field(std::string_view name, const engine::Component* c) override { components[std::string(name)] = c; }
+  void Field(std::string_view name, const engine::Component* c) override {
+    components[std::string(name)] = c;
+  }
   void Field(std::string_view, const std::vector<const SceneObject*>&) override {}
   void Field(std::string_view, const std::vector<const engine::Component*>&) override {}
   void Field(std::string_view, const engine::Template*) override {}
@@ -174,7 +180,8 @@ class UiLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("ui_" + std::to_string(getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("ui_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
     engine_ = std::make_unique<engine::Engine>();
@@ -255,8 +262,9 @@ TEST_F(UiLayoutTest, EveryReferenceIsSetAndNamedAfterItsField) {
 
 TEST_F(UiLayoutTest, StartsOnTheMainScreenWithTheRunAndFinaleHidden) {
   CanvasManager& c = *canvas_;
-  for (SceneObject* o : {c.LevelEndPanel.Get(), c.SettingsPanel.Get(), c.MedalCounterObj.Get(), c.RunClip.Get(),
-                         &c.x->GetObject(), &c.Target->GetObject(), c.ScopeBG.Get(), c.MoneyBG.Get()}) {
+  for (SceneObject* o :
+       {c.LevelEndPanel.Get(), c.SettingsPanel.Get(), c.MedalCounterObj.Get(), c.RunClip.Get(),
+        &c.x->GetObject(), &c.Target->GetObject(), c.ScopeBG.Get(), c.MoneyBG.Get()}) {
     EXPECT_FALSE(o->ActiveInHierarchy()) << o->Name();
   }
   EXPECT_EQ(c.MedalCounterText->text, "0");
@@ -270,7 +278,8 @@ TEST_F(UiLayoutTest, StartsOnTheMainScreenWithTheRunAndFinaleHidden) {
   EXPECT_FALSE(IsAncestor(*c.GamePanel, c.LevelText->GetObject()));
   EXPECT_FALSE(IsAncestor(*c.GamePanel, c.TotalMoneyText->GetObject()));
   EXPECT_TRUE(IsAncestor(*c.LevelEndPanel, c.NextButton->GetObject()));
-  for (auto* b : {&c.StartButton, &c.IncomeUpgradeButton, &c.HeadStartUpgradeButton, &c.OpenSettingsPanelButton}) {
+  for (auto* b :
+       {&c.StartButton, &c.IncomeUpgradeButton, &c.HeadStartUpgradeButton, &c.OpenSettingsPanelButton}) {
     EXPECT_TRUE((*b)->GetObject().ActiveInHierarchy()) << (*b)->GetObject().Name();
   }
 }
@@ -294,7 +303,8 @@ class ScreenTest : public UiLayoutTest, public ::testing::WithParamInterface<Lay
     Enter(GetParam().state);
   }
   Box VisibleArea() const {
-    engine::CanvasScaler s(Vec2{static_cast<float>(GetParam().shape.width), static_cast<float>(GetParam().shape.height)});
+    engine::CanvasScaler s(
+        Vec2{static_cast<float>(GetParam().shape.width), static_cast<float>(GetParam().shape.height)});
     return {s.VisibleMin(), s.VisibleMax()};
   }
 };
@@ -393,7 +403,8 @@ TEST_P(ScreenTest, TextsContrastWithWhatLiesBehindThem) {
       if (!covers) continue;
       for (engine::Color& c : under) c = Over(image->color, c);
     }
-    const float worst = std::min(Contrast(Over(t->color, under[0]), under[0]), Contrast(Over(t->color, under[1]), under[1]));
+    const float worst =
+        std::min(Contrast(Over(t->color, under[0]), under[0]), Contrast(Over(t->color, under[1]), under[1]));
     EXPECT_GE(worst, 4.5f) << order[i]->Name() << " \"" << t->text << "\"";
   }
 }
@@ -407,8 +418,7 @@ std::vector<LayoutCase> AllCases() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(States, ScreenTest, ::testing::ValuesIn(AllCases()), [](const auto& info) {
-  return info.param.state + "_" + info.param.shape.name;
-});
+INSTANTIATE_TEST_SUITE_P(States, ScreenTest, ::testing::ValuesIn(AllCases()),
+                         [](const auto& info) { return info.param.state + "_" + info.param.shape.name; });
 
 }  // namespace
