@@ -6,6 +6,9 @@
 
 #include "app/ScriptInput.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/io/Files.h"
+#include "engine/io/TextCodec.h"
 #include "engine/debug/StateDump.h"
 
 void HeadlessDriver::RunFrames(long frames) {
@@ -21,10 +24,12 @@ void HeadlessDriver::RunFor(double seconds) {
 
 bool HeadlessDriver::WriteDump(const std::string& path) {
   try {
-    engine::StateDump::Write(engine_, path);
+    // The folder must exist, and a failed write leaves nothing behind (like --screenshot).
+    std::string text = engine::StateDump::ToJson(engine_) + "\n";
+    engine::Files::WriteAtomically(path, text, engine::Files::MissingFolder::Refuse);
     return true;
   } catch (const std::exception& e) {
-    err_ << "runner: cannot write the dump " << path << ": " << e.what() << "\n";
+    err_ << "runner: cannot write the dump " << e.what() << "\n";
     return false;
   }
 }
@@ -39,7 +44,8 @@ int HeadlessDriver::RunCommand(const ScriptCommand& cmd) {
       if (cmd.text.empty()) {
         input.Down(cmd.x, cmd.y);
       } else if (auto error = input.CheckPressable(cmd.text)) {
-        err_ << "runner: script line " << cmd.line << ": down " << cmd.text << ": " << *error << "\n";
+        err_ << "runner: script line " << cmd.line << ": down " << engine::TextCodec::Quote(cmd.text) << ": " << *error
+             << "\n";
         return 2;
       } else {
         input.PressDown(cmd.text);
@@ -53,7 +59,8 @@ int HeadlessDriver::RunCommand(const ScriptCommand& cmd) {
       break;
     case K::Press:
       if (auto error = input.CheckPressable(cmd.text)) {
-        err_ << "runner: script line " << cmd.line << ": press " << cmd.text << ": " << *error << "\n";
+        err_ << "runner: script line " << cmd.line << ": press " << engine::TextCodec::Quote(cmd.text) << ": "
+             << *error << "\n";
         return 2;
       }
       input.PressDown(cmd.text);
@@ -76,6 +83,6 @@ int HeadlessDriver::Run(const std::vector<ScriptCommand>& script, double seconds
   if (!dumpPath.empty() && !WriteDump(dumpPath)) return 1;
   auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   out_ << "runner: " << frames_ << " frames, " << engine_.Time() << " s game time, " << wall
-       << " ms wall time\n";
+       << " ms wall time, seed " << engine::Random::Seed() << "\n";
   return 0;
 }

@@ -16,7 +16,8 @@ class HeadlessDriver {
 
   HeadlessDriver(engine::Engine& engine, std::ostream& out, std::ostream& err)
       : engine_(engine), out_(out), err_(err) {}
-  // Runs the first frame, then the script, then `seconds` more game time; writes the dump.
+  // Runs the first frame, then the script, then `seconds` more game time; writes the dump. The
+  // closing line ends with the shared generator's seed, so the run can be replayed with --seed.
   // Returns the exit code: 0 done, 2 a script command failed, 1 a dump could not be written.
   int Run(const std::vector<ScriptCommand>& script, double seconds, const std::string& dumpPath);
   // Runs frames covering `seconds` of game time.

@@ -3,22 +3,38 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
-namespace {
-bool ParseDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
+#include "engine/io/TextCodec.h"
+
+bool ParsePlainDecimal(const std::string& text, double& out) {
+  size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
   errno = 0;
-  out = std::strtod(s.c_str(), &end);
-  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
+  out = std::strtod(text.c_str(), nullptr);
+  return errno == 0 && std::isfinite(out);
 }
 
+namespace {
+bool ParseDouble(const std::string& s, double& out) { return ParsePlainDecimal(s, out); }
+
+// Digits only, at most `max`.
 bool ParseUnsigned(const std::string& s, unsigned long long max, unsigned long long& out) {
-  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-  char* end = nullptr;
+  if (s.empty() || s.size() > 20 || s.find_first_not_of("0123456789") != std::string::npos) return false;
   errno = 0;
-  out = std::strtoull(s.c_str(), &end, 10);
-  return errno == 0 && end == s.c_str() + s.size() && out <= max;
+  out = std::strtoull(s.c_str(), nullptr, 10);
+  return errno == 0 && out <= max;
 }
 }  // namespace
 
@@ -27,10 +43,13 @@ const char* UsageText() {
          "       runner [--prefs PATH] prefs list | get KEY | set KEY VALUE int|float\n"
          "options:\n"
          "  --headless         run without a window, audio device or GPU\n"
-         "  --seed N           seed the shared random generator (0 to 4294967295)\n"
+         "  --seed N           seed the shared random generator (0 to 4294967295); without it a\n"
+         "                     seed is drawn from the system and shown in the dump and the last line\n"
          "  --prefs PATH       preferences database (default: in the user data folder)\n"
-         "  --seconds S        run S seconds of game time, then stop (headless, window, screenshot)\n"
-         "  --script FILE      play a script of inputs (headless or screenshot)\n"
+         "  --seconds S        run S seconds of game time, then stop (headless, window, screenshot);\n"
+         "                     S is a plain decimal from 0 to 1000000\n"
+         "  --script FILE      play a script of inputs (headless or screenshot); its waits and frames\n"
+         "                     together cover at most 1000000 s of game time\n"
          "  --dump FILE        write a JSON state dump at the end\n"
          "  --screenshot FILE  render offscreen and write a PNG at the end\n"
          "  --measure-frames N render N frames and print frame-time figures\n"
@@ -67,7 +86,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       out.prefsPath = v;
     } else if (a == "--seconds") {
       double d;
-      if (!value(v) || !ParseDouble(v, d) || d < 0) return "--seconds needs a number of seconds >= 0";
+      if (!value(v) || !ParseDouble(v, d) || d < 0 || d > kMaxGameSeconds) {
+        return "--seconds needs a plain decimal number of seconds from 0 to 1000000";
+      }
       out.seconds = d;
     } else if (a == "--script") {
       if (!value(v) || v.empty()) return "--script needs a file";
@@ -97,7 +118,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (!value(v) || !ParseUnsigned(v, 1000, n) || n == 0) return "--fps needs a frame rate from 1 to 1000";
       out.fps = static_cast<int>(n);
     } else {
-      return "unknown option '" + a + "'";
+      return "unknown option " + engine::TextCodec::Quote(a);
     }
   }
   // A script's inputs and the autopilot's, or the level player's, would fight over finger 0.

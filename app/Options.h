@@ -23,6 +23,13 @@ struct Options {
   bool prefsCommand = false;
 };
 
+// Longest game time one run may cover: --seconds, and a script's waits and frames together.
+constexpr double kMaxGameSeconds = 1000000.0;
+
+// A plain decimal: an optional '-', digits, and an optional '.' with digits ("12", "-0.5", "3.").
+// Nothing else: no spaces, '+', exponents, hex, "inf" or "nan".
+bool ParsePlainDecimal(const std::string& text, double& out);
+
 // Parses argv; returns an error message on bad input.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
 const char* UsageText();

@@ -6,13 +6,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Options.h"
+#include "engine/io/Files.h"
+#include "engine/io/TextCodec.h"
+
 namespace {
-bool ToNumber(const std::string& s, double& out) {
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
-}
+using engine::TextCodec;
+
+// Script numbers are plain decimals, like the command line's.
+bool ToNumber(const std::string& s, double& out) { return ParsePlainDecimal(s, out); }
+
+// Frames of the headless driver's fixed 1/60 s step in the longest run allowed.
+constexpr double kMaxFrames = kMaxGameSeconds * 60.0;
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -42,8 +47,10 @@ std::optional<std::string> ParseLine(const std::string& line, ScriptCommand& cmd
   double a = 0, b = 0;
   if (op == "wait" || op == "frames") {
     if (auto e = argc(1)) return e;
-    if (!ToNumber(w[1], a) || a < 0) return "'" + op + "' needs a number >= 0, not '" + w[1] + "'";
-    if (op == "frames" && a != std::floor(a)) return "'frames' needs a whole number, not '" + w[1] + "'";
+    if (!ToNumber(w[1], a) || a < 0) return "'" + op + "' needs a plain decimal number >= 0, not " + TextCodec::Quote(w[1]);
+    if (op == "frames" && a != std::floor(a)) return "'frames' needs a whole number, not " + TextCodec::Quote(w[1]);
+    if (op == "wait" && a > kMaxGameSeconds) return "'wait' takes at most 1000000 seconds, not " + TextCodec::Quote(w[1]);
+    if (op == "frames" && a > kMaxFrames) return "'frames' takes at most 60000000 frames, not " + TextCodec::Quote(w[1]);
     cmd.kind = op == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::Frames;
     cmd.number = a;
   } else if (op == "press") {
@@ -68,7 +75,7 @@ std::optional<std::string> ParseLine(const std::string& line, ScriptCommand& cmd
     cmd.kind = ScriptCommand::Kind::Dump;
     cmd.text = w[1];
   } else {
-    return "unknown command '" + op + "'";
+    return "unknown command " + TextCodec::Quote(op);
   }
   return std::nullopt;
 }
@@ -96,13 +103,14 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
 }
 
 ScriptParseResult LoadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  try {
+    // A folder or anything unreadable is an error, never an empty script.
+    text = engine::Files::ReadBytes(path);
+  } catch (const engine::FileError& e) {
     ScriptParseResult r;
-    r.error = path + ": cannot read the script";
+    r.error = path + ": cannot read the script: " + e.Cause();
     return r;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path);
+  return ParseScript(text, path);
 }

@@ -1,9 +1,11 @@
 // runner: the game. Windowed when a display is there, headless on request or without one.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/io/Preferences.h"
 #include "engine/core/Random.h"
+#include "engine/io/TextCodec.h"
 #include "scene/Scenes.h"
 
 namespace {
@@ -33,6 +36,50 @@ std::shared_ptr<engine::Preferences> OpenPrefs(const Options& options) {
     std::cerr << "runner: " << e.what() << "\n";
     return nullptr;
   }
+}
+
+// Game time a script covers: its waits and frames, and the frames its touches run.
+double ScriptSeconds(const std::vector<ScriptCommand>& script) {
+  double frames = 0;
+  double seconds = 0;
+  for (const ScriptCommand& cmd : script) {
+    using K = ScriptCommand::Kind;
+    if (cmd.kind == K::Wait) seconds += cmd.number;
+    if (cmd.kind == K::Frames) frames += cmd.number;
+    if (cmd.kind == K::Press) frames += 2;
+    if (cmd.kind == K::Down || cmd.kind == K::Move || cmd.kind == K::Up) frames += 1;
+  }
+  return seconds + frames * HeadlessDriver::kFrameTime;
+}
+
+// An output file's folder must exist: nothing makes it, and a run must not end in a failed write.
+std::optional<std::string> CheckOutputFolder(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) return std::nullopt;
+  std::error_code error;
+  if (std::filesystem::is_directory(folder, error)) return std::nullopt;
+  return "the folder " + engine::TextCodec::Quote(folder.string()) + " of " + engine::TextCodec::Quote(path) +
+         " does not exist";
+}
+
+// Refuses, before anything runs, outputs whose folder is missing (exit 1, as a failed write)
+// and runs longer than the game time allowed (a usage error, exit 2).
+std::optional<std::pair<int, std::string>> CheckRun(const Options& options, const std::vector<ScriptCommand>& script) {
+  for (const std::string* path : {&options.dumpPath, &options.screenshotPath}) {
+    if (path->empty()) continue;
+    if (auto error = CheckOutputFolder(*path)) return std::pair{1, *error};
+  }
+  for (const ScriptCommand& cmd : script) {
+    if (cmd.kind != ScriptCommand::Kind::Dump) continue;
+    if (auto error = CheckOutputFolder(cmd.text)) {
+      return std::pair{1, options.scriptPath + ":" + std::to_string(cmd.line) + ": " + *error};
+    }
+  }
+  if (ScriptSeconds(script) + options.seconds.value_or(0.0) > kMaxGameSeconds) {
+    return std::pair{2, "the run would cover more than " + std::to_string(static_cast<long>(kMaxGameSeconds)) +
+                            " s of game time (--seconds and the script's waits and frames together)"};
+  }
+  return std::nullopt;
 }
 
 int RunHeadless(engine::Engine& engine, const Options& options, const std::vector<ScriptCommand>& script) {
@@ -84,7 +131,13 @@ int main(int argc, char** argv) {
       }
       script = std::move(parsed.commands);
     }
-    if (options.seed) engine::Random::InitState(*options.seed);
+    if (auto refusal = CheckRun(options, script)) {
+      std::cerr << "runner: " << refusal->second << "\n";
+      return refusal->first;
+    }
+    // Without --seed each launch draws its own seed; it is shown so the run can be replayed.
+    if (!options.seed) options.seed = engine::Random::EntropySeed();
+    engine::Random::InitState(*options.seed);
     return RunGame(options, script);
   } catch (const std::exception& e) {
     std::cerr << "runner: " << e.what() << "\n";

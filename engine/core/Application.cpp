@@ -1,7 +1,13 @@
 #include "engine/core/Application.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #ifndef RUNNER_VERSION
 #define RUNNER_VERSION "0.0.0"
@@ -12,21 +18,43 @@ namespace engine {
 namespace {
 struct Paths {
   std::string bundledAssets;
-  std::string persistentData;
+  std::optional<std::string> persistentData;  // found at first use
 };
 
 Paths& State() {
-  static Paths paths{Application::ExecutableFolder() + "/assets", [] {
-                       const char* xdg = std::getenv("XDG_DATA_HOME");
-                       const char* home = std::getenv("HOME");
-                       std::string base = xdg && *xdg ? xdg
-                                          : home && *home ? std::string(home) + "/.local/share"
-                                                          : std::string("/tmp");
-                       return base + "/runner";
-                     }()};
+  static Paths paths{Application::ExecutableFolder() + "/assets", std::nullopt};
   return paths;
 }
+
+// An environment folder counts only when absolute, as the base-directory convention says.
+const char* AbsoluteFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && value[0] == '/' ? value : nullptr;
+}
+
+// The home folder the user database gives this user, when it names one that exists.
+std::optional<std::string> HomeFromUserDatabase() {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return std::nullopt;
+  if (!found->pw_dir || found->pw_dir[0] != '/') return std::nullopt;
+  std::error_code error;
+  if (!std::filesystem::is_directory(found->pw_dir, error)) return std::nullopt;
+  return std::string(found->pw_dir);
+}
+
 }  // namespace
+
+std::string Application::FindPersistentDataPath() {
+  if (const char* xdg = AbsoluteFromEnvironment("XDG_DATA_HOME")) return std::string(xdg) + "/runner";
+  if (const char* home = AbsoluteFromEnvironment("HOME")) return std::string(home) + "/.local/share/runner";
+  if (std::optional<std::string> home = HomeFromUserDatabase()) return *home + "/.local/share/runner";
+  throw std::runtime_error("no user data folder: HOME and XDG_DATA_HOME are unset and the user database gives user " +
+                           std::to_string(getuid()) +
+                           " no home folder; set HOME (or XDG_DATA_HOME) to a folder of your own");
+}
 
 const std::string& Application::Version() {
   static const std::string version = RUNNER_VERSION;
@@ -35,7 +63,11 @@ const std::string& Application::Version() {
 
 const std::string& Application::BundledAssetsPath() { return State().bundledAssets; }
 void Application::SetBundledAssetsPath(std::string path) { State().bundledAssets = std::move(path); }
-const std::string& Application::PersistentDataPath() { return State().persistentData; }
+const std::string& Application::PersistentDataPath() {
+  Paths& paths = State();
+  if (!paths.persistentData) paths.persistentData = FindPersistentDataPath();
+  return *paths.persistentData;
+}
 void Application::SetPersistentDataPath(std::string path) { State().persistentData = std::move(path); }
 
 std::string Application::ExecutableFolder() {

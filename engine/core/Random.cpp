@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <random>
+
 namespace engine {
 
 namespace {
@@ -11,10 +13,18 @@ uint64_t SplitMix(uint64_t& x) {
 }
 uint32_t Rotl(uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
 
-SeededRandom& Shared() {
-  static SeededRandom shared(0x5EED);
-  return shared;
+struct SharedState {
+  uint32_t seed;
+  SeededRandom generator;
+  explicit SharedState(uint32_t s) : seed(s), generator(static_cast<int32_t>(s)) {}
+};
+
+SharedState& State() {
+  static SharedState state(Random::EntropySeed());
+  return state;
 }
+
+SeededRandom& Shared() { return State().generator; }
 }  // namespace
 
 SeededRandom::SeededRandom(int32_t seed) {
@@ -55,7 +65,14 @@ float SeededRandom::NextFloat01() {
   return static_cast<float>(NextU32() >> 8) / 16777215.0f;
 }
 
-void Random::InitState(uint32_t seed) { Shared() = SeededRandom(static_cast<int32_t>(seed)); }
+void Random::InitState(uint32_t seed) { State() = SharedState(seed); }
+
+uint32_t Random::Seed() { return State().seed; }
+
+uint32_t Random::EntropySeed() {
+  std::random_device entropy;
+  return entropy();
+}
 
 int32_t Random::Range(int32_t min, int32_t max) {
   if (max <= min) return min;

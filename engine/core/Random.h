@@ -1,7 +1,8 @@
 #pragma once
 // The shared random generator (one per process, seedable by the app) and seeded generators
 // made for a single call. Both use our own range mapping so a seed replays the same draws
-// on every platform.
+// on every platform. Unless seeded, the shared generator starts from a seed drawn from the
+// system's entropy, so each launch draws anew; Seed() tells which, so any run can be replayed.
 
 #include <cstdint>
 
@@ -25,6 +26,10 @@ class Random {
  public:
   // Reseeds the shared generator (the app does this from --seed).
   static void InitState(uint32_t seed);
+  // The seed the shared generator started from: the last InitState, or the entropy seed.
+  static uint32_t Seed();
+  // A fresh seed from the system's entropy source.
+  static uint32_t EntropySeed();
   // Integer draw over [min, max): max excluded; returns min when max <= min.
   static int32_t Range(int32_t min, int32_t max);
   // Real draw over [min, max]: both ends included.

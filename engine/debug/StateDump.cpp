@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/io/Preferences.h"
@@ -155,6 +156,8 @@ std::string StateDump::ToJson(const Engine& engine) {
   root["scene"] = engine.ActiveSceneName();
   root["frame"] = engine.FrameCount();
   root["time"] = engine.Time();
+  // The shared generator's seed, so any dumped run can be replayed with --seed.
+  root["seed"] = Random::Seed();
   ordered_json objects = ordered_json::array();
   for (const auto& o : engine.Objects()) objects.push_back(DumpObject(*o));
   root["objects"] = objects;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/io/Files.h"
 #include "engine/render/Gl.h"
 
 #pragma GCC diagnostic push
@@ -39,8 +40,20 @@ bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, i
     error = "no picture to write";
     return false;
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-    error = "cannot write " + path;
+  // Encoded in memory, then written atomically: the folder must exist, and a failed write
+  // leaves nothing behind.
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+    error = "cannot encode the picture for " + path;
+    return false;
+  }
+  try {
+    Files::WriteAtomically(path, png, Files::MissingFolder::Refuse);
+  } catch (const FileError& e) {
+    error = std::string("cannot write the screenshot ") + e.what();
     return false;
   }
   return true;

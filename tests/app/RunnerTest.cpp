@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Script.h"
+#include "engine/io/Preferences.h"
 #include "tests/support/RunnerProcess.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +68,7 @@ TEST_F(RunnerTest, BadInputExitsWithAClearMessage) {
   std::string before = Slurp(notDb);
   fs::path badScript = Write("bad.txt", "frames 2\nwait soon\n");
   fs::path dump = dir_ / "never.json";
+  fs::path longScript = Write("long.txt", "wait 600000\nwait 600000\n");
   struct Case {
     std::string args;
     int code;
@@ -79,6 +81,12 @@ TEST_F(RunnerTest, BadInputExitsWithAClearMessage) {
       {"--headless --seconds 0 --prefs " + notDb.string(), 1, notDb.string()},
       {"--prefs " + notDb.string() + " prefs list", 1, notDb.string()},
       {"--headless --seconds 0 --prefs /proc/nowhere/prefs.db", 1, "/proc/nowhere"},
+      {"--headless --seconds 1e15", 2, "--seconds"},
+      {"--headless --seconds 0x10", 2, "--seconds"},
+      {"--headless " + Prefs() + " --script " + dir_.string(), 2, "is a directory"},
+      {"--headless " + Prefs() + " --script " + longScript.string(), 2, "more than 1000000 s of game time"},
+      {"--headless " + Prefs() + " --seconds 0 --dump " + dump.string() + ".d/x.json", 1, "does not exist"},
+      {"--headless " + Prefs() + " --seconds 0 --screenshot " + dump.string() + ".d/x.png", 1, "does not exist"},
   };
   for (const Case& c : cases) {
     Result r = RunRunner(c.args);
@@ -87,6 +95,54 @@ TEST_F(RunnerTest, BadInputExitsWithAClearMessage) {
   }
   EXPECT_EQ(Slurp(notDb), before) << "a file that is not a database is never touched";
   EXPECT_FALSE(fs::exists(dump)) << "a bad script stops before anything runs";
+  EXPECT_FALSE(fs::exists(dump.string() + ".d")) << "a missing output folder is not made";
+}
+
+TEST_F(RunnerTest, RunsWithoutASeedDrawTheirOwnTrackAndShowTheSeedToReplayIt) {
+  auto run = [&](const std::string& name, const std::string& seed) {
+    fs::path dump = dir_ / name;
+    Result r = RunRunner("--headless --seconds 0 " + Prefs() + seed + " --dump " + dump.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    nlohmann::json j = nlohmann::json::parse(Slurp(dump));
+    // The closing line names the same seed as the dump.
+    EXPECT_NE(r.output.find(", seed " + std::to_string(j["seed"].get<uint32_t>()) + "\n"), std::string::npos)
+        << r.output;
+    return j;
+  };
+  nlohmann::json first = run("first.json", "");
+  nlohmann::json second = run("second.json", "");
+  EXPECT_NE(first["seed"], second["seed"]);
+  EXPECT_NE(first["objects"], second["objects"]) << "two launches laid out the same track";
+  nlohmann::json replay = run("replay.json", " --seed " + std::to_string(first["seed"].get<uint32_t>()));
+  EXPECT_EQ(replay["objects"], first["objects"]);
+}
+
+TEST_F(RunnerTest, FailedDumpLeavesNothingBehind) {
+  fs::create_directories(dir_ / "taken");
+  Result r = RunRunner("--headless --seconds 0 " + Prefs() + " --dump " + (dir_ / "taken").string());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("is a directory"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::is_empty(dir_ / "taken"));
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(RunnerTest, DamagedStoreStopsTheGameAndIsLeftAsItIs) {
+  fs::path prefs = dir_ / "prefs.db";
+  {
+    auto store = engine::Preferences::Open(prefs.string());
+    store->Batch([&] {
+      for (int i = 0; i < 300; ++i) store->SetInt("key" + std::to_string(i) + std::string(40, 'k'), i);
+    });
+  }
+  fs::resize_file(prefs, fs::file_size(prefs) / 2);
+  std::string before = Slurp(prefs);
+  Result r = RunRunner("--headless --seconds 0 " + Prefs());
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find(prefs.string()), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("damaged"), std::string::npos) << r.output;
+  EXPECT_EQ(Slurp(prefs), before);
 }
 
 TEST_F(RunnerTest, PressOfAMissingElementNamesTheLine) {

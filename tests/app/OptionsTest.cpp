@@ -1,0 +1,59 @@
+// Command-line numbers: plain decimals within stated limits; anything else is a usage error.
+
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool accepted;
+};
+
+class ParseOptionsCase : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(ParseOptionsCase, AcceptsPlainNumbersWithinTheirLimitsOnly) {
+  Options options;
+  std::optional<std::string> error = ParseOptions(GetParam().args, options);
+  EXPECT_EQ(!error, GetParam().accepted) << (error ? *error : "accepted");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseOptionsCase,
+    ::testing::Values(OptionCase{"Seconds", {"--seconds", "2.5"}, true}, OptionCase{"SecondsZero", {"--seconds", "0"}, true},
+                      OptionCase{"SecondsAtTheMaximum", {"--seconds", "1000000"}, true},
+                      OptionCase{"SecondsPastTheMaximum", {"--seconds", "1000000.5"}, false},
+                      OptionCase{"SecondsThatNeverEnd", {"--seconds", "1e15"}, false},
+                      OptionCase{"SecondsThatOverflowFrames", {"--seconds", "2e17"}, false},
+                      OptionCase{"SecondsNearTheLargestDouble", {"--seconds", "1e308"}, false},
+                      OptionCase{"SecondsInHex", {"--seconds", "0x10"}, false},
+                      OptionCase{"SecondsWithLeadingSpace", {"--seconds", " 5"}, false},
+                      OptionCase{"SecondsWithPlus", {"--seconds", "+5"}, false},
+                      OptionCase{"SecondsInfinite", {"--seconds", "inf"}, false},
+                      OptionCase{"SecondsNotANumber", {"--seconds", "nan"}, false},
+                      OptionCase{"SecondsJustAPoint", {"--seconds", "."}, false},
+                      OptionCase{"SecondsNegative", {"--seconds", "-1"}, false},
+                      OptionCase{"Seed", {"--seed", "4294967295"}, true},
+                      OptionCase{"SeedPastTheRange", {"--seed", "4294967296"}, false},
+                      OptionCase{"SeedWithLeadingSpace", {"--seed", " 5"}, false},
+                      OptionCase{"SeedInHex", {"--seed", "0x5"}, false},
+                      OptionCase{"SeedWithTwentyDigits", {"--seed", "18446744073709551617"}, false},
+                      OptionCase{"MeasureFramesWithLeadingSpace", {"--measure-frames", " 3"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseOptions, UnknownOptionIsQuotedShortAndEscaped) {
+  Options options;
+  std::string bad = "--\x1b[2J" + std::string(5000, 'x');
+  std::optional<std::string> error = ParseOptions({bad}, options);
+  ASSERT_TRUE(error);
+  EXPECT_LT(error->size(), 150u) << *error;
+  EXPECT_NE(error->find("'--\\x1b[2Jxxx"), std::string::npos) << *error;
+  for (unsigned char c : *error) EXPECT_TRUE(c >= 0x20 && c < 0x7F);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// Script files: numbers are plain decimals within the game-time limit, errors quote at most a
+// short escaped piece of the line, and only a readable file is a script.
+
+#include "app/Script.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct LineCase {
+  const char* name;
+  std::string line;
+  bool accepted;
+};
+
+class ScriptLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ScriptLine, AcceptsPlainNumbersWithinTheLimitOnly) {
+  ScriptParseResult result = ParseScript(GetParam().line + "\n", "s.txt");
+  EXPECT_EQ(!result.error, GetParam().accepted) << (result.error ? *result.error : "accepted");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptLine,
+    ::testing::Values(LineCase{"Wait", "wait 0.25", true}, LineCase{"WaitAtTheMaximum", "wait 1000000", true},
+                      LineCase{"WaitPastTheMaximum", "wait 1000000.001", false},
+                      LineCase{"WaitThatNeverEnds", "wait 1e15", false},
+                      LineCase{"WaitThatEndsAtOnce", "wait 1e308", false}, LineCase{"WaitInHex", "wait 0x10", false},
+                      LineCase{"WaitInfinite", "wait inf", false}, LineCase{"Frames", "frames 600", true},
+                      LineCase{"FramesAtTheMaximum", "frames 60000000", true},
+                      LineCase{"FramesPastTheMaximum", "frames 60000001", false},
+                      LineCase{"FramesOverflowingACount", "frames 2e17", false},
+                      LineCase{"FramesPastEveryInteger", "frames 1e300", false},
+                      LineCase{"MovePlain", "move -10.5 20", true}, LineCase{"MoveWithExponent", "move 1e3 20", false},
+                      LineCase{"MoveInHex", "move 0x10 20", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Script, ErrorsQuoteAShortEscapedPieceOfTheLine) {
+  const std::string lines[] = {std::string(50 * 1024 * 1024, 'w'), std::string("\x01\x02\xff\x1b[31m") + "junk",
+                               "wait " + std::string(10000, '9') + "x"};
+  for (const std::string& line : lines) {
+    ScriptParseResult result = ParseScript("frames 1\n" + line + "\n", "s.txt");
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->rfind("s.txt:2: ", 0), 0u) << result.error->substr(0, 200);
+    EXPECT_LT(result.error->size(), 200u) << result.error->substr(0, 200);
+    for (unsigned char c : *result.error) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << result.error->substr(0, 200);
+  }
+}
+
+TEST(Script, AFolderOrAMissingFileIsNoScript) {
+  std::string folder = ::testing::TempDir() + "script-folder-" + std::to_string(getpid());
+  std::filesystem::create_directories(folder);
+  const std::pair<std::string, const char*> cases[] = {{folder, "is a directory"},
+                                                       {folder + "/absent.txt", "no such file"}};
+  for (const auto& [path, cause] : cases) {
+    ScriptParseResult result = LoadScript(path);
+    ASSERT_TRUE(result.error) << path;
+    EXPECT_NE(result.error->find(cause), std::string::npos) << *result.error;
+    EXPECT_TRUE(result.commands.empty());
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

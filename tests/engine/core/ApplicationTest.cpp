@@ -1,0 +1,75 @@
+// Where the user's data goes: the environment's folders, else the user database's home, and
+// never a folder shared with other users.
+
+#include "engine/core/Application.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "tests/engine/io/Unprivileged.h"
+
+namespace {
+
+using engine::Application;
+
+struct FolderCase {
+  const char* name;
+  const char* xdg;   // null: unset
+  const char* home;  // null: unset
+  const char* expected;  // null: the user database's home + "/.local/share/runner"
+};
+
+class UserDataFolder : public ::testing::TestWithParam<FolderCase> {};
+
+// Each case runs in a child, so the test program's own environment stays as it was.
+TEST_P(UserDataFolder, ComesFromTheEnvironmentOrTheUserDatabase) {
+  const FolderCase& c = GetParam();
+  std::string expected = c.expected ? c.expected : std::string(getpwuid(getuid())->pw_dir) + "/.local/share/runner";
+  pid_t child = fork();
+  if (child == 0) {
+    c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    _exit(Application::FindPersistentDataPath() == expected ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserDataFolder,
+    ::testing::Values(FolderCase{"XdgFirst", "/x/data", "/home/u", "/x/data/runner"},
+                      FolderCase{"HomeWithoutXdg", nullptr, "/home/u", "/home/u/.local/share/runner"},
+                      FolderCase{"EmptyXdgIsUnset", "", "/home/u", "/home/u/.local/share/runner"},
+                      FolderCase{"RelativeXdgIsIgnored", "data", "/home/u", "/home/u/.local/share/runner"},
+                      FolderCase{"NeitherSet", nullptr, nullptr, nullptr},
+                      FolderCase{"BothEmpty", "", "", nullptr},
+                      FolderCase{"RelativeHomeIsIgnored", nullptr, "home", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UserDataFolderRefusal, AUserWithoutAHomeIsRefusedNotSentToASharedFolder) {
+  // "nobody" has the home /nonexistent; when the tests run as another user without a home the
+  // same holds, otherwise there is no such user to try.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become a user without a home folder";
+  int code = unprivileged::Run([] {
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    try {
+      std::string folder = Application::FindPersistentDataPath();
+      fprintf(stderr, "got %s\n", folder.c_str());
+      return 1;
+    } catch (const std::runtime_error& error) {
+      std::string what = error.what();
+      return what.find("set HOME") != std::string::npos && what.find("/tmp") == std::string::npos ? 0 : 2;
+    }
+  });
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace
