@@ -57,23 +57,23 @@ CanvasManager::CanvasManager() {
 void CanvasManager::Start() {
   engine::Engine& e = GetEngine();
   engine::Preferences& prefs = e.Prefs();
-  // 1. Level start, to both services.
+  // Level start, to both services.
   if (engine::Analytics* analytics = e.GetSystem<engine::Analytics>()) {
     AnalyticsInit::ReportLevelStart(*analytics, ProgressStore::ReadInt(prefs, ProgressStore::kLevel));
   }
-  // 2. Version label.
+  // Version label.
   SetText(VersionText, "v " + engine::Application::Version());
-  // 3. First-play values.
+  // First-play values.
   ProgressStore::InitFirstPlay(prefs);
-  // 4, 5. Switches, then the shop.
+  // Switches, then the shop.
   SettingsControl();
   UpgradeControl();
-  // 6, 7. Level and money.
+  // Level and money.
   const long long shownLevel =
       static_cast<long long>(ProgressStore::ReadInt(prefs, ProgressStore::kLevel)) + 1;
   SetText(LevelText, "LEVEL " + std::to_string(shownLevel));
   SetText(TotalMoneyText, std::to_string(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney)));
-  // 8. Click listeners, bound to this component so a reload's old listeners never run.
+  // Click listeners, bound to this component so a reload's old listeners never run.
   auto listen = [this](const engine::Ref<engine::Button>& button, void (CanvasManager::*op)()) {
     if (engine::Button* b = button.Get()) b->onClick.AddListener(*this, [this, op] { (this->*op)(); });
   };
@@ -84,7 +84,7 @@ void CanvasManager::Start() {
   listen(CloseHapticButton, &CanvasManager::CloseHaptic);
   listen(OpenSoundButton, &CanvasManager::OpenSound);
   listen(CloseSoundButton, &CanvasManager::CloseSound);
-  // 9. The run starts as the finger touches the start button: a pointer-down entry, no click.
+  // The run starts as the finger touches the start button: a pointer-down entry, no click.
   if (engine::Button* start = StartButton.Get()) {
     if (auto* trigger = start->GetObject().GetComponent<engine::EventTrigger>()) {
       engine::Ref<CanvasManager> self(this);
@@ -94,7 +94,7 @@ void CanvasManager::Start() {
           }});
     }
   }
-  // 10. The shop's buttons.
+  // The shop's buttons.
   listen(HeadStartUpgradeButton, &CanvasManager::HeadStartUpgrade);
   listen(IncomeUpgradeButton, &CanvasManager::IncomeUpgrade);
 }
@@ -115,13 +115,13 @@ void CanvasManager::StartGame() {
   RivalsManager* rivals = rivalsManager.Get();
   Rivals* first = rivals ? rivals->firstRivals.Get() : nullptr;
   Rivals* second = rivals ? rivals->secondRivals.Get() : nullptr;
-  // 1. Steering on.
+  // Steering on.
   if (runner) {
     if (auto* drag = runner->GetObject().GetComponent<engine::DragToMove>()) drag->SetEnabled(true);
   }
-  // 2. The start button goes.
+  // The start button goes.
   SetShown(StartButton, false);
-  // 3. "Start" on the runner, then the first and the second rival.
+  // "Start" on the runner, then the first and the second rival.
   for (engine::Component* racer :
        {static_cast<engine::Component*>(runner), static_cast<engine::Component*>(first),
         static_cast<engine::Component*>(second)}) {
@@ -130,11 +130,11 @@ void CanvasManager::StartGame() {
       animator->SetTrigger(kStartTrigger);
     }
   }
-  // 4. Start flags in the same order.
+  // Start flags in the same order.
   if (PlayerManager* manager = playerManager.Get()) manager->isStart = true;
   if (first) first->isStart = true;
   if (second) second->isStart = true;
-  // 5 to 8. The run's screen.
+  // The run's screen.
   SetShown(RunClip, true);
   SetShown(GamePanel, false);
   SetShown(OpenSettingsPanelButton, false);
