@@ -104,6 +104,7 @@ void Input::OnInput(Engine& engine) {
   if (router_) router_->Route(fingers_);
   // Subscribers may queue new events; the list of fingers itself does not change here.
   for (const Finger& f : fingers_) fingerUpdate_.Invoke(f);
+  if (backPressed_) back_.Invoke();
 }
 
 }  // namespace engine

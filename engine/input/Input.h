@@ -52,6 +52,8 @@ class Input : public EngineSystem {
   void PressBack() { backQueued_ = true; }
   // True during the frame whose input step took a back press.
   bool BackPressed() const { return backPressed_; }
+  // Called in that input step, after the fingers' events.
+  Listeners<>& OnBack() { return back_; }
   // Asks the application to close; the window loop ends after the current frame.
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -77,6 +79,7 @@ class Input : public EngineSystem {
   std::vector<Event> queue_;
   std::vector<Finger> fingers_;
   Listeners<const Finger&> fingerUpdate_;
+  Listeners<> back_;
   PointerRouter* router_ = nullptr;
   int width_ = kDefaultScreenWidth;
   int height_ = kDefaultScreenHeight;

@@ -39,7 +39,6 @@ int SaturatingAdd(int a, int b) {
 }  // namespace
 
 CanvasManager::CanvasManager() {
-  SetTicking(engine::TickUpdate);
   RegisterOperation("StartGame", [this] { StartGame(); });
   RegisterOperation("SettingsControl", [this] { SettingsControl(); });
   RegisterOperation("UpgradeControl", [this] { UpgradeControl(); });
@@ -97,16 +96,16 @@ void CanvasManager::Start() {
   // The shop's buttons.
   listen(HeadStartUpgradeButton, &CanvasManager::HeadStartUpgrade);
   listen(IncomeUpgradeButton, &CanvasManager::IncomeUpgrade);
+  // The back key, for as long as this scene lives.
+  if (auto* input = e.GetSystem<engine::Input>()) input->OnBack().AddListener(*this, [this] { Back(); });
 }
 
-void CanvasManager::Update() {
-  engine::Input* input = GetEngine().GetSystem<engine::Input>();
-  if (!input || !input->BackPressed()) return;
+void CanvasManager::Back() {
   if (SettingsPanel && SettingsPanel->ActiveInHierarchy()) {
     CloseSettingsPanel();
   } else if (GamePanel && GamePanel->ActiveInHierarchy()) {
     // Still on the main screen: the run has not started.
-    input->RequestQuit();
+    if (auto* input = GetEngine().GetSystem<engine::Input>()) input->RequestQuit();
   }
 }
 

@@ -81,8 +81,6 @@ class CanvasManager : public engine::Component {
 
   // Scene start: reports, first play, switches, texts, listeners (see the .cpp for the order).
   void Start() override;
-  // The back key: closes the settings panel, or quits from the main screen.
-  void Update() override;
   void Describe(engine::FieldVisitor& v) const override;
 
   // Run start: steering on, "Start" on the three racers, their start flags, the run's screen.
@@ -120,6 +118,8 @@ class CanvasManager : public engine::Component {
   };
   static const Upgrade kIncome;
   static const Upgrade kHeadStart;
+  // The back key: closes the settings panel, or quits from the main screen; nothing in the run.
+  void Back();
   void BuyUpgrade(const Upgrade& upgrade);
   void FillUpgrade(const Upgrade& upgrade);
   int PriceFor(int count) const;
