@@ -70,6 +70,7 @@
     const text = (pointer) => Module.UTF8ToString(pointer);
     window.runnerDump = () => JSON.parse(text(Module._runner_dump()));
     window.runnerElement = (name) => JSON.parse(Module.ccall("runner_element", "string", ["string"], [name]));
+    window.runnerFingers = () => JSON.parse(text(Module._runner_fingers()));
     window.runnerFigures = () => JSON.parse(text(Module._runner_figures()));
     window.runnerResetFigures = () => Module._runner_reset_figures();
     // kind: "int" or "float"; true when written.

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/debug/StateDump.h"
+#include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebLoop.h"
@@ -101,11 +102,30 @@ EMSCRIPTEN_KEEPALIVE const char* runner_element(const char* name) {
   if (hit.result == engine::UiSystem::CentreHit::Result::Reaches ||
       hit.result == engine::UiSystem::CentreHit::Result::Covered) {
     engine::Vec2 screen = ui->CanvasToScreen(hit.centre);
-    double x = s.canvas->Left() + screen.x / s.canvas->PixelWidth() * s.canvas->CssWidth();
-    double y = s.canvas->Top() + (1.0 - screen.y / s.canvas->PixelHeight()) * s.canvas->CssHeight();
+    double x = s.canvas->Left() + screen.x / s.canvas->ScreenWidth() * s.canvas->CssWidth();
+    double y = s.canvas->Top() + (1.0 - screen.y / s.canvas->ScreenHeight()) * s.canvas->CssHeight();
     text += ", \"x\": " + engine::Number(x) + ", \"y\": " + engine::Number(y);
   }
   return engine::Reply(text + "}");
+}
+
+// The fingers on the screen as of the last frame, in the order they went down: id, screen
+// position in pixels from the bottom left and whether it went down over the
+// user interface; then the screen size: {"screen": [w, h], "fingers": [...]}.
+EMSCRIPTEN_KEEPALIVE const char* runner_fingers() {
+  auto* input = State().engine ? State().engine->GetSystem<engine::Input>() : nullptr;
+  if (!input) return engine::Reply("null");
+  std::string text = "{\"screen\": [" + std::to_string(input->ScreenWidth()) + ", " +
+                     std::to_string(input->ScreenHeight()) + "], \"fingers\": [";
+  bool first = true;
+  for (const engine::Finger& f : input->Fingers()) {
+    if (f.up) continue;  // lifted this frame: gone
+    text += std::string(first ? "" : ", ") + "{\"id\": " + std::to_string(f.id) +
+            ", \"x\": " + engine::Number(f.screenPosition.x) + ", \"y\": " + engine::Number(f.screenPosition.y) +
+            ", \"startedOverGui\": " + (f.startedOverGui ? "true" : "false") + "}";
+    first = false;
+  }
+  return engine::Reply(text + "]}");
 }
 
 // Frame figures of recent frames and what draws them, as JSON.

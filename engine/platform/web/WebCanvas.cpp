@@ -91,13 +91,18 @@ bool WebCanvas::UpdateSize() {
   top_ = rect[1];
   cssWidth_ = rect[2];
   cssHeight_ = rect[3];
-  int width = 0, height = 0;
-  DrawingBufferSize(cssWidth_, cssHeight_, emscripten_get_device_pixel_ratio(), maxPixels_, renderScale_, width,
-                    height);
-  if (width == pixelWidth_ && height == pixelHeight_) return false;
+  double ratio = emscripten_get_device_pixel_ratio();
+  int screenWidth = 0, screenHeight = 0, width = 0, height = 0;
+  DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, 1.0, screenWidth, screenHeight);
+  DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, renderScale_, width, height);
+  if (screenWidth == screenWidth_ && screenHeight == screenHeight_ && width == pixelWidth_ && height == pixelHeight_) {
+    return false;
+  }
+  screenWidth_ = screenWidth;
+  screenHeight_ = screenHeight;
+  if (width != pixelWidth_ || height != pixelHeight_) emscripten_set_canvas_element_size(kSelector, width, height);
   pixelWidth_ = width;
   pixelHeight_ = height;
-  emscripten_set_canvas_element_size(kSelector, width, height);
   return true;
 }
 

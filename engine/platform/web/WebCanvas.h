@@ -22,7 +22,7 @@ class WebCanvas {
 
   // Creates the WebGL 2 context and makes it current; false with the cause in one line.
   bool Open(std::string& error);
-  // Re-reads the canvas's place and size; true when the drawing buffer was resized.
+  // Re-reads the canvas's place and size; true when the screen or the drawing buffer changed.
   bool UpdateSize();
   void SetMaxPixels(double pixels) { maxPixels_ = pixels; }
   // A factor (0..1] on both sides of the drawing buffer, for dynamic resolution.
@@ -34,6 +34,10 @@ class WebCanvas {
   // Drawing buffer in pixels.
   int PixelWidth() const { return pixelWidth_; }
   int PixelHeight() const { return pixelHeight_; }
+  // The screen the fingers and the user interface are measured on: the drawing buffer before
+  // the render scale, so a change of resolution moves no finger.
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
   // The canvas on the page, in CSS pixels from the viewport's top left.
   double Left() const { return left_; }
   double Top() const { return top_; }
@@ -47,6 +51,7 @@ class WebCanvas {
   double maxPixels_ = kDefaultMaxPixels;
   double renderScale_ = 1.0;
   int pixelWidth_ = 0, pixelHeight_ = 0;
+  int screenWidth_ = 0, screenHeight_ = 0;
   double left_ = 0, top_ = 0, cssWidth_ = 0, cssHeight_ = 0;
 };
 

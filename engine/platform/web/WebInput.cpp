@@ -90,7 +90,7 @@ WebInput::~WebInput() {
 
 void WebInput::UpdateSize() {
   // Positions are normalised by the canvas's CSS box, so the mapping only needs the pixels.
-  mapping_ = ScreenMapping(1, 1, canvas_.PixelWidth(), canvas_.PixelHeight());
+  mapping_ = ScreenMapping(1, 1, canvas_.ScreenWidth(), canvas_.ScreenHeight());
   input_.SetScreenSize(mapping_.PixelWidth(), mapping_.PixelHeight());
 }
 

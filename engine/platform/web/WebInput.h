@@ -2,7 +2,8 @@
 // Feeds the page's touches, mouse and keys into the engine's fingers: every touch point is a
 // finger of its own (ids from 1 up, the lowest free one, as on a phone), the left mouse button is
 // finger 0, and the arrow keys (or A and D) drive the key-steering finger. Positions arrive in
-// CSS pixels and are converted once, here, to bottom-left drawing-buffer pixels. Escape is the
+// CSS pixels and are converted once, here, to the canvas's screen pixels from the bottom left
+// (WebCanvas::ScreenWidth, which dynamic resolution leaves alone). Escape is the
 // back press. Touches and keys the game uses are kept from scrolling or zooming the page.
 
 #include <map>
@@ -23,7 +24,7 @@ class WebInput {
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
 
-  // The canvas's current size; also tells the input system the screen size in pixels.
+  // The canvas's current screen size; also tells the input system.
   void UpdateSize();
   // Once per frame before the engine frame: the keys' finger.
   void Update(float deltaTime);

@@ -1,0 +1,180 @@
+// The browser build played as a phone would: headless Chromium at 390 x 844 CSS pixels, device
+// scale 3, touch screen, real touch events. Reads the game through the page's hooks (the state
+// dump, element centres, fingers).
+"use strict";
+
+const { test, describe, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const h = require("./harness.js");
+
+const kShots = path.resolve(__dirname, "..", "..", "build", "web-test");
+
+let server;
+before(async () => {
+  server = await h.serveBundle();
+});
+after(async () => {
+  if (server) await server.close();
+});
+
+// A fresh phone with the game loaded; closes it after the test.
+async function withGame(body, { profile = null, query = "" } = {}) {
+  const phone = await h.launchPhone(profile);
+  try {
+    const page = await h.openGame(phone.context, server.url + query);
+    await body(page, phone);
+    assert.deepEqual(page.runnerErrors, [], "the page threw");
+  } finally {
+    await phone.context.close();
+  }
+}
+
+const canvasFields = (state) => {
+  const canvas = state.objects.find((o) => o.components.some((c) => c.type === "CanvasManager"));
+  assert.ok(canvas, "the scene has its CanvasManager");
+  return canvas.components.find((c) => c.type === "CanvasManager").fields;
+};
+const byId = (state, id) => state.objects.find((o) => o.id === id);
+// The text of a Text component that a CanvasManager field refers to.
+const textOf = (state, ref) => h.componentOf(byId(state, ref.object), "Text").fields.text;
+const prefValue = (state, key) => (state.preferences[key] ? state.preferences[key].value : undefined);
+
+// PNG width and height from its header.
+function pngSize(buffer) {
+  assert.equal(buffer.toString("latin1", 1, 4), "PNG");
+  return { width: buffer.readUInt32BE(16), height: buffer.readUInt32BE(20) };
+}
+
+describe("main screen on a phone", () => {
+  test("loads, fills the phone's screen and shows a fresh player's first screen", async () => {
+    await withGame(async (page) => {
+      fs.mkdirSync(kShots, { recursive: true });
+      const shot = await page.screenshot({ path: path.join(kShots, "main-screen.png") });
+      assert.deepEqual(pngSize(shot), { width: 390 * 3, height: 844 * 3 });
+      // A drawn scene with text and buttons; a canvas left black or one flat colour packs small.
+      assert.ok(shot.length > 100000, `the screenshot holds a picture (${shot.length} bytes)`);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display), "none");
+
+      const figures = await page.evaluate(() => window.runnerFigures());
+      assert.ok(Math.abs(figures.pixelWidth / figures.pixelHeight - 390 / 844) < 0.01, "drawn at the phone's shape");
+
+      const state = await h.dump(page);
+      assert.equal(state.scene, "SampleScene");
+      const canvas = canvasFields(state);
+      assert.equal(textOf(state, canvas.LevelText), "LEVEL 1");
+      assert.equal(textOf(state, canvas.TotalMoneyText), "0");
+      assert.equal(byId(state, canvas.GamePanel).activeInHierarchy, true);
+      assert.equal(prefValue(state, "FirstPlay"), 1);
+      assert.equal((await h.element(page, "StartButton")).result, "Reaches");
+    });
+  });
+});
+
+describe("touch", () => {
+  test("each touch is a finger of its own at its place, ids from 1, the lowest free one reused", async () => {
+    await withGame(async (page) => {
+      const touch = await h.touchSession(page);
+      const fingers = async () => {
+        await h.waitForFrames(page, 2);
+        return page.evaluate(() => window.runnerFingers());
+      };
+      // CSS pixels from the top left to drawing-buffer pixels from the bottom left.
+      const expectAt = (finger, screen, cssX, cssY) => {
+        assert.ok(Math.abs(finger.x - (cssX / 390) * screen[0]) <= 1.5, `x of finger ${finger.id}`);
+        assert.ok(Math.abs(finger.y - (1 - cssY / 844) * screen[1]) <= 1.5, `y of finger ${finger.id}`);
+      };
+      await touch.start([{ x: 100, y: 200, id: 7 }]);
+      await touch.start([{ x: 100, y: 200, id: 7 }, { x: 300, y: 700, id: 9 }]);
+      let seen = await fingers();
+      assert.deepEqual(seen.fingers.map((f) => f.id), [1, 2]);
+      expectAt(seen.fingers[0], seen.screen, 100, 200);
+      expectAt(seen.fingers[1], seen.screen, 300, 700);
+
+      await touch.move([{ x: 120, y: 260, id: 7 }, { x: 280, y: 650, id: 9 }]);
+      seen = await fingers();
+      expectAt(seen.fingers[0], seen.screen, 120, 260);
+      expectAt(seen.fingers[1], seen.screen, 280, 650);
+
+      // The first finger lifts; the next touch takes its id again.
+      await touch.end([{ x: 120, y: 260, id: 7 }]);
+      seen = await fingers();
+      assert.deepEqual(seen.fingers.map((f) => f.id), [2]);
+      await touch.start([{ x: 280, y: 650, id: 9 }, { x: 50, y: 50, id: 11 }]);
+      seen = await fingers();
+      assert.deepEqual(seen.fingers.map((f) => [f.id, Math.round(f.x)]), [[2, Math.round((280 / 390) * seen.screen[0])], [1, Math.round((50 / 390) * seen.screen[0])]]);
+      await touch.end([]);
+      seen = await fingers();
+      assert.deepEqual(seen.fingers, []);
+    });
+  });
+
+  test("a touch on the start button sets the run going, and a drag steers the runner", async () => {
+    await withGame(async (page) => {
+      const touch = await h.touchSession(page);
+      const before = await h.dump(page);
+      const steering = (state) => h.componentOf(h.objectNamed(state, "Player"), "DragToMove").enabled;
+      assert.equal(steering(before), false, "no steering on the main screen");
+      await h.tapElement(page, touch, "StartButton");
+      await h.waitForFrames(page, 30);
+      const running = await h.dump(page);
+      const canvas = canvasFields(running);
+      assert.equal(byId(running, canvas.GamePanel).activeInHierarchy, false, "the main screen is gone");
+      assert.equal(steering(running), true, "steering from the start on");
+      const manager = running.objects.find((o) => h.componentOf(o, "PlayerManager"));
+      assert.equal(h.componentOf(manager, "PlayerManager").fields.isStart, true);
+      const player = h.objectNamed(running, "Player");
+      const startZ = h.objectNamed(before, "Player").position[2];
+      assert.ok(player.position[2] > startZ + 1, `the runner moves forward (z ${startZ} -> ${player.position[2]})`);
+      // Sound starts with the first touch, as browsers require.
+      assert.equal(await page.evaluate(() => window.Module.runnerAudio && window.Module.runnerAudio.ctx.state), "running");
+
+      const x = async () => h.objectNamed(await h.dump(page), "Player").position[0];
+      const startX = await x();
+      await touch.drag({ x: 195, y: 650 }, { x: 300, y: 650 });
+      await h.waitForFrames(page, 5);
+      const rightX = await x();
+      assert.ok(rightX > startX + 0.5, `a drag to the right steers right (x ${startX} -> ${rightX})`);
+      await touch.drag({ x: 300, y: 650 }, { x: 90, y: 650 });
+      await h.waitForFrames(page, 5);
+      const leftX = await x();
+      assert.ok(leftX < rightX - 0.5, `a drag to the left steers left (x ${rightX} -> ${leftX})`);
+    });
+  });
+});
+
+describe("progress in the browser's storage", () => {
+  test("a purchase is still there after a reload and after the browser was closed", async () => {
+    const profile = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "runner-web-keep-"));
+    const expectBought = (state) => {
+      assert.equal(prefValue(state, "TotalMoney"), 850);
+      assert.equal(prefValue(state, "IncomeLevel"), 1);
+      assert.ok(Math.abs(prefValue(state, "IncomeMultiplier") - 1.1) < 1e-6);
+      const canvas = canvasFields(state);
+      assert.equal(textOf(state, canvas.TotalMoneyText), "850");
+      assert.equal(textOf(state, canvas.IncomeMultiplierText), "1.2");
+      assert.equal(textOf(state, canvas.IncomePriceText), "240");
+    };
+    await withGame(
+      async (page) => {
+        assert.equal(await page.evaluate(() => window.runnerSetPref("TotalMoney", 1000, "int")), true);
+        await page.reload();
+        await h.waitForGame(page);
+        const before = await h.dump(page);
+        assert.equal(textOf(before, canvasFields(before).TotalMoneyText), "1000");
+
+        const touch = await h.touchSession(page);
+        await h.tapElement(page, touch, "IncomeUpgradeButton");
+        expectBought(await h.dump(page));
+
+        await page.reload();
+        await h.waitForGame(page);
+        expectBought(await h.dump(page));
+      },
+      { profile },
+    );
+    // The same profile in a new browser: the tab and the browser were closed in between.
+    await withGame(async (page) => expectBought(await h.dump(page)), { profile });
+  });
+});

@@ -1,0 +1,188 @@
+// Shared pieces of the browser tests: a static server for the bundle on the loopback address,
+// headless Chromium from the system (Debian's package) with a fresh profile, a phone-shaped
+// touch page, touches sent as the browser's own touch events, and the game's page hooks.
+"use strict";
+
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const http = require("node:http");
+const os = require("node:os");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+
+const kRoot = path.resolve(__dirname, "..", "..");
+// The bundle under test: build/web unless RUNNER_WEB_BUNDLE names another folder.
+const kBundle = path.resolve(process.env.RUNNER_WEB_BUNDLE || path.join(kRoot, "build", "web"));
+
+// A phone: 390 x 844 CSS pixels at device scale 3, touch screen.
+const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+const kTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+};
+
+// Serves the bundle folder on 127.0.0.1 at a free port; resolves to { url, close() }.
+function serveBundle(folder = kBundle) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const file = path.join(folder, name.endsWith("/") ? name + "index.html" : name);
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    response.writeHead(200, {
+      "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
+      "Content-Length": body.length,
+      "Cache-Control": "no-cache",
+    });
+    response.end(body);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) });
+    });
+  });
+}
+
+function findChromium() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("which", [name], { encoding: "utf8" }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  return null;
+}
+
+// What keeps a test run from starting, or null when everything is there.
+function missingPieces() {
+  if (!fs.existsSync(path.join(kBundle, "index.html"))) return `no web bundle in ${kBundle} (run scripts/web)`;
+  if (!findChromium()) return "no chromium on PATH";
+  return null;
+}
+
+function chromiumArgs() {
+  const args = [
+    "--headless",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    // WebGL 2 on the CPU: without a GPU Chromium draws with SwiftShader only when allowed.
+    "--enable-unsafe-swiftshader",
+    "--use-angle=swiftshader",
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return args;
+}
+
+// A browser with a profile of its own; `profile` reuses a folder (a restart of the same browser).
+async function launchPhone(profile = null) {
+  const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), "runner-web-"));
+  const context = await chromium.launchPersistentContext(userDataDir, {
+    executablePath: findChromium(),
+    headless: true,
+    args: chromiumArgs(),
+    ...kPhone,
+  });
+  return { context, userDataDir };
+}
+
+// Opens the game and waits until it runs and has drawn `frames` frames.
+async function openGame(context, url, { frames = 10 } = {}) {
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(url);
+  await waitForGame(page, frames);
+  page.runnerErrors = errors;
+  return page;
+}
+
+async function waitForGame(page, frames = 10) {
+  await page.waitForFunction(() => window.runnerReady === true || window.runnerError !== undefined, null, {
+    timeout: 60000,
+  });
+  const error = await page.evaluate(() => window.runnerError);
+  if (error !== undefined) throw new Error("the game did not start: " + error);
+  await waitForFrames(page, frames);
+}
+
+async function waitForFrames(page, frames) {
+  const start = await page.evaluate(() => window.runnerFigures().framesRun);
+  await page.waitForFunction((until) => window.runnerFigures().framesRun >= until, start + frames, { timeout: 60000 });
+}
+
+const dump = (page) => page.evaluate(() => window.runnerDump());
+const element = (page, name) => page.evaluate((n) => window.runnerElement(n), name);
+
+// Touches as the browser's own touch events (CDP), each point { x, y, id } in CSS pixels:
+// start and move name every touch on the screen, end names the touches that lift (all of
+// them when it names none).
+async function touchSession(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  return {
+    start: (points) => send("touchStart", points),
+    move: (points) => send("touchMove", points),
+    end: (points = []) => send("touchEnd", points),
+    // One finger down at `from`, moved in `steps` steps to `to`, a frame or so apart, then up.
+    async drag(from, to, steps = 12) {
+      await send("touchStart", [{ x: from.x, y: from.y, id: 1 }]);
+      for (let i = 1; i <= steps; i++) {
+        const t = i / steps;
+        await send("touchMove", [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 1 }]);
+        await page.waitForTimeout(20);
+      }
+      await send("touchEnd", []);
+    },
+  };
+}
+
+// The touchable centre of a user-interface element, failing the test when a finger there
+// would not reach it.
+async function reachableCentre(page, name) {
+  const hit = await element(page, name);
+  if (!hit || hit.result !== "Reaches") throw new Error(`element ${name} is not reachable by touch: ${JSON.stringify(hit)}`);
+  return { x: hit.x, y: hit.y };
+}
+
+async function tapElement(page, touch, name) {
+  const at = await reachableCentre(page, name);
+  await touch.start([{ x: at.x, y: at.y, id: 1 }]);
+  await waitForFrames(page, 2);
+  await touch.end();
+  await waitForFrames(page, 2);
+}
+
+// Objects of the dump by name; components by type.
+const objectNamed = (state, name) => state.objects.find((o) => o.name === name);
+const componentOf = (object, type) => object && object.components.find((c) => c.type === type);
+
+module.exports = {
+  kBundle,
+  kPhone,
+  serveBundle,
+  missingPieces,
+  launchPhone,
+  openGame,
+  waitForGame,
+  waitForFrames,
+  dump,
+  element,
+  touchSession,
+  reachableCentre,
+  tapElement,
+  objectNamed,
+  componentOf,
+};
