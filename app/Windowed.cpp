@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/HeadlessDriver.h"
+#include "app/IdleScreen.h"
 #include "app/Levels.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/audio/Audio.h"
@@ -92,6 +93,8 @@ std::optional<int> RunWindowed(engine::Engine& engine, const Options& options, s
   {
     engine::WindowLoop loop(engine, display.window, *display.renderer, audioRaw, hapticsRaw);
     loop.SetFrameRateCap(options.fps);
+    IdleScreen idle(engine);
+    loop.SetIdleFrameRate(IdleScreen::kFramesPerSecond, [&idle] { return idle.Showing(); });
     // The autopilot or the level driver plays, level after level, until done or closed.
     std::unique_ptr<LevelPlayer> levels;
     if (options.bot || options.levels > 0) {

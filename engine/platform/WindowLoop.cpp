@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -40,6 +41,12 @@ double WindowLoop::DisplayRefreshRate() const {
 
 void WindowLoop::SetFrameRateCap(double framesPerSecond) {
   pacer_.SetRate(framesPerSecond > 0 ? framesPerSecond : DisplayRefreshRate());
+  fullRate_ = pacer_.Rate();
+}
+
+void WindowLoop::SetIdleFrameRate(double framesPerSecond, std::function<bool()> idle) {
+  idleRate_ = framesPerSecond;
+  idle_ = std::move(idle);
 }
 
 void WindowLoop::SetFrameHooks(std::function<void(float)> before, std::function<bool()> after) {
@@ -132,6 +139,7 @@ void WindowLoop::Frame() {
   window_.Swap();
   ++frames_;
   ShowFigures(now);
+  pacer_.SetRate(idle_ && idle_() ? std::min(idleRate_, fullRate_) : fullRate_);
   // Sleeps whole milliseconds (rounded down); the pacer's schedule makes up the rest.
   const double wait = pacer_.WaitAfter(Now());
   if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));

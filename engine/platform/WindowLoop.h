@@ -33,7 +33,10 @@ class WindowLoop {
 
   // At most this many frames a second; 0 or less: the display's refresh rate.
   void SetFrameRateCap(double framesPerSecond);
-  double FrameRateCap() const { return pacer_.Rate(); }
+  double FrameRateCap() const { return fullRate_; }
+  // While `idle` holds (a screen that only waits for a touch), at most `framesPerSecond` frames
+  // a second; the full rate comes back with the first frame after it stops holding.
+  void SetIdleFrameRate(double framesPerSecond, std::function<bool()> idle);
   // Called before each engine frame with its frame time (an autopilot's input goes in here),
   // and after it; the loop ends when the second returns false.
   void SetFrameHooks(std::function<void(float)> before, std::function<bool()> after);
@@ -63,6 +66,9 @@ class WindowLoop {
   std::unique_ptr<SdlInput> input_;
   FrameClock clock_;
   FramePacer pacer_;
+  double fullRate_ = FramePacer::kDefaultRate;
+  double idleRate_ = FramePacer::kDefaultRate;
+  std::function<bool()> idle_;
   std::function<void(float)> beforeFrame_;
   std::function<bool()> afterFrame_;
   bool hooksEnded_ = false;
