@@ -7,6 +7,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/FingerPitchYaw.h"
 #include "engine/input/MultiFingerUpdate.h"
 #include "engine/ui/Canvas.h"
@@ -40,12 +41,12 @@ constexpr Color kLensRim{0.05f, 0.05f, 0.06f, 1};
 constexpr Color kLens{0.35f, 0.75f, 0.95f, 1};
 constexpr Color kBrass{0.95f, 0.72f, 0.25f, 1};
 constexpr Color kHole{0.06f, 0.05f, 0.05f, 1};
-constexpr Color kScorch{0.45f, 0.42f, 0.40f, 1};
+constexpr Color kScorch{0.30f, 0.27f, 0.25f, 1};
 
-// The finale view: behind and above the runner's spot, tilted up so the scope stands low in
-// the middle of the screen with the board above it.
-const Vec3 kFinaleViewPosition{0, 2.75f, range::kSpotZ - 3.6f};
-const Vec3 kFinaleViewLookAt{0, 4.2f, range::kBoardZ};
+// The finale view: high behind the runner's spot, looking down past the scope, so the scope
+// stands low in the middle of the screen with the board above it.
+const Vec3 kFinaleViewPosition{0, 6.0f, range::kSpotZ - 6.0f};
+const Vec3 kFinaleViewLookAt{0, -0.2f, range::kBoardZ};
 constexpr float kFinaleViewFieldOfView = 55.0f;
 
 // Through the scope before the aiming phase sets the zoom.
@@ -55,7 +56,7 @@ constexpr float kScopeFieldOfView = 30.0f;
 const Vec2 kScreenCentre{540, 960};
 constexpr float kWindowRadius = 500.0f;
 constexpr float kVignetteRadius = 1250.0f;
-constexpr Color kVignette{0.02f, 0.02f, 0.03f, 0.97f};
+constexpr Color kVignette{0.02f, 0.02f, 0.03f, 1.0f};
 constexpr Color kReticle{0.03f, 0.03f, 0.04f, 0.9f};
 constexpr Color kDot{0.95f, 0.12f, 0.10f, 1};
 constexpr Color kScoreColor{1.0f, 0.80f, 0.12f, 1};
@@ -68,7 +69,9 @@ const Color kRingColors[4] = {{1.0f, 0.82f, 0.18f, 0.95f},
 // A tube seen from behind: the camera sits at the front lens, the body reaches back, so the
 // view through the scope never shows the scope itself.
 void BuildScopeLook(SceneObject& scope) {
-  SceneObject& body = AddMarker(scope, "ScopeBody", {0, 0, -0.5f});
+  constexpr float kScale = 1.6f;
+  SceneObject& body = AddMarker(scope, "ScopeBody", {0, 0, -0.5f * kScale});
+  body.SetLocalScale({kScale, kScale, kScale});
   SetLook(body, {MeshShape::Cylinder, {0.13f, 0.8f, 0.13f}, kGunmetal, 0.7f, {90, 0, 0}, 16});
   AddPart(body, "RearBell", {MeshShape::Cylinder, {0.19f, 0.16f, 0.19f}, kLensRim, 0.6f, {90, 0, 0}, 16},
           {0, 0, -0.34f});
@@ -84,9 +87,10 @@ engine::TemplateRef MakeBulletImpact() {
   t->name = "BulletImpact";
   t->build = [](SceneObject& root) {
     // The copy stands with no rotation, so the discs are turned inside it to face the shooter.
-    SetLook(root, {MeshShape::Cylinder, {0.34f, 0.03f, 0.34f}, kHole, 0.1f, {90, 0, 0}, 14});
-    AddPart(root, "Scorch", {MeshShape::Cylinder, {0.6f, 0.02f, 0.6f}, kScorch, 0.05f, {90, 0, 0}, 14},
-            {0, 0, 0.02f});
+    SetLook(root, {MeshShape::Cylinder, {0.34f, 0.03f, 0.34f}, kHole, 0.1f, {90, 0, 0}, 14}).castShadow = false;
+    AddPart(root, "Scorch", {MeshShape::Cylinder, {0.6f, 0.02f, 0.6f}, kScorch, 0.05f, {90, 0, 0}, 14}, {0, 0, 0.02f})
+        .GetComponent<engine::MeshRenderer>()
+        ->castShadow = false;
   };
   return t;
 }
@@ -200,7 +204,7 @@ void BuildFinale(engine::Engine& engine, const RacersScene& racers, const UiScen
 
   SceneObject& bullet = *engine.CreateObject("Bullet", &scope);
   bullet.SetLocalPosition({0, -0.04f, 0.5f});
-  SetLook(bullet, {MeshShape::Capsule, {0.07f, 0.24f, 0.07f}, kBrass, 0.9f, {90, 0, 0}, 10});
+  SetLook(bullet, {MeshShape::Capsule, {0.07f, 0.24f, 0.07f}, kBrass, 0.9f, {90, 0, 0}, 10}).castShadow = false;
   bullet.AddComponent<Bullet>();
   bullet.SetActive(false);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "scene/finale/NumberGeometry.h"
 #include "scene/finale/RangeLayout.h"
 #include "scene/track/SceneParts.h"
@@ -47,10 +48,10 @@ void BuildGround(engine::SceneObject& range) {
     AddPart(range, "SideWall", {MeshShape::Box, {0.8f, 2.4f, kRangeLength}, kWall, 0.1f}, {x, 1.2f, mid});
   }
   // The berm that takes what passes the board.
-  const float bermZ = range::kBoardZ - range::kRangeStartZ + 8.0f;
-  AddPart(range, "Berm", {MeshShape::Box, {kRangeWidth, 9.0f, 6.0f}, kBerm, 0.05f}, {0, 4.5f, bermZ});
+  const float bermZ = range::kBoardZ - range::kRangeStartZ + 10.0f;
+  AddPart(range, "Berm", {MeshShape::Box, {kRangeWidth, 5.0f, 6.0f}, kBerm, 0.05f}, {0, 2.5f, bermZ});
   AddPart(range, "BermTop", {MeshShape::Cylinder, {6.0f, kRangeWidth, 6.0f}, kBerm, 0.05f, {0, 0, 90}, 10},
-          {0, 9.0f, bermZ});
+          {0, 5.0f, bermZ});
 }
 
 // One band: its collider named by its value on its own object, its face and its number.
@@ -97,6 +98,12 @@ void BuildBoard(engine::SceneObject& board) {
   }
 }
 
+// The board casts no shadow: its flat faces would shade themselves in stripes.
+void NoShadows(engine::SceneObject& object) {
+  for (auto* renderer : object.GetComponents<engine::MeshRenderer>()) renderer->castShadow = false;
+  for (engine::SceneObject* child : object.Children()) NoShadows(*child);
+}
+
 }  // namespace
 
 engine::SceneObject& BuildRange(engine::Engine& engine) {
@@ -106,6 +113,7 @@ engine::SceneObject& BuildRange(engine::Engine& engine) {
   engine::SceneObject& board = *engine.CreateObject("TargetBoard");
   board.SetPosition({0, range::kAimHeight, range::kBoardZ});
   BuildBoard(board);
+  NoShadows(board);
   return board;
 }
 

@@ -15,9 +15,9 @@ constexpr float kFinishPieceLength = 30.0f;
 constexpr float kSpotZ = kFinishPieceZ + 14.0f;
 constexpr float kRangeStartZ = kFinishPieceZ + kFinishPieceLength;
 
-// The scope floats at the runner's eye height just ahead of its spot; the aim stays level, so
-// the board's zones are centred on the same height.
-constexpr float kAimHeight = 1.7f;
+// The scope floats above the runner's head just ahead of its spot; the aim stays level, so the
+// board's zones are centred on the same height, the board raised on posts.
+constexpr float kAimHeight = 2.6f;
 constexpr float kScopeZ = kSpotZ + 1.3f;
 constexpr float kBoardZ = kSpotZ + 40.0f;
 constexpr float kBoardHeight = 3.0f;
