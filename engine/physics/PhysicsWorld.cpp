@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -249,6 +251,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float len
   Vec3 to = origin + dir * length;
   NearestRay ray;
   ray.origin = origin;
+  // The default ray test against convex shapes gives up when the ray starts within 0.01 of the
+  // surface (its closest-point vector is then too short to count as a normal), so a ray from just
+  // in front of a box face passed through it; the GJK cast reports that hit.
+  ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world_->rayTest(ToBt(origin), ToBt(to), ray);
   const ColliderEntry* e = EntryOf(ray.m_collisionObject);
   if (!e) return std::nullopt;

@@ -410,6 +410,13 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"RotatedScaledBoxAlongZ", {20, 0, -10}, {0, 0, 1}, 20, "Rotated", 7, {0, 0, -1}},
         RayCase{"RotatedScaledBoxAcross", {25, 0, -2.9f}, {-1, 0, 0}, 10, "Rotated", 4.5f, {1, 0, 0}},
         RayCase{"RotatedScaledBoxMissesPastItsEnd", {25, 0, 1.2f}, {-1, 0, 0}, 10, "", 0, {}},
+        // Rays that start just outside a face hit that box, not the one behind it.
+        RayCase{"JustInFrontOfABoxFace", {0, 0, 2.49f}, {0, 0, 1}, 10, "Near", 0.01f, {0, 0, -1}},
+        RayCase{"VeryJustInFrontOfABoxFace", {0, 0, 2.499f}, {0, 0, 1}, 10, "Near", 0.001f, {0, 0, -1}},
+        RayCase{"JustOutsideABoxFaceSideways", {0.51f, 0, 3}, {-1, 0, 0}, 10, "Near", 0.01f, {1, 0, 0}},
+        RayCase{"JustInFrontOfATurnedBox", {20, 0, -3.01f}, {0, 0, 1}, 10, "Rotated", 0.01f, {0, 0, -1}},
+        RayCase{"JustInFrontOfATrigger", {8.99f, 0, 0}, {1, 0, 0}, 10, "Zone", 0.01f, {-1, 0, 0}},
+        RayCase{"JustOutsideTheSphere", {0, 10, -1.01f}, {0, 0, 1}, 10, "Ball", 0.01f, {0, 0, -1}},
         RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, 10, "", 0, {}},
         RayCase{"NegativeLength", {0, 0, 0}, {0, 0, 1}, -10, "", 0, {}},
         RayCase{"ZeroLength", {0, 0, 2.5f}, {0, 0, 1}, 0, "", 0, {}}),
