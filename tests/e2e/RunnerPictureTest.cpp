@@ -95,11 +95,12 @@ TEST_F(RunnerPictureTest, TheFirstFrameShowsSkyAboveAndTheRoadWhereTheCameraLook
     }
   }
   EXPECT_GT(colours.size(), 200u);
-  EXPECT_GT(png.Share(0, 0, 1, 0.05, IsSky), 0.9) << "the top of the picture is sky";
-  // The camera looks down the track: its middle third shows road across the lanes, with the
-  // pickups on it taking only part of the view.
-  EXPECT_GT(png.Share(0.3, 0.25, 0.7, 0.45, IsRoad), 0.5) << "the road lies where the camera looks";
-  EXPECT_LT(png.Share(0.3, 0.25, 0.7, 0.45, IsSky), 0.05);
+  // The strip between the top read-outs and the level label shows the sky.
+  EXPECT_GT(png.Share(0, 0.093, 1, 0.107, IsSky), 0.9) << "the top of the picture is sky";
+  // The camera looks down the track: below the title, between the lanes' edges, the view shows
+  // road, with the pickups on it taking only part of it.
+  EXPECT_GT(png.Share(0.3, 0.40, 0.7, 0.55, IsRoad), 0.5) << "the road lies where the camera looks";
+  EXPECT_LT(png.Share(0.3, 0.40, 0.7, 0.55, IsSky), 0.05);
 }
 
 TEST_F(RunnerPictureTest, LaterFramesAndScriptsAreCapturedToo) {
@@ -111,7 +112,7 @@ TEST_F(RunnerPictureTest, LaterFramesAndScriptsAreCapturedToo) {
   EXPECT_NE(r.output.find("runner: 43 frames"), std::string::npos) << r.output;
   Png png(shot);
   ASSERT_TRUE(png.Loaded());
-  EXPECT_GT(png.Share(0.3, 0.25, 0.7, 0.45, IsRoad), 0.5);
+  EXPECT_GT(png.Share(0.3, 0.40, 0.7, 0.55, IsRoad), 0.5);
 }
 
 TEST_F(RunnerPictureTest, TheSameRunGivesTheSamePicture) {
