@@ -115,7 +115,8 @@ def check_money(index, placed, lanes, medals):
         return 0 if len(names) == 2 else 1
     if names == [MONEY, MEDAL] * 3:
         for i in range(3):
-            if not near(placed[2 * i]["position"], lanes[i]):
+            # Money bobs in height from its first frame, so only x and z are the placement.
+            if lane_of([lanes[i]], placed[2 * i]["position"]) != 0:
                 fault(f"{tag}: full row pickup {i} not on lane marker {i}")
             if not near(placed[2 * i + 1]["position"], medals[i]):
                 fault(f"{tag}: medal {i} not on medal marker {i}")
