@@ -232,6 +232,12 @@ void LevelPlayer::Watch() {
 int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {
   const LevelsSettings settings = LevelsSettingsFrom(options, true);
   const bool progress = isatty(STDOUT_FILENO) && settings.levels > 1;
+  bool progressShown = false;
+  // Clears the progress line before a line that stays.
+  auto clearProgress = [&] {
+    if (progressShown) out << "\r\033[K";
+    progressShown = false;
+  };
   const auto wallStart = std::chrono::steady_clock::now();
   auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
   LevelPlayer player(engine, settings);
@@ -240,7 +246,7 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
     player.BeforeFrame(HeadlessDriver::kFrameTime);
     engine.Frame(HeadlessDriver::kFrameTime);
     if (std::optional<LevelReport> done = player.AfterFrame()) {
-      if (progress) out << "\r\033[K";
+      clearProgress();
       out << FormatLevelLine(*done) << "\n";
       const size_t n = player.Reports().size();
       if (n == 1) residentAfterFirst = ResidentBytes();
@@ -249,10 +255,11 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
         char line[96];
         std::snprintf(line, sizeof line, "[%zu/%d levels, %.1f s, about %.0f s to go]", n, settings.levels, wall(), eta);
         out << line << std::flush;
+        progressShown = true;
       }
     }
     if (player.Fault()) {
-      if (progress) out << "\r\033[K";
+      clearProgress();
       out << FormatSummary(player.Reports(), wall(), player.Frames()) << "\n";
       err << "runner: " << *player.Fault() << "\n";
       // The state where it got stuck is what a developer wants to see.
