@@ -15,12 +15,16 @@
 #include "app/HeadlessDriver.h"
 #include "app/Levels.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CanvasManager.h"
 #include "game/objects/ThrowShoot.h"
+#include "game/racers/Player.h"
+#include "game/racers/Rivals.h"
+#include "game/racers/RivalsManager.h"
 #include "scene/Scenes.h"
 
 namespace fs = std::filesystem;
@@ -181,5 +185,76 @@ TEST_F(LevelPlayTest, TheAutopilotPlaysThreeLevelsInARow) {
   }
   EXPECT_EQ(LevelText(), "LEVEL 4");
 }
+
+struct TierCase {
+  int storedLevel;    // picks the plan row and so the finale weapon
+  int carried;        // money every racer carries into each gate
+  int tier;
+  float fieldOfView;  // the scope's zoom for that tier
+};
+
+class EveryTierTest : public LevelPlayTest, public testing::WithParamInterface<TierCase> {};
+
+bool Shown(const std::vector<engine::Ref<engine::SceneObject>>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] &&
+         list[static_cast<size_t>(index)]->ActiveInHierarchy();
+}
+
+// The track's pickups alone rarely carry a racer past tier 0, so the counts are held at a
+// tier's money here: the whole level, gates, hand-overs, finish and finale, must still play
+// out with every part the scene gives that tier.
+TEST_P(EveryTierTest, ALevelPlaysThroughAtEveryTier) {
+  const TierCase& c = GetParam();
+  prefs_->SetInt("Level", c.storedLevel);
+  engine_->LoadSceneNow(scene::kSampleScene);
+  // Plan rows 1, 3 and 4 end with the rifle, rows 0 and 2 with the bow.
+  const bool rifle = c.storedLevel % 5 == 1 || c.storedLevel % 5 >= 3;
+  auto weapons = [rifle](const auto& racer) -> const auto& { return rifle ? racer.RifleLevelList : racer.ArcheryLevelList; };
+  LevelPlayer player(*engine_, LevelsSettings{.levels = 1, .bot = false, .seed = kSeed});
+  bool checkedFinale = false;
+  while (!player.Finished() && !player.Fault()) {
+    player.BeforeFrame(HeadlessDriver::kFrameTime);
+    Player::CashCounter = c.carried;
+    if (auto* rm = engine_->FindObjectOfType<RivalsManager>()) {
+      for (Rivals* r : {rm->firstRivals.Get(), rm->secondRivals.Get()}) {
+        if (r) r->rivalCashCounter = c.carried;
+      }
+    }
+    engine_->Frame(HeadlessDriver::kFrameTime);
+    player.AfterFrame();
+    if (player.PanelShown() && !checkedFinale) {
+      checkedFinale = true;
+      const Player* runner = engine_->FindObjectOfType<Player>();
+      ASSERT_NE(runner, nullptr);
+      EXPECT_EQ(runner->segmentLevel, c.tier);
+      EXPECT_TRUE(Shown(weapons(*runner), c.tier)) << "the runner's weapon of tier " << c.tier;
+      const RivalsManager* rm = engine_->FindObjectOfType<RivalsManager>();
+      ASSERT_NE(rm, nullptr);
+      for (const Rivals* r : {rm->firstRivals.Get(), rm->secondRivals.Get()}) {
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->segmentLevel, c.tier);
+        EXPECT_TRUE(Shown(weapons(*r), c.tier)) << r->GetObject().Name() << "'s weapon of tier " << c.tier;
+      }
+      const engine::SceneObject* shootCamera = engine_->FindWithTag("ShootCamera");
+      ASSERT_NE(shootCamera, nullptr);
+      const auto* zoomed = shootCamera->GetComponent<engine::Camera>();
+      ASSERT_NE(zoomed, nullptr);
+      EXPECT_FLOAT_EQ(zoomed->fieldOfView, c.fieldOfView);
+    }
+  }
+  ASSERT_FALSE(player.Fault()) << *player.Fault();
+  EXPECT_TRUE(checkedFinale);
+  ASSERT_EQ(player.Reports().size(), 1u);
+  EXPECT_EQ(player.Reports()[0].tiers, std::vector<int>(5, c.tier));
+  EXPECT_EQ(LevelText(), "LEVEL " + std::to_string(c.storedLevel + 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, EveryTierTest,
+                         testing::Values(TierCase{0, 5, 0, 12.0f}, TierCase{1, 20, 1, 8.0f}, TierCase{2, 30, 2, 4.0f},
+                                         TierCase{4, 27, 2, 4.0f}),
+                         [](const auto& info) {
+                           return "Row" + std::to_string(info.param.storedLevel % 5) + "Tier" +
+                                  std::to_string(info.param.tier);
+                         });
 
 }  // namespace
