@@ -174,6 +174,7 @@ void RacerPose::Describe(engine::FieldVisitor& v) const {
   v.Field("legL", legL);
   v.Field("legR", legR);
   v.Field("hipHeight", hipHeight);
+  v.Field("state", state_);
 }
 
 }  // namespace scene

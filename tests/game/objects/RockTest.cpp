@@ -32,8 +32,8 @@ class RockTest : public RacersFixture {
   }
 
   // Runs one fine-stepped flight time after the hit, tracking the highest point.
-  float FlyFor(engine::SceneObject* rock, float seconds) {
-    float top = rock->Position().y;
+  float FlyFor(engine::Ref<engine::SceneObject> rock, float seconds) {
+    float top = rock ? rock->Position().y : 0.0f;
     for (int i = 0, n = static_cast<int>(seconds / 0.01f + 0.5f); i < n; ++i) {
       engine_->Frame(0.01f);
       if (rock) top = std::max(top, rock->Position().y);
@@ -104,17 +104,17 @@ TEST_P(RockJump, FliesOffItsLaneTiltsAndIsGoneOnLanding) {
   Rock* rock = MakeRock(start);
   engine::Ref<engine::SceneObject> flying = &rock->GetObject();
   Put(*runner, {GetParam().x, 0, 30});
-  float top = FlyFor(flying.Get(), 0.5f);
+  float top = FlyFor(flying, 0.5f);
   ASSERT_TRUE(flying);
   float tilt = flying->EulerAngles().z;
   EXPECT_NEAR(tilt > 180 ? tilt - 360 : tilt, GetParam().tiltZ, 0.01f);
   EXPECT_NEAR(flying->EulerAngles().x, 0.0f, 0.01f);
   EXPECT_NEAR(std::fmod(flying->EulerAngles().y + 360.0f, 360.0f), 0.0f, 0.01f);
-  top = std::max(top, FlyFor(flying.Get(), 0.29f));
+  top = std::max(top, FlyFor(flying, 0.29f));
   ASSERT_TRUE(flying) << "still flying just before 0.8 s";
   testsupport::ExpectNear(flying->Position(), start + GetParam().end, 0.3f);  // the last hundredth of the arc
   EXPECT_NEAR(top - start.y, 5.0f, 0.1f) << "one hop of arc 5";
-  FlyFor(flying.Get(), 0.03f);
+  FlyFor(flying, 0.03f);
   EXPECT_FALSE(flying) << "destroyed when the jump lands";
 }
 
@@ -129,7 +129,7 @@ TEST_F(RockTest, MiddleRockFliesEitherWayAheadWithTheMatchingTilt) {
     Rock* rock = MakeRock({0, 0.5f, z});
     engine::Ref<engine::SceneObject> flying = &rock->GetObject();
     Put(*runner, {0, 0, z});
-    FlyFor(flying.Get(), 0.79f);
+    FlyFor(flying, 0.79f);
     ASSERT_TRUE(flying);
     float tilt = flying->EulerAngles().z;
     tilt = tilt > 180 ? tilt - 360 : tilt;
@@ -144,7 +144,7 @@ TEST_F(RockTest, MiddleRockFliesEitherWayAheadWithTheMatchingTilt) {
       EXPECT_NEAR(p.x, 10, 0.2f);
       EXPECT_NEAR(tilt, -61, 0.01f);
     }
-    FlyFor(flying.Get(), 0.05f);
+    FlyFor(flying, 0.05f);
     EXPECT_FALSE(flying);
   }
   EXPECT_GT(left, 5);
@@ -171,13 +171,13 @@ TEST_F(RockTest, FlyingRockStillSlowsWhoeverEntersItAndEndsOnTheFirstLanding) {
   engine::Ref<engine::SceneObject> flying = &rock->GetObject();
   PlayerManager::speed = 21;
   Put(*runner, {4, 0, 30});
-  FlyFor(flying.Get(), 0.3f);
+  FlyFor(flying, 0.3f);
   ASSERT_TRUE(flying);
   rival2->speed = 21;
   Put(rival2->GetObject(), flying->Position() + engine::Vec3{0, -0.4f, 0});
   EXPECT_EQ(rival2->speed, 18);
   EXPECT_FLOAT_EQ(PlayerManager::speed, 20.0f);
-  FlyFor(flying.Get(), 0.48f);
+  FlyFor(flying, 0.48f);
   EXPECT_FALSE(flying) << "the second entry started no new jump: the first one ends the rock";
 }
 

@@ -276,7 +276,9 @@ TEST_P(Dodge, TargetRangeFollowsTheRocksLane) {
     inFirst += first && !second;
     inSecond += second && !first;
   }
-  if (c.whole) EXPECT_EQ(wholes, (std::set<float>{-2, -1, 0, 1, 2, 3}));
+  if (c.whole) {
+    EXPECT_EQ(wholes, (std::set<float>{-2, -1, 0, 1, 2, 3}));
+  }
   if (c.lo2 <= c.hi2 && c.lo2 > c.hi) {
     EXPECT_GT(inFirst, 700) << "both sides of the middle-lane roll are taken";
     EXPECT_GT(inSecond, 700);

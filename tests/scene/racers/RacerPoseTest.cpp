@@ -58,7 +58,7 @@ TEST(RacerPoses, EveryStateLooksDifferentFromStandingAndFromEachOther) {
 
 TEST(RacerPoses, OnlyShootingRaisesTheWeaponArmToAim) {
   EXPECT_NEAR(scene::PoseOf("Shoot", 1.0f).armRPitch, -90.0f, 1e-3f);
-  for (const std::string& s : {"Idle", "Start", "Biking", "Surf", "Board"}) {
+  for (const char* s : {"Idle", "Start", "Biking", "Surf", "Board"}) {
     EXPECT_GT(scene::PoseOf(s, 1.0f).armRPitch, -80.0f) << s;
   }
 }
