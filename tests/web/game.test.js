@@ -107,6 +107,19 @@ describe("touch", () => {
       await touch.end([]);
       seen = await fingers();
       assert.deepEqual(seen.fingers, []);
+
+      // The mouse is finger 0 while its button is held.
+      await page.mouse.move(150, 400);
+      await page.mouse.down();
+      seen = await fingers();
+      assert.deepEqual(seen.fingers.map((f) => f.id), [0]);
+      expectAt(seen.fingers[0], seen.screen, 150, 400);
+      await page.mouse.move(250, 420);
+      seen = await fingers();
+      expectAt(seen.fingers[0], seen.screen, 250, 420);
+      await page.mouse.up();
+      seen = await fingers();
+      assert.deepEqual(seen.fingers, []);
     });
   });
 
@@ -176,5 +189,78 @@ describe("progress in the browser's storage", () => {
     );
     // The same profile in a new browser: the tab and the browser were closed in between.
     await withGame(async (page) => expectBought(await h.dump(page)), { profile });
+  });
+});
+
+describe("a whole level", () => {
+  // Each pulse kind as the vibration it asks the browser for.
+  const kVibrations = {
+    SoftImpact: [10],
+    MediumImpact: [20],
+    HeavyImpact: [35],
+    Success: [15, 60, 25],
+    Failure: [40, 50, 40, 50, 40],
+  };
+
+  test("level 1 plays by touch to the level-end panel, with sound and vibration, and the next button moves on", async () => {
+    const phone = await h.launchPhone();
+    try {
+      await phone.context.addInitScript(() => {
+        window.vibrations = [];
+        navigator.vibrate = (pattern) => {
+          window.vibrations.push(Array.from(pattern));
+          return true;
+        };
+      });
+      const page = await h.openGame(phone.context, server.url);
+      const touch = await h.touchSession(page);
+      await h.tapElement(page, touch, "StartButton");
+      await touch.drag({ x: 195, y: 650 }, { x: 260, y: 650 });
+      await touch.drag({ x: 260, y: 650 }, { x: 150, y: 650 });
+      // A level takes about a minute of game time; the software GPU may slow the frames.
+      await page.waitForFunction(() => window.runnerElement("NextButton").result === "Reaches", null, {
+        timeout: 300000,
+        polling: 1000,
+      });
+      fs.mkdirSync(kShots, { recursive: true });
+      await page.screenshot({ path: path.join(kShots, "level-end.png") });
+
+      const end = await h.dump(page);
+      assert.equal(byId(end, canvasFields(end).LevelEndPanel).activeInHierarchy, true);
+      assert.ok(end.sounds.length > 0, "sounds played");
+      assert.ok(end.haptics.length > 0, "haptic pulses played");
+      const vibrations = await page.evaluate(() => window.vibrations);
+      assert.deepEqual(vibrations, end.haptics.map((pulse) => kVibrations[pulse.type]), "each pulse vibrates once, in order");
+      const payout = end.statics["ThrowShoot.TotalMoney"];
+
+      await h.tapElement(page, touch, "NextButton");
+      await h.waitForFrames(page, 20);
+      const next = await h.dump(page);
+      assert.equal(prefValue(next, "Level"), 1);
+      assert.equal(prefValue(next, "TotalMoney"), payout);
+      assert.equal(textOf(next, canvasFields(next).LevelText), "LEVEL 2");
+      assert.deepEqual(page.runnerErrors, []);
+    } finally {
+      await phone.context.close();
+    }
+  });
+});
+
+describe("offline", () => {
+  test("once loaded, the game starts again with the network gone", async () => {
+    await withGame(async (page, phone) => {
+      // The page's service worker keeps the bundle once it runs.
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller) {
+          await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+        }
+      });
+      await phone.context.setOffline(true);
+      await page.reload();
+      await h.waitForGame(page);
+      const state = await h.dump(page);
+      assert.equal(textOf(state, canvasFields(state).LevelText), "LEVEL 1");
+    });
   });
 });
