@@ -59,6 +59,7 @@ void Bot::OnSceneLoaded() {
   track_.clear();
   noticeAt_.clear();
   time_ = 0;
+  runTime_ = 0;
   runnerSeen_ = false;
   forwardSpeed_ = 19;
   targetX_ = 0;
@@ -111,8 +112,18 @@ void Bot::BeforeFrame(float deltaTime) {
       finger_.Up();
       FindScene();
       phase_ = settings_.plays ? Phase::Running : Phase::Finish;
+      runTime_ = 0;
       break;
-    case Phase::Running: Steer(deltaTime); break;
+    case Phase::Running:
+      runTime_ += deltaTime;
+      // A touch that did not start the run (it landed elsewhere): try again.
+      if (runTime_ >= 0.5f && runTime_ - deltaTime < 0.5f && finger_.Reaches("StartButton")) {
+        finger_.Up();
+        phase_ = Phase::WaitStart;
+        break;
+      }
+      Steer(deltaTime);
+      break;
     case Phase::Finish:
     case Phase::Aiming:
     case Phase::Shot: Aim(deltaTime); break;
@@ -120,8 +131,14 @@ void Bot::BeforeFrame(float deltaTime) {
     case Phase::PressingNext:
       finger_.Up();
       phase_ = Phase::Done;
+      waited_ = 0;
       break;
-    case Phase::Done: break;
+    case Phase::Done:
+      // The scene reloads at the end of the pressing frame; a panel still up means the press
+      // did not land: press again.
+      waited_ += deltaTime;
+      if (waited_ > 1.0f && PanelShown()) phase_ = Phase::WaitNext;
+      break;
   }
 }
 
@@ -211,7 +228,7 @@ void Bot::Steer(float deltaTime) {
   if (dz > 0 && deltaTime > 0) forwardSpeed_ = 0.8f * forwardSpeed_ + 0.2f * (dz / deltaTime);
   // The run is over when the runner, after moving, stands still.
   stillFrames_ = dz > 1e-4f ? 0 : stillFrames_ + 1;
-  if (time_ > 1.0f && stillFrames_ >= 3) {
+  if (runTime_ > 1.0f && stillFrames_ >= 3) {
     finger_.Up();
     phase_ = Phase::Finish;
     return;

@@ -94,7 +94,8 @@ class Bot {
   std::vector<Watched> track_;
   // When each object seen so far gets noticed (seconds of level time); never for a miss.
   std::map<uint64_t, float> noticeAt_;
-  float time_ = 0;
+  float time_ = 0;     // seconds since the scene loaded
+  float runTime_ = 0;  // seconds since the start button was touched
 
   // Steering.
   float lastRunnerZ_ = 0;

@@ -125,7 +125,8 @@ LevelPlayer::LevelPlayer(engine::Engine& engine, const LevelsSettings& settings)
 void LevelPlayer::BeginLevel() {
   const int stored = engine_.Prefs().GetInt(ProgressStore::kLevel);
   current_ = LevelReport{};
-  current_.level = stored + 1;
+  // Widened: a stored level at the top of the int range still counts on.
+  current_.level = static_cast<int64_t>(stored) + 1;
   current_.planRow = ((stored % kPlanRows) + kPlanRows) % kPlanRows;
   levelFrames_ = 0;
   levelStartTime_ = engine_.TimeExact();

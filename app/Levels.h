@@ -26,7 +26,7 @@ struct Options;
 
 // What one level came to.
 struct LevelReport {
-  int level = 0;               // the level number shown on the main screen ("Level" + 1)
+  int64_t level = 0;           // the level number shown on the main screen ("Level" + 1)
   int planRow = 0;             // row of the level plan ("Level" % 5)
   std::vector<int> tiers;      // the runner's tier after each gate, in passing order
   int medals = 0;              // medals the runner collected
