@@ -269,6 +269,7 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
     }
   }
   out << FormatSummary(player.Reports(), wall(), player.Frames()) << "\n";
+  out << "seed " << settings.seed << " (--seed " << settings.seed << " from the same preferences plays this run again)\n";
   if (const long resident = ResidentBytes(); resident > 0) {
     char line[128];
     std::snprintf(line, sizeof line, "memory: %.1f MB resident after level 1, %.1f MB after level %zu", residentAfterFirst / 1048576.0,
