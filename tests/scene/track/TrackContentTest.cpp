@@ -21,11 +21,13 @@ namespace {
 using engine::SceneObject;
 using engine::Vec3;
 
+// Counts trigger enters into a counter the test owns, so the count outlives a volume that
+// removes itself on the passage.
 class EnterRecorder : public engine::Component {
   ENGINE_COMPONENT(EnterRecorder)
  public:
-  void OnTriggerEnter(engine::Collider& /*other*/) override { ++enters; }
-  int enters = 0;
+  void OnTriggerEnter(engine::Collider& /*other*/) override { ++*enters; }
+  int* enters = nullptr;
 };
 
 enum Slot { kGateBike = 0, kGateRifle = 4, kGateArcher = 5 };
@@ -36,6 +38,7 @@ struct ContentCase {
   const char* part;  // child holding the volume, "" for the copy's root
   bool raysSeeIt;
   const char* tag;
+  bool goneAfterPassage = false;  // the volume removes its own object when the runner passes
 };
 
 engine::TemplateRef Money() { return scene::MakeMoneyBundleTemplate(); }
@@ -59,7 +62,8 @@ class TrackContent : public ::testing::TestWithParam<ContentCase> {
 
   // A racer's body walked from 4 units before `target` to its position, one physics step each.
   int EntersAlongTheLane(SceneObject& target) {
-    auto* recorder = target.AddComponent<EnterRecorder>();
+    enters_ = 0;
+    target.AddComponent<EnterRecorder>()->enters = &enters_;
     SceneObject* racer = engine_.CreateObject("Player");
     auto* capsule = racer->AddComponent<engine::CapsuleCollider>();
     capsule->center = {0, 1, 0};
@@ -69,7 +73,7 @@ class TrackContent : public ::testing::TestWithParam<ContentCase> {
       racer->SetPosition({at.x, 0, at.z - back});
       engine_.Frame(engine::Engine::kFixedDeltaTime);
     }
-    return recorder->enters;
+    return enters_;
   }
 
   // A rival's ray along the lane at knee height, from 5 units before the object.
@@ -82,6 +86,7 @@ class TrackContent : public ::testing::TestWithParam<ContentCase> {
 
   engine::Engine engine_;
   engine::Physics* physics_ = nullptr;
+  int enters_ = 0;
 };
 
 TEST_P(TrackContent, BodiesSetOffTheVolumeAndRaysSeeOnlyWhatTheyShould) {
@@ -96,7 +101,16 @@ TEST_P(TrackContent, BodiesSetOffTheVolumeAndRaysSeeOnlyWhatTheyShould) {
   } else {
     EXPECT_EQ(seen, nullptr) << "the ray stopped at " << seen->Name();
   }
-  EXPECT_EQ(EntersAlongTheLane(*holder), 1);
+  engine::Ref<SceneObject> held(holder);
+  int enters = EntersAlongTheLane(*holder);
+  if (c.goneAfterPassage) {
+    // Its own component takes the runner's entry first and removes the object, so no other
+    // component of it hears the entry.
+    EXPECT_EQ(held.Get(), nullptr) << "the runner's passage removes the tape";
+    EXPECT_EQ(enters, 0);
+  } else {
+    EXPECT_EQ(enters, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ContentCase{"RideGate", BikeGate, "", false, "Untagged"},
                     ContentCase{"HandOverBeforeGate", BikeGate, "GuidingTrigger", false, "Untagged"},
                     ContentCase{"RifleGate", RifleGate, "", false, "Untagged"},
-                    ContentCase{"RifleGateTape", RifleGate, "LevelEndGate", false, "Untagged"},
-                    ContentCase{"ArcherGateTape", ArcherGate, "LevelEndGate", false, "Untagged"}),
+                    ContentCase{"RifleGateTape", RifleGate, "LevelEndGate", false, "Untagged", true},
+                    ContentCase{"ArcherGateTape", ArcherGate, "LevelEndGate", false, "Untagged", true}),
     [](const testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.label); });
 
 TEST_F(TrackContent, ClaimedMoneyIsHiddenFromRaysButStillCollectable) {
