@@ -81,8 +81,8 @@ void BM_WholeLevelWithTheAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelWithTheAutopilot)->Unit(benchmark::kMillisecond);
 
-// Frames from 1 s into the run to 14 s (the finish comes at about 20 s): the racers run, the
-// pickups bob, medals spin, rivals sweep, gates and rocks do their work. The level starts again
+// Frames from 1 s into the run to 14 s, well before the finish: the racers run, the pickups
+// bob, medals spin, rivals sweep, gates and rocks do their work. The level starts again
 // (untimed) whenever the window is used up.
 void BM_RunningFrame(benchmark::State& state) {
   BenchGame game;
