@@ -18,6 +18,9 @@ class RenderScale {
   // The scale (a factor on the side lengths) never goes below this.
   static constexpr double kMinScale = 0.25;
 
+  // Starts from `scale` (clamped to the allowed range), e.g. lower on a software GPU.
+  explicit RenderScale(double scale = 1.0);
+
   double Scale() const { return scale_; }
   // Takes one frame's interval (milliseconds since the previous frame); returns true when the
   // scale changed.

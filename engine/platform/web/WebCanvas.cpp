@@ -28,6 +28,18 @@ EM_JS(double, runner_canvas_option, (const char* name), {
   var value = Number(given);
   return isFinite(value) && value >= 0 ? value : -1;
 });
+
+// True when the browser draws WebGL on the CPU (SwiftShader, llvmpipe): asked of a probe canvas
+// before the page's canvas gets its one context.
+EM_JS(int, runner_software_gpu, (), {
+  var gl = document.createElement("canvas").getContext("webgl2");
+  if (!gl) return 0;
+  var info = gl.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+  var lose = gl.getExtension("WEBGL_lose_context");
+  if (lose) lose.loseContext();
+  return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+});
 }  // namespace
 
 double WebCanvas::PageOption(const char* name) { return runner_canvas_option(name); }
@@ -62,8 +74,10 @@ bool WebCanvas::Open(std::string& error) {
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
+  // Multisampling costs a software GPU four times the pixels: off there unless the page asks.
+  softwareGpu_ = runner_software_gpu() != 0;
   double antialias = PageOption("antialias");
-  attributes.antialias = antialias < 0 || antialias > 0 ? EM_TRUE : EM_FALSE;
+  attributes.antialias = antialias > 0 || (antialias < 0 && !softwareGpu_) ? EM_TRUE : EM_FALSE;
   attributes.premultipliedAlpha = EM_TRUE;
   attributes.preserveDrawingBuffer = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

@@ -43,11 +43,15 @@ class WebCanvas {
   double Top() const { return top_; }
   double CssWidth() const { return cssWidth_; }
   double CssHeight() const { return cssHeight_; }
+  // True when WebGL is drawn on the CPU; the picture then starts smaller and without
+  // multisampling.
+  bool SoftwareGpu() const { return softwareGpu_; }
   // The GL renderer's name as the browser reports it.
   std::string RendererName() const;
 
  private:
   int context_ = 0;
+  bool softwareGpu_ = false;
   double maxPixels_ = kDefaultMaxPixels;
   double renderScale_ = 1.0;
   int pixelWidth_ = 0, pixelHeight_ = 0;

@@ -41,6 +41,11 @@ WebLoop::WebLoop(Engine& engine, WebCanvas& canvas, Renderer& renderer, WebInput
     : engine_(engine), canvas_(canvas), renderer_(renderer), input_(input), audio_(audio) {
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
   measure_ = WebCanvas::PageOption("measure") > 0;
+  // A software GPU would only come late at full size: it starts at half the side.
+  if (canvas_.SoftwareGpu()) {
+    scale_ = RenderScale(0.5);
+    canvas_.SetRenderScale(scale_.Scale());
+  }
 }
 
 WebLoop::~WebLoop() {
