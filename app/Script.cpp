@@ -87,7 +87,8 @@ ScriptParseResult ParseScript(const std::string& text, const std::string& fileNa
   int lineNo = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNo;
-    size_t first = line.find_first_not_of(" \t\r");
+    // Blank means only white space, the same white space that separates words.
+    size_t first = line.find_first_not_of(" \t\r\v\f");
     if (first == std::string::npos || line[first] == '#') continue;
     ScriptCommand cmd;
     cmd.kind = ScriptCommand::Kind::Up;

@@ -1,11 +1,15 @@
 #include "engine/io/Preferences.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -72,6 +76,12 @@ std::string Explain(sqlite3* db, const std::string& path) {
   std::string message = db ? sqlite3_errmsg(db) : "out of memory";
   int code = db ? sqlite3_errcode(db) & 0xFF : SQLITE_NOMEM;
   if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return Damaged(message);
+  std::error_code error;
+  if (code == SQLITE_READONLY && (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK ||
+                                  fs::exists(path + "-journal", error))) {
+    return "a write was cut short and must be rolled back first, which any open for writing does (a game start, "
+           "'prefs set'); reading alone changes nothing (" + message + ")";
+  }
   if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM) {
     std::string obstacle = WriteObstacle(path);
     if (!obstacle.empty()) return "cannot be written: " + obstacle + " (" + message + ")";
@@ -221,6 +231,15 @@ void Initialise(sqlite3* db, const std::string& path) {
   }
 }
 
+void SetDurability(sqlite3* db, const std::string& path) {
+  Statement journal(db, "PRAGMA journal_mode = WAL", path);
+  int rc = sqlite3_step(journal.Get());
+  if (rc != SQLITE_ROW) Fail(path, Explain(db, path));
+  if (ColumnString(journal.Get(), 0) != "wal") Fail(path, "cannot switch the database to write-ahead logging");
+  // FULL syncs the log on every commit, so a write that returned survives a crash or power loss.
+  Execute(db, "PRAGMA synchronous = FULL", path);
+}
+
 // Refuses anything but our own database or an empty one, and a damaged file, before any write;
 // an empty database gets our table unless the store is only being read.
 void CheckLayout(sqlite3* db, const std::string& path, bool readOnly) {
@@ -231,6 +250,9 @@ void CheckLayout(sqlite3* db, const std::string& path, bool readOnly) {
       return;
     case Layout::Empty:
       if (readOnly) return;
+      // Write-ahead logging first: a writer killed while making the table then leaves an
+      // unfinished log that is ignored, never a journal that a reader would have to roll back.
+      SetDurability(db, path);
       Initialise(db, path);
       if (InspectLayout(db, path) != Layout::Ours) Fail(path, "not a preferences database");
       return;
@@ -241,14 +263,6 @@ void CheckLayout(sqlite3* db, const std::string& path, bool readOnly) {
   }
 }
 
-void SetDurability(sqlite3* db, const std::string& path) {
-  Statement journal(db, "PRAGMA journal_mode = WAL", path);
-  int rc = sqlite3_step(journal.Get());
-  if (rc != SQLITE_ROW) Fail(path, Explain(db, path));
-  if (ColumnString(journal.Get(), 0) != "wal") Fail(path, "cannot switch the database to write-ahead logging");
-  // FULL syncs the log on every commit, so a write that returned survives a crash or power loss.
-  Execute(db, "PRAGMA synchronous = FULL", path);
-}
 
 // Makes sure the file's folder exists and that the path can hold a database file.
 std::string PrepareLocation(const std::string& path) {
@@ -265,6 +279,72 @@ std::string PrepareLocation(const std::string& path) {
   fs::create_directories(parent, error);
   if (error) Fail(path, "cannot create folder '" + parent.string() + "': " + error.message());
   return absolute.string();
+}
+
+// Closes a connection when the scope ends.
+struct Connection {
+  sqlite3* db = nullptr;
+  ~Connection() { sqlite3_close(db); }
+};
+
+void RemoveWithCompanions(const std::string& file) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file + suffix, ignored);
+}
+
+// Start of the names under which processes make a new store for `target` (the pid follows).
+std::string MakerPrefix(const fs::path& target) { return "." + target.filename().string() + ".new-"; }
+
+// Removes what makers killed while making a store for `target` left beside it.
+void SweepLeftovers(const fs::path& target) {
+  std::string prefix = MakerPrefix(target);
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::string pid = name.substr(prefix.size());
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) RemoveWithCompanions(entry.path().string());
+  }
+}
+
+// Makes a new store at `location` whole or not at all: it is set up under a name of its own
+// beside the target and linked into place when complete, so a writer killed on its first launch
+// never leaves a half-made database behind.
+void MakeStore(const std::string& location, const std::string& path) {
+  fs::path target(location);
+  std::string fresh = (target.parent_path() / (MakerPrefix(target) + std::to_string(::getpid()))).string();
+  RemoveWithCompanions(fresh);
+  {
+    Connection maker;
+    if (sqlite3_open_v2(fresh.c_str(), &maker.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+      std::string why = Explain(maker.db, path);
+      RemoveWithCompanions(fresh);
+      Fail(path, "cannot create: " + why);
+    }
+    try {
+      SetDurability(maker.db, path);
+      Initialise(maker.db, path);
+    } catch (...) {
+      sqlite3_close(maker.db);
+      maker.db = nullptr;
+      RemoveWithCompanions(fresh);
+      throw;
+    }
+  }  // closing folds the log into the file
+  int fd = ::open(fresh.c_str(), O_RDONLY | O_CLOEXEC);
+  bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  // link() never replaces: when another process made the store meanwhile, that one is used.
+  bool placed = synced && (::link(fresh.c_str(), location.c_str()) == 0 || errno == EEXIST);
+  int cause = errno;
+  RemoveWithCompanions(fresh);
+  if (!placed) Fail(path, std::string("cannot create: ") + std::strerror(cause));
+  int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
 }
 
 }  // namespace
@@ -336,9 +416,12 @@ Preferences::~Preferences() = default;
 
 std::unique_ptr<Preferences> Preferences::Open(const std::string& path) {
   std::string location = PrepareLocation(path);
+  SweepLeftovers(location);
+  std::error_code error;
+  if (!fs::exists(location, error)) MakeStore(location, path);
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  int rc = sqlite3_open_v2(location.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(location.c_str(), &impl->db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) Fail(path, "cannot open: " + Explain(impl->db, path));
   sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
   if (sqlite3_db_readonly(impl->db, "main") != 0) {
@@ -360,10 +443,11 @@ std::unique_ptr<Preferences> Preferences::OpenReadOnly(const std::string& path) 
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   impl->readOnly = true;
-  // With no log beside it no writer is connected, and the file alone holds every committed
-  // write: it is read as it stands, without the lock and log files a shared read would create.
-  // With a log (a writer is open, or one crashed), the log is read too, through SQLite's locks.
-  bool logPresent = fs::exists(path + "-wal", error);
+  // With no log or journal beside it no writer is connected, and the file alone holds every
+  // committed write: it is read as it stands, without the lock and log files a shared read would
+  // create. With a log (a writer is open, or one crashed) the log is read too, through SQLite's
+  // locks; a journal left by a crash must be rolled back first, which needs a writer.
+  bool logPresent = fs::exists(path + "-wal", error) || fs::exists(path + "-journal", error);
   std::string uri = "file:";
   for (unsigned char c : fs::absolute(path, error).string()) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {

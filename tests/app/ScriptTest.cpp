@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"FramesOverflowingACount", "frames 2e17", false},
                       LineCase{"FramesPastEveryInteger", "frames 1e300", false},
                       LineCase{"MovePlain", "move -10.5 20", true}, LineCase{"MoveWithExponent", "move 1e3 20", false},
-                      LineCase{"MoveInHex", "move 0x10 20", false}),
+                      LineCase{"MoveInHex", "move 0x10 20", false},
+                      // White space of any kind makes a blank line, not a command without words.
+                      LineCase{"VerticalTabLineIsBlank", "\v", true},
+                      LineCase{"FormFeedLineIsBlank", " \f\t", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Script, ErrorsQuoteAShortEscapedPieceOfTheLine) {
