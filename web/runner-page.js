@@ -111,6 +111,18 @@
     document.body.appendChild(script);
   }
 
+  // A long press opens no menu over the game.
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  // A phone may take the GPU away from a page in the background; the game then starts again
+  // (progress is kept in the browser's storage).
+  canvas.addEventListener("webglcontextlost", (event) => {
+    event.preventDefault();
+    loading.classList.add("failed");
+    loading.style.display = "flex";
+    status.textContent = "Tap to continue";
+    loading.addEventListener("click", () => window.location.reload(), { once: true });
+  });
+
   // Keeps the bundle for playing offline once it has loaded.
   if ("serviceWorker" in navigator && window.isSecureContext) {
     navigator.serviceWorker.register("sw.js").catch(() => {});
