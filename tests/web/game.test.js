@@ -66,7 +66,10 @@ describe("main screen on a phone", () => {
       assert.equal(textOf(state, canvas.LevelText), "LEVEL 1");
       assert.equal(textOf(state, canvas.TotalMoneyText), "0");
       assert.equal(byId(state, canvas.GamePanel).activeInHierarchy, true);
-      assert.equal(prefValue(state, "FirstPlay"), 1);
+      // The first-play values, written together at the first scene start.
+      assert.deepEqual(state.preferences.FirstPlay, { type: "int", value: 1 });
+      assert.deepEqual(state.preferences.HsMultiplier, { type: "float", value: 0 });
+      assert.deepEqual(state.preferences.IncomeMultiplier, { type: "float", value: 1 });
       assert.equal((await h.element(page, "StartButton")).result, "Reaches");
     });
   });
@@ -189,6 +192,36 @@ describe("progress in the browser's storage", () => {
     );
     // The same profile in a new browser: the tab and the browser were closed in between.
     await withGame(async (page) => expectBought(await h.dump(page)), { profile });
+  });
+});
+
+describe("progress items as the browser keeps them", () => {
+  // Items written by another version or by hand: each reads as its kind or not at all.
+  const kItems = [
+    { key: "Level", item: "int:2", reads: { type: "int", value: 2 } },
+    { key: "TotalMoney", item: "int:12abc", reads: undefined },
+    { key: "HsLevel", item: "int:99999999999", reads: undefined },
+    { key: "IncomeLevel", item: "seven", reads: undefined },
+    { key: "HsMultiplier", item: "float:nan", reads: undefined },
+    { key: "IncomeMultiplier", item: "float:1.5", reads: { type: "float", value: 1.5 } },
+  ];
+
+  test("items that do not read as an int or a float count as absent, and the game starts on them", async () => {
+    await withGame(async (page) => {
+      await page.evaluate((items) => {
+        for (const { key, item } of items) localStorage.setItem("runner/" + key, item);
+      }, kItems);
+      await page.reload();
+      await h.waitForGame(page);
+      const state = await h.dump(page);
+      for (const { key, reads } of kItems) assert.deepEqual(state.preferences[key], reads, key);
+      const canvas = canvasFields(state);
+      assert.equal(textOf(state, canvas.LevelText), "LEVEL 3");
+      assert.equal(textOf(state, canvas.TotalMoneyText), "0");
+      assert.equal(textOf(state, canvas.IncomeMultiplierText), "1.6");
+      // What the game wrote reads back in the same form.
+      assert.equal(await page.evaluate(() => localStorage.getItem("runner/FirstPlay")), "int:1");
+    });
   });
 });
 
