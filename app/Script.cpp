@@ -18,6 +18,8 @@ bool ToNumber(const std::string& s, double& out) { return ParsePlainDecimal(s, o
 
 // Frames of the headless driver's fixed 1/60 s step in the longest run allowed.
 constexpr double kMaxFrames = kMaxGameSeconds * 60.0;
+// Largest canvas coordinate a finger may be sent to (the canvas itself is 1080 x 1920).
+constexpr double kMaxCoordinate = 1000000.0;
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -63,7 +65,11 @@ std::optional<std::string> ParseLine(const std::string& line, ScriptCommand& cmd
     cmd.text = RestAfterWord(line, op);
   } else if (op == "down" || op == "move") {
     if (auto e = argc(2)) return e;
-    if (!ToNumber(w[1], a) || !ToNumber(w[2], b)) return "'" + op + "' needs two numbers X Y";
+    if (!ToNumber(w[1], a) || !ToNumber(w[2], b)) return "'" + op + "' needs two plain decimal numbers X Y";
+    // Canvas coordinates far past any screen are a mistake, and past a float's range undefined.
+    if (std::fabs(a) > kMaxCoordinate || std::fabs(b) > kMaxCoordinate) {
+      return "'" + op + "' takes coordinates from -1000000 to 1000000";
+    }
     cmd.kind = op == "down" ? ScriptCommand::Kind::Down : ScriptCommand::Kind::Move;
     cmd.x = static_cast<float>(a);
     cmd.y = static_cast<float>(b);

@@ -161,10 +161,12 @@ void Execute(sqlite3* db, const char* sql, const std::string& path) {
   if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(path, Explain(db, path));
 }
 
-// SQLite's quick check of the whole file: a truncated or scrambled database is refused before
-// anything reads phantom rows from it or writes into it.
-void QuickCheck(sqlite3* db, const std::string& path) {
-  Statement statement(db, "PRAGMA quick_check", path);
+// SQLite's integrity check of the whole file: a truncated or scrambled database is refused
+// before anything reads phantom rows from it or writes into it. The quick check is not enough:
+// it misses keys out of order (one flipped bit in a key), after which a lookup misses a stored
+// key and a write adds it a second time. The store is small, so the full check costs little.
+void IntegrityCheck(sqlite3* db, const std::string& path) {
+  Statement statement(db, "PRAGMA integrity_check", path);
   int rc = sqlite3_step(statement.Get());
   if (rc == SQLITE_ROW) {
     std::string report = ColumnString(statement.Get(), 0);
@@ -244,7 +246,7 @@ void SetDurability(sqlite3* db, const std::string& path) {
 // an empty database gets our table unless the store is only being read.
 void CheckLayout(sqlite3* db, const std::string& path, bool readOnly) {
   Layout layout = InspectLayout(db, path);
-  if (layout == Layout::Ours || layout == Layout::Empty) QuickCheck(db, path);
+  if (layout == Layout::Ours || layout == Layout::Empty) IntegrityCheck(db, path);
   switch (layout) {
     case Layout::Ours:
       return;

@@ -27,7 +27,7 @@ class Preferences {
 
   // Opens the preferences database at `path` for reading and writing, creating it (and its
   // parent folders) when missing. An existing file is accepted only when it is one of our
-  // databases or an SQLite database with no tables yet, and passes SQLite's quick check; a
+  // databases or an SQLite database with no tables yet, and passes SQLite's integrity check; a
   // foreign or damaged file is refused and left untouched. Throws PreferencesError naming the
   // path and the cause (a damaged file, a read-only file or folder, ...) when the file cannot
   // be used or cannot be written.

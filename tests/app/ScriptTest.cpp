@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"FramesPastEveryInteger", "frames 1e300", false},
                       LineCase{"MovePlain", "move -10.5 20", true}, LineCase{"MoveWithExponent", "move 1e3 20", false},
                       LineCase{"MoveInHex", "move 0x10 20", false},
+                      LineCase{"MoveFarOffTheCanvas", "move -1000000 1000000", true},
+                      LineCase{"MovePastAFloat", "move " + std::string(300, '9') + " 20", false},
+                      LineCase{"DownPastTheLimit", "down 20 -1000000.5", false},
                       // White space of any kind makes a blank line, not a command without words.
                       LineCase{"VerticalTabLineIsBlank", "\v", true},
                       LineCase{"FormFeedLineIsBlank", " \f\t", true}),
