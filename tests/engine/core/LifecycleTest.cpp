@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -159,6 +160,23 @@ TEST(Lifecycle, ReenablingAComponentStartsItOnce) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "a.Start"), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "a.OnEnable"), 2);
   EXPECT_EQ(std::count(log.begin(), log.end(), "a.OnDisable"), 1);
+}
+
+TEST(Lifecycle, DestroyingOneComponentRunsItsOwnDestroyStepOnly) {
+  Log log;
+  Engine engine;
+  SceneObject* o = engine.CreateObject("o");
+  Recorder* gone = o->AddComponent<Recorder>(log, "gone");
+  o->AddComponent<Recorder>(log, "kept");
+  engine.Frame(0.1f);
+  log.clear();
+  engine.Destroy(gone);
+  engine.Frame(0.1f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "gone.OnDestroy"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "kept.OnDestroy"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "gone.Update2"), 0) << "no hooks once marked";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "kept.Update2"), 1);
+  EXPECT_EQ(o->GetComponents<Recorder>().size(), 1u);
 }
 
 // A component that only waits costs nothing per frame and is never called.

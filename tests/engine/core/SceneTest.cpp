@@ -195,6 +195,87 @@ TEST(TimedCalls, DieWithTheirComponentAndCanBeCancelled) {
   EXPECT_EQ(other->timedFrame, -1);
 }
 
+// Two named calls and the frames they ran in.
+class TwoCalls : public Component {
+  ENGINE_COMPONENT(TwoCalls)
+ public:
+  TwoCalls() {
+    RegisterOperation("First", [this] { firstFrame = GetEngine().FrameCount(); });
+    RegisterOperation("Second", [this] { secondFrame = GetEngine().FrameCount(); });
+  }
+  int firstFrame = -1, secondFrame = -1;
+};
+
+TEST(TimedCalls, DelayEqualToTheSummedFrameTimesFallsDueInThatFrame) {
+  // Frames of 0.25 s sum exactly; a call made in frame 1 counts from frame 2 on.
+  const struct {
+    float delay;
+    int frame;
+  } cases[] = {{0.0f, 2}, {0.25f, 2}, {0.5f, 3}, {1.0f, 5}, {0.75f + 1e-6f, 5}};
+  for (const auto& c : cases) {
+    Engine engine;
+    auto* calls = engine.CreateObject("c")->AddComponent<TwoCalls>();
+    engine.Frame(0.25f);
+    calls->Invoke("First", c.delay);
+    for (int i = 0; i < 8; ++i) engine.Frame(0.25f);
+    EXPECT_EQ(calls->firstFrame, c.frame) << "delay " << c.delay;
+  }
+}
+
+TEST(TimedCalls, CancellingOneNameLeavesTheOtherCalls) {
+  Engine engine;
+  auto* calls = engine.CreateObject("c")->AddComponent<TwoCalls>();
+  auto* other = engine.CreateObject("d")->AddComponent<TwoCalls>();
+  engine.Frame(0.25f);
+  calls->Invoke("First", 0.5f);
+  calls->Invoke("Second", 0.5f);
+  other->Invoke("First", 0.5f);
+  calls->CancelInvoke("First");
+  EXPECT_FALSE(calls->IsInvoking("First"));
+  EXPECT_TRUE(calls->IsInvoking("Second"));
+  for (int i = 0; i < 4; ++i) engine.Frame(0.25f);
+  EXPECT_EQ(calls->firstFrame, -1);
+  EXPECT_EQ(calls->secondFrame, 3);
+  EXPECT_EQ(other->firstFrame, 3) << "another component's call of the same name stays";
+}
+
+// Counts fixed steps in each frame.
+class StepCounter : public Component {
+  ENGINE_COMPONENT(StepCounter)
+ public:
+  StepCounter() { SetTicking(engine::TickFixed | engine::TickUpdate); }
+  void FixedUpdate() override { ++steps; }
+  void Update() override {
+    perFrame.push_back(steps);
+    steps = 0;
+  }
+  int steps = 0;
+  std::vector<int> perFrame;
+};
+
+TEST(FixedSteps, EachFrameRunsTheStepsItsTimeCoversAtMostFive) {
+  const struct {
+    const char* name;
+    std::vector<float> frames;
+    std::vector<int> steps;  // worked out from 0.02 s steps and the carried remainder
+  } cases[] = {
+      {"OneStepAFrame", {0.02f, 0.02f, 0.02f}, {1, 1, 1}},
+      {"RemainderCarriesOver", {0.05f, 0.05f, 0.05f, 0.05f}, {2, 3, 2, 3}},
+      {"SixtyFramesASecondMakeFiftySteps", {1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f}, {0, 1, 1, 1, 1, 1}},
+      {"ShortFramesAddUp", {0.01f, 0.01f, 0.01f, 0.01f}, {0, 1, 0, 1}},
+      // A stall runs five steps and drops the rest instead of catching up later.
+      {"StallIsCapped", {0.5f, 0.02f}, {5, 1}},
+  };
+  for (const auto& c : cases) {
+    Engine engine;
+    auto* counter = engine.CreateObject("c")->AddComponent<StepCounter>();
+    engine.Frame(0.0f);  // starts the counter
+    counter->perFrame.clear();
+    for (float dt : c.frames) engine.Frame(dt);
+    EXPECT_EQ(counter->perFrame, c.steps) << c.name;
+  }
+}
+
 struct Statics {
   static inline int loads = 0;
 };

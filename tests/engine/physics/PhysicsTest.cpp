@@ -370,6 +370,11 @@ class Rays : public PhysicsWorldTest, public testing::WithParamInterface<RayCase
     capsule->height = 4;
     capsule->direction = 0;
     Box("Hidden", {-10, 0, 0}, {1, 1, 1}, false)->GetComponent<BoxCollider>()->includeInRaycasts = false;
+    // A sphere takes the largest of its object's scales: radius 0.5 on (1, 3, 0.5) reaches 1.5.
+    SceneObject* egg = engine.CreateObject("Egg");
+    egg->SetPosition({30, 10, 0});
+    egg->SetLocalScale({1, 3, 0.5f});
+    egg->AddComponent<SphereCollider>()->radius = 0.5f;
     SceneObject* rotated = Box("Rotated", {20, 0, 0}, {1, 1, 1}, false);
     rotated->SetLocalScale({4, 1, 1});
     rotated->SetEulerAngles({0, 90, 0});  // its x now points along world -z
@@ -417,6 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"JustInFrontOfATurnedBox", {20, 0, -3.01f}, {0, 0, 1}, 10, "Rotated", 0.01f, {0, 0, -1}},
         RayCase{"JustInFrontOfATrigger", {8.99f, 0, 0}, {1, 0, 0}, 10, "Zone", 0.01f, {-1, 0, 0}},
         RayCase{"JustOutsideTheSphere", {0, 10, -1.01f}, {0, 0, 1}, 10, "Ball", 0.01f, {0, 0, -1}},
+        RayCase{"SphereOnAStretchedObject", {30, 10, -5}, {0, 0, 1}, 10, "Egg", 3.5f, {0, 0, -1}},
+        RayCase{"SphereOnAStretchedObjectFromAbove", {30, 15, 0}, {0, -1, 0}, 10, "Egg", 3.5f, {0, 1, 0}},
         RayCase{"ZeroDirection", {0, 0, 0}, {0, 0, 0}, 10, "", 0, {}},
         RayCase{"NegativeLength", {0, 0, 0}, {0, 0, 1}, -10, "", 0, {}},
         RayCase{"ZeroLength", {0, 0, 2.5f}, {0, 0, 1}, 0, "", 0, {}}),

@@ -424,6 +424,33 @@ TEST_F(TweenTest, CompletionThatStartsTheNextMoveGivesOneContinuousMotion) {
   EXPECT_EQ(o->Position().y, 2.0f);
 }
 
+TEST_F(TweenTest, ChainFromADelayedTweenStartsWhenItEndsNotLater) {
+  // Leg one waits 0.3 s, then runs 0.3 s: it ends at 0.6 s, inside the frame that ends at 0.75 s,
+  // so leg two (0.3 s to x 2) is already 0.15 s along when that frame ends.
+  SceneObject* o = Make();
+  tweens.MoveX(o, 1.0f, 0.3f).SetEase(Ease::Linear).SetDelay(0.3f).OnComplete([&] {
+    tweens.MoveX(o, 2.0f, 0.3f).SetEase(Ease::Linear);
+  });
+  const float expected[] = {0.0f, 0.2f / 0.3f, 1.5f, 2.0f};
+  for (float x : expected) {
+    engine.Frame(0.25f);
+    EXPECT_NEAR(o->Position().x, x, 1e-5f);
+  }
+}
+
+TEST_F(TweenTest, ZeroLoopsPlaysOnceAndCompletes) {
+  SceneObject* o = Make();
+  int completed = 0;
+  TweenHandle h = tweens.MoveX(o, 4.0f, 1.0f).SetEase(Ease::Linear).SetLoops(0).OnComplete([&] { ++completed; });
+  const float expected[] = {1, 2, 3, 4, 4, 4};
+  for (float x : expected) {
+    Run(0.25f);
+    EXPECT_NEAR(o->Position().x, x, 1e-5f);
+  }
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(h.IsActive());
+}
+
 TEST_F(TweenTest, StaggeredJumpsHideEachMoneyObjectAsItLands) {
   SceneObject* marker = Make({4, 0, 50});
   std::vector<SceneObject*> money;

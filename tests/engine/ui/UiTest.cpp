@@ -111,6 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Step::Down, kOnA}, {Step::Up}},
                   {{"A.down@300"}, {"A.down@300", "A.click"}}},
         ClickCase{"EdgeCountsAsOver", {{Step::Down, kEdgeOfA}, {Step::Up}}, {{"A.down@399"}, {"A.down@399", "A.click"}}},
+        // A spans x 200 to 400 and y 950 to 1050: its very edge is on it, a step past is not.
+        ClickCase{"ExactlyOnTheCornerCountsAsOver",
+                  {{Step::Down, {400, 1050}}, {Step::Up}},
+                  {{"A.down@400"}, {"A.down@400", "A.click"}}},
+        ClickCase{"ExactlyOnTheLeftEdgeCountsAsOver",
+                  {{Step::Down, {200, 1000}}, {Step::Up}},
+                  {{"A.down@200"}, {"A.down@200", "A.click"}}},
+        ClickCase{"JustPastTheEdgeIsOff", {{Step::Down, {401, 1000}}, {Step::Up}}, {{}, {}}},
         ClickCase{"ReleasedElsewhereNoClick",
                   {{Step::Down, kOnA}, {Step::Move, kNowhere}, {Step::Up}},
                   {{"A.down@300"}, {"A.down@300"}, {"A.down@300"}}},
@@ -124,6 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Step::Down, kOnB}, {Step::Move, kNowhere}, {Step::Move, kOnB}, {Step::Up}},
                   {{"B.down@800"}, {"B.down@800"}, {"B.down@800"}, {"B.down@800", "B.click"}}}),
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+
+TEST(UiTest, FingerSlidOffAHeldButtonStillSendsItThePointerUp) {
+  UiFixture f;
+  Button* a = f.LoggedButton("A", {300, 1000});
+  a->GetComponent<EventTrigger>()->entries.push_back(
+      {PointerEventKind::PointerUp, [&](const PointerEventData&) { f.log.push_back("A.up"); }});
+  f.Down({300, 1000});
+  f.Move({540, 300});
+  EXPECT_EQ(f.log, (std::vector<std::string>{"A.down@300"}));
+  f.Up();
+  EXPECT_EQ(f.log, (std::vector<std::string>{"A.down@300", "A.up"})) << "the up without the click";
+  f.Down({540, 300});
+  f.Up();
+  EXPECT_EQ(f.log.size(), 2u) << "a finger that went down elsewhere sends it nothing";
+}
 
 TEST(UiTest, ClickListenersRunInTheOrderAdded) {
   UiFixture f;
@@ -248,6 +271,24 @@ INSTANTIATE_TEST_SUITE_P(
                   EXPECT_EQ(back->Parent()->GetComponent<Canvas>()->sortOrder, 0);
                 },
                 {"Back.down@540", "Back.click"}},
+        // The handler search ends at the element's own canvas, even when that canvas sits
+        // under an object that has one.
+        HitCase{"CanvasNestedUnderAHandlerKeepsItsTaps",
+                [](UiFixture& f, SceneObject* back, SceneObject* front) {
+                  front->SetActive(false);
+                  SceneObject* inner = f.engine.CreateObject("Inner", back);
+                  inner->AddComponent<Canvas>();
+                  f.Element("Plain", {540, 960}, {100, 100}, inner)->AddComponent<Image>();
+                },
+                {}},
+        HitCase{"ButtonInACanvasNestedUnderAHandler",
+                [](UiFixture& f, SceneObject* back, SceneObject* front) {
+                  front->SetActive(false);
+                  SceneObject* inner = f.engine.CreateObject("Inner", back);
+                  inner->AddComponent<Canvas>();
+                  f.LoggedButton("InnerButton", {540, 960}, {100, 100}, inner);
+                },
+                {"InnerButton.down@540", "InnerButton.click"}},
         HitCase{"DisabledCanvasTakesNothing",
                 [](UiFixture& f, SceneObject*, SceneObject*) { f.canvas->GetComponent<Canvas>()->SetEnabled(false); },
                 {}}),

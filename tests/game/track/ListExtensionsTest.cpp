@@ -134,11 +134,15 @@ TEST(SeededShuffle, TwoElementsAreSwappedOrNotDependingOnTheSeed) {
 
 TEST(GetRandomItem, PicksThePositionTheSeededGeneratorDraws) {
   const std::vector<std::string> list{"a", "b", "c", "d", "e"};
+  // The first draw of [0, 5) for each seed, worked out apart from the engine by a separate
+  // implementation of the generator's steps: the seed's 32 bits through two rounds of
+  // splitmix64 into the xoshiro128** state, one output, rejection above 4294967295 - 4294967295 % 5.
+  const std::pair<int32_t, const char*> draws[] = {{-3, "e"}, {-2, "c"}, {-1, "e"}, {0, "a"}, {1, "b"}, {2, "d"},
+                                                   {3, "a"},  {4, "a"},  {5, "e"},  {6, "a"}, {7, "e"}, {8, "c"}};
+  for (const auto& [seed, item] : draws) EXPECT_EQ(ListExtensions::GetRandomItem(list, seed), item) << "seed " << seed;
   std::set<std::string> seen;
   for (int32_t seed = -50; seed < 50; ++seed) {
-    engine::SeededRandom random(seed);
     const std::string& item = ListExtensions::GetRandomItem(list, seed);
-    EXPECT_EQ(item, list[static_cast<size_t>(random.Next(5))]);
     EXPECT_EQ(item, ListExtensions::GetRandomItem(list, seed));
     seen.insert(item);
   }
