@@ -221,6 +221,11 @@ describe("progress items as the browser keeps them", () => {
       assert.equal(textOf(state, canvas.IncomeMultiplierText), "1.6");
       // What the game wrote reads back in the same form.
       assert.equal(await page.evaluate(() => localStorage.getItem("runner/FirstPlay")), "int:1");
+      // The store refuses what it could not read back: an empty key, NaN.
+      assert.equal(await page.evaluate(() => window.runnerSetPref("", 1, "int")), false);
+      assert.equal(await page.evaluate(() => window.runnerSetPref("Probe", NaN, "float")), false);
+      assert.equal(await page.evaluate(() => window.runnerSetPref("Probe", 0.1, "float")), true);
+      assert.equal(await page.evaluate(() => localStorage.getItem("runner/Probe")), "float:0.100000001");
     });
   });
 });

@@ -132,10 +132,34 @@ std::optional<Stored> Decode(const std::string& text) {
   return std::nullopt;
 }
 
+// True for well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool IsUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                    : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((byte(i + k) & 0xC0) != 0x80) return false;
+    }
+    if (length > 1) {
+      unsigned char second = byte(i + 1);
+      if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+          (lead == 0xF4 && second > 0x8F)) {
+        return false;
+      }
+    }
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct Preferences::Impl {
   std::string path;
+  bool readOnly = false;
   // Writes of the open batches, the innermost last; reads see them before the storage.
   std::vector<std::map<std::string, Stored>> batches;
 
@@ -151,6 +175,10 @@ struct Preferences::Impl {
   }
 
   void Write(const std::string& key, const Stored& value) {
+    if (readOnly) Fail(path, "cannot write '" + key + "': opened for reading only");
+    // Storage item names are text: a key must be one.
+    if (key.empty()) Fail(path, "cannot write an empty key");
+    if (!IsUtf8(key)) Fail(path, "cannot write a key that is not UTF-8 text");
     if (!batches.empty()) {
       batches.back()[key] = value;
       return;
@@ -189,6 +217,12 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& path) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
+}
+
+std::unique_ptr<Preferences> Preferences::OpenReadOnly(const std::string& path) {
+  std::unique_ptr<Preferences> prefs = Open(path);
+  prefs->impl_->readOnly = true;
+  return prefs;
 }
 
 std::string Preferences::DefaultPath(const std::string& userDataFolder) { return userDataFolder + "/prefs.db"; }
