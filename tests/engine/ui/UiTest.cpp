@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -497,6 +498,52 @@ class FieldNames : public FieldVisitor {
   void Add(std::string_view n) { names.emplace_back(n); }
 };
 
+// Each field as "name=value", lists joined by commas, numbers in their shortest form.
+class FieldValues : public FieldVisitor {
+ public:
+  std::vector<std::string> fields;
+  using FieldVisitor::Field;
+  void Field(std::string_view n, bool v) override { Add(n, v ? "true" : "false"); }
+  void Field(std::string_view n, int v) override { Add(n, std::to_string(v)); }
+  void Field(std::string_view n, float v) override { Add(n, Number(v)); }
+  void Field(std::string_view n, const std::string& v) override { Add(n, v); }
+  void Field(std::string_view n, Vec2 v) override { Add(n, Number(v.x) + "," + Number(v.y)); }
+  void Field(std::string_view n, const std::vector<float>& v) override {
+    std::string text;
+    for (float x : v) text += (text.empty() ? "" : ",") + Number(x);
+    Add(n, text);
+  }
+  void Field(std::string_view n, const std::vector<std::string>& v) override {
+    std::string text;
+    for (const std::string& x : v) text += (text.empty() ? "" : ",") + x;
+    Add(n, text);
+  }
+  // Kinds no user-interface component describes.
+  void Field(std::string_view n, Vec3) override { Add(n, "?"); }
+  void Field(std::string_view n, const std::vector<int>&) override { Add(n, "?"); }
+  void Field(std::string_view n, const std::vector<std::vector<int>>&) override { Add(n, "?"); }
+  void Field(std::string_view n, const SceneObject*) override { Add(n, "?"); }
+  void Field(std::string_view n, const Component*) override { Add(n, "?"); }
+  void Field(std::string_view n, const std::vector<const SceneObject*>&) override { Add(n, "?"); }
+  void Field(std::string_view n, const std::vector<const Component*>&) override { Add(n, "?"); }
+  void Field(std::string_view n, const Template*) override { Add(n, "?"); }
+  void Field(std::string_view n, const std::vector<const Template*>&) override { Add(n, "?"); }
+
+ private:
+  static std::string Number(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+    return buffer;
+  }
+  void Add(std::string_view n, const std::string& v) { fields.push_back(std::string(n) + "=" + v); }
+};
+
+std::vector<std::string> Values(const Component& c) {
+  FieldValues v;
+  c.Describe(v);
+  return v.fields;
+}
+
 std::vector<std::string> Names(const Component& c) {
   FieldNames v;
   c.Describe(v);
@@ -513,6 +560,36 @@ TEST(UiTest, ComponentsDescribeTheirFields) {
   EXPECT_EQ(Names(*o->AddComponent<Text>()), (V{"text", "fontSize", "color", "alignment", "raycastTarget"}));
   EXPECT_EQ(Names(*o->AddComponent<Button>()), (V{"interactable", "listeners", "clicks"}));
   EXPECT_EQ(Names(*o->AddComponent<EventTrigger>()), (V{"entries"}));
+}
+
+TEST(UiTest, ComponentsDescribeTheValuesTheyHold) {
+  UiFixture f;
+  using V = std::vector<std::string>;
+  f.canvas->GetComponent<Canvas>()->sortOrder = 2;
+  Button* button = f.LoggedButton("Play", {300, 1000});
+  button->onClick.AddListener([] {});
+  f.Down({300, 1000});
+  f.Up();
+  SceneObject* o = &button->GetObject();
+  Image* image = o->GetComponent<Image>();
+  image->color = {1, 0.5f, 0, 1};
+  image->shape = ImageShape::Ring;
+  image->fillMethod = FillMethod::Radial;
+  image->SetFillAmount(0.25f);
+  image->clockwise = false;
+  Text* label = f.Element("Label", {300, 1000}, {150, 50}, o)->AddComponent<Text>("PLAY");
+  label->fontSize = 48;
+  label->alignment = TextAlignment::Left;
+  label->raycastTarget = false;
+  o->GetComponent<EventTrigger>()->entries.push_back({PointerEventKind::PointerUp, [](const PointerEventData&) {}});
+
+  EXPECT_EQ(Values(*f.canvas->GetComponent<Canvas>()), (V{"sortOrder=2"}));
+  EXPECT_EQ(Values(*o->GetComponent<UiRect>()), (V{"size=200,100", "canvasPosition=300,1000"}));
+  EXPECT_EQ(Values(*image), (V{"color=1,0.5,0,1", "shape=Ring", "fillMethod=Radial", "fillAmount=0.25",
+                               "clockwise=false", "raycastTarget=true"}));
+  EXPECT_EQ(Values(*label), (V{"text=PLAY", "fontSize=48", "color=1,1,1,1", "alignment=Left", "raycastTarget=false"}));
+  EXPECT_EQ(Values(*button), (V{"interactable=true", "listeners=2", "clicks=1"}));
+  EXPECT_EQ(Values(*o->GetComponent<EventTrigger>()), (V{"entries=PointerDown,PointerUp"}));
 }
 
 }  // namespace

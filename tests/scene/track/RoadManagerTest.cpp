@@ -1,6 +1,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -316,43 +317,62 @@ TEST_F(RoadManagerTestScene, PiecesChainFromTheFixedStartAndKeepTheirRotation) {
   EXPECT_GT(Piece(roads, 1).GetObject().Position().x, 5.0f);
 }
 
+// The placements each seed gives, worked out apart from the engine: a separate implementation
+// of the shared generator (splitmix64 seeding, xoshiro128**, draws by rejection) drawing in the
+// order the placement rules give, with the seeded shuffle, piece by piece. A token per piece:
+// "m" pattern lanes (the shuffled lane list), "r" pattern depths (n: 2 then 10, f: 10 then 2)
+// lanes, "." nothing.
+const std::pair<uint32_t, const char*> kDrawnPlacements[] = {
+    {7u,
+     ". m2120 r0f102 m1102 r0n102 m2012 r1f021 m2012 r1n120 m2201 r0n120 m2021 . . . m1201 r1n021 m1012 r1f120 "
+     "m0021 r1n021 m2102 r0f210 m0201 r0n012 . . . r0n102 m0021 r0n210 m0201 r1n201 m0012 r0n120 m2012 r1n210 m1120 "
+     ". . . m1201 r1n201 m2021 r0n120 m2012 r0n201 m1102 r0n012 m1120 r0n012 . . . . m0201 r1f021 m1120 r0f201 m1102 "
+     "r1f210 m2102 r0f102 m0210 r1n120 . ."},
+    {8u,
+     ". m2012 r1n210 m2102 r0n210 m0201 r0n201 m1102 r1f021 m0210 r1f201 m1210 . . . m1201 r1f120 m0021 r1n201 "
+     "m0210 r1n012 m2021 r0n021 m0012 r0f102 . . . r1n210 m1210 r1n021 m2210 r0n012 m0021 r1n102 m0021 r1n120 m1021 "
+     ". . . m1012 r0f201 m1102 r0f012 m1021 r0f210 m1210 r0f120 m1210 r0f012 . . . . m1120 r0f201 m2021 r0n201 m2210 "
+     "r1n201 m1120 r1f120 m0120 r0f210 . ."},
+};
+
 TEST_F(RoadManagerTestScene, PlacementsReplayTheSharedDrawsInOrder) {
   Register({});
-  for (uint32_t seed : {7u, 8u, 9u}) {
+  for (const auto& [seed, table] : kDrawnPlacements) {
     SCOPED_TRACE("seed " + std::to_string(seed));
+    std::vector<std::string> tokens;
+    std::istringstream words(table);
+    for (std::string token; words >> token;) tokens.push_back(token);
+    ASSERT_EQ(tokens.size(), 67u);
     RoadManager& roads = Load(0, seed, "Test");
-    engine::Random::InitState(seed);
     for (int i = 0; i < 66; ++i) {
+      const std::string& token = tokens[static_cast<size_t>(i)];
+      ASSERT_EQ(token[0], kLayout[i]) << "piece " << i;
       Road& piece = Piece(roads, i);
-      auto lane = [&](int k) { return piece.CoinPositions[k]->Position(); };
+      auto lane = [&](char k) { return piece.CoinPositions[static_cast<size_t>(k - '0')]->Position(); };
       struct Expect {
         std::string name;
         Vec3 position;
         bool local;
       };
       std::vector<Expect> expected;
-      if (kLayout[i] == 'm') {
-        int pattern = engine::Random::Range(0, 3);
-        std::vector<int> lanes{0, 1, 2};
-        ListExtensions::Shuffle(lanes, engine::Random::Range(0, 1000));
+      if (token[0] == 'm') {
+        const char pattern = token[1];
+        const std::string lanes = token.substr(2);
         for (int k = 0; k < 3; ++k) {
-          if (pattern == 2) {
-            expected.push_back({"Money(Clone)", lane(k), false});
-            expected.push_back({"Medal(Clone)", piece.MedalPositionList[k]->Position(), false});
-          } else if (k < 2 || pattern == 1) {
-            expected.push_back({k < 2 ? "Money(Clone)" : "Bundle(Clone)", lane(lanes[k]), false});
+          if (pattern == '2') {
+            expected.push_back({"Money(Clone)", lane(static_cast<char>('0' + k)), false});
+            expected.push_back({"Medal(Clone)", piece.MedalPositionList[static_cast<size_t>(k)]->Position(), false});
+          } else if (k < 2 || pattern == '1') {
+            expected.push_back({k < 2 ? "Money(Clone)" : "Bundle(Clone)", lane(lanes[static_cast<size_t>(k)]), false});
           }
         }
-      } else if (kLayout[i] == 'r') {
-        int pattern = engine::Random::Range(0, 2);
-        std::vector<int> depths{2, 10};
-        ListExtensions::Shuffle(depths, engine::Random::Range(0, 1000));
-        std::vector<int> lanes{0, 1, 2};
-        ListExtensions::Shuffle(lanes, engine::Random::Range(0, 1000));
+      } else if (token[0] == 'r') {
+        const bool staggered = token[1] == '1';
+        const float depths[2] = {token[2] == 'n' ? 2.0f : 10.0f, token[2] == 'n' ? 10.0f : 2.0f};
         for (int k = 0; k < 2; ++k) {
-          Vec3 at = lane(lanes[k]);
-          if (pattern == 1) at.z = static_cast<float>(depths[k]);
-          expected.push_back({"Rock(Clone)", at, pattern == 1});
+          Vec3 at = lane(token[static_cast<size_t>(3 + k)]);
+          if (staggered) at.z = depths[k];
+          expected.push_back({"Rock(Clone)", at, staggered});
         }
       }
       std::vector<SceneObject*> placed;
