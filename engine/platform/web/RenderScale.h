@@ -11,8 +11,9 @@ class RenderScale {
   static constexpr double kTargetMs = 1000.0 / 60.0;
   // Frames judged together; the median of a window decides.
   static constexpr int kWindow = 30;
-  // Late: a window's median interval above this.
-  static constexpr double kLateMs = kTargetMs * 1.2;
+  // Late: a window's median interval above this. Frames in time come at the display's pace,
+  // so their median is the target itself.
+  static constexpr double kLateMs = kTargetMs * 1.05;
   // In time for this many windows in a row before a step up is tried.
   static constexpr int kCalmWindows = 10;
   // The scale (a factor on the side lengths) never goes below this.
