@@ -1,15 +1,17 @@
 #pragma once
 // A decoded sound: mono float samples in -1..1 at a fixed sample rate, named by its resource path.
+// Synthesized clips make their samples on the first read (see ClipSamples).
 
 #include <string>
-#include <vector>
+
+#include "engine/audio/ClipSamples.h"
 
 namespace engine {
 
 struct AudioClip {
   std::string path;
   int sampleRate = 44100;
-  std::vector<float> samples;
+  ClipSamples samples;
 
   // Length in seconds; 0 for an empty clip or a bad sample rate.
   float Duration() const {

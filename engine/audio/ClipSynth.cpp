@@ -48,13 +48,9 @@ float ReleaseFade(float t, float length, float release) {
   return left <= 0.0f ? 0.0f : 0.5f - 0.5f * static_cast<float>(std::cos(kTwoPi * 0.5 * left / release));
 }
 
-}  // namespace
-
-ClipBuilder::ClipBuilder(float seconds) : samples_(ToIndex(seconds), 0.0f) {}
-
-void ClipBuilder::Add(const Note& note) {
+void Mix(const Note& note, std::vector<float>& samples) {
   const size_t first = ToIndex(note.start);
-  const size_t count = std::min(ToIndex(note.length), samples_.size() - std::min(first, samples_.size()));
+  const size_t count = std::min(ToIndex(note.length), samples.size() - std::min(first, samples.size()));
   double phase = 0.0;
   for (size_t i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kRate;
@@ -66,13 +62,13 @@ void ClipBuilder::Add(const Note& note) {
       const float decay = p.decay > 0.0f ? p.decay : note.decay;
       value += p.amp * std::exp(-t / decay) * static_cast<float>(std::sin(phase * p.ratio));
     }
-    samples_[first + i] += note.gain * shape * value;
+    samples[first + i] += note.gain * shape * value;
   }
 }
 
-void ClipBuilder::Add(const NoiseBurst& burst) {
+void Mix(const NoiseBurst& burst, std::vector<float>& samples) {
   const size_t first = ToIndex(burst.start);
-  const size_t count = std::min(ToIndex(burst.length), samples_.size() - std::min(first, samples_.size()));
+  const size_t count = std::min(ToIndex(burst.length), samples.size() - std::min(first, samples.size()));
   NoiseSource noise(burst.seed);
   float low1 = 0.0f;
   float low2 = 0.0f;
@@ -87,34 +83,47 @@ void ClipBuilder::Add(const NoiseBurst& burst) {
     const float filtered = burst.highPass ? x - low2 : low2;
     const float shape = AttackRamp(t, burst.attack) * std::exp(-t / burst.decay) *
                         ReleaseFade(t, burst.length, std::min(0.01f, burst.length * 0.5f));
-    samples_[first + i] += burst.gain * shape * filtered;
+    samples[first + i] += burst.gain * shape * filtered;
   }
 }
 
-std::shared_ptr<const AudioClip> ClipBuilder::Finish(const std::string& path, float peak) {
-  FadeEnds(0.003f, 0.02f);
-  float loudest = 0.0f;
-  for (float s : samples_) loudest = std::max(loudest, std::abs(s));
-  if (loudest > 0.0f) {
-    const float scale = peak / loudest;
-    for (float& s : samples_) s *= scale;
+void FadeEnds(std::vector<float>& samples, float in, float out) {
+  const size_t n = samples.size();
+  const size_t inCount = std::min(n, ToIndex(in));
+  const size_t outCount = std::min(n, ToIndex(out));
+  for (size_t i = 0; i < inCount; ++i) samples[i] *= AttackRamp(static_cast<float>(i) / kRate, in);
+  for (size_t i = 0; i < outCount; ++i) {
+    samples[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(outCount);
   }
+}
+
+}  // namespace
+
+ClipBuilder::ClipBuilder(float seconds) : count_(ToIndex(seconds)) {}
+
+void ClipBuilder::Add(const Note& note) { parts_.emplace_back(note); }
+
+void ClipBuilder::Add(const NoiseBurst& burst) { parts_.emplace_back(burst); }
+
+std::shared_ptr<const AudioClip> ClipBuilder::Finish(const std::string& path, float peak) {
   auto clip = std::make_shared<AudioClip>();
   clip->path = path;
   clip->sampleRate = kRate;
-  clip->samples = std::move(samples_);
-  samples_.clear();
+  clip->samples = ClipSamples(count_, [count = count_, parts = std::move(parts_), peak] {
+    std::vector<float> samples(count, 0.0f);
+    for (const auto& part : parts) std::visit([&](const auto& p) { Mix(p, samples); }, part);
+    FadeEnds(samples, 0.003f, 0.02f);
+    float loudest = 0.0f;
+    for (float s : samples) loudest = std::max(loudest, std::abs(s));
+    if (loudest > 0.0f) {
+      const float scale = peak / loudest;
+      for (float& s : samples) s *= scale;
+    }
+    return samples;
+  });
+  count_ = 0;
+  parts_.clear();
   return clip;
-}
-
-void ClipBuilder::FadeEnds(float in, float out) {
-  const size_t n = samples_.size();
-  const size_t inCount = std::min(n, ToIndex(in));
-  const size_t outCount = std::min(n, ToIndex(out));
-  for (size_t i = 0; i < inCount; ++i) samples_[i] *= AttackRamp(static_cast<float>(i) / kRate, in);
-  for (size_t i = 0; i < outCount; ++i) {
-    samples_[n - 1 - i] *= static_cast<float>(i) / static_cast<float>(outCount);
-  }
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -54,6 +55,7 @@ struct NoiseBurst {
 };
 
 // Mixes notes and bursts into a clip of a fixed length; parts reaching past the end are cut.
+// The mix runs when the clip's samples are first read, not when the clip is made.
 class ClipBuilder {
  public:
   explicit ClipBuilder(float seconds);
@@ -65,9 +67,8 @@ class ClipBuilder {
   std::shared_ptr<const AudioClip> Finish(const std::string& path, float peak);
 
  private:
-  void FadeEnds(float in, float out);
-
-  std::vector<float> samples_;
+  size_t count_;
+  std::vector<std::variant<Note, NoiseBurst>> parts_;
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
-// The synthesizer primitives (notes, noise bursts, the clip builder) and the audio service: its
-// registry of recipes by path, loading once, the backend hand-over, plays and volumes.
+// The synthesizer primitives (notes, noise bursts, the clip builder, samples made on first read)
+// and the audio service: its registry of recipes by path, loading once, the backend hand-over,
+// plays and volumes.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +100,53 @@ TEST(ClipBuildTest, LaterNotesLandAtTheirStart) {
   for (size_t i = at(0.5f); i < at(0.7f); ++i) during = std::max(during, std::abs(clip->samples[i]));
   EXPECT_EQ(before, 0.0f);
   EXPECT_FLOAT_EQ(during, 1.0f);
+}
+
+TEST(ClipBuildTest, MixesOnlyWhenTheSamplesAreFirstRead) {
+  ClipBuilder b(0.1f);
+  b.Add(Note{.length = 0.1f, .freq = 440.0f});
+  const auto clip = b.Finish("Clips/Lazy", 0.5f);
+  EXPECT_FALSE(clip->samples.Made());
+  EXPECT_EQ(clip->samples.size(), static_cast<size_t>(0.1f * kSynthSampleRate)) << "the length is known unmixed";
+  EXPECT_FALSE(clip->samples.Made());
+  EXPECT_NEAR(Peak(*clip), 0.5f, 1e-6f);
+  EXPECT_TRUE(clip->samples.Made());
+  EXPECT_TRUE(b.Finish("Clips/Again", 0.5f)->samples.empty()) << "a builder finishes once";
+}
+
+// Deferred samples: made by the first read of any kind, once; a plain assignment drops the maker.
+TEST(ClipSamplesTest, MakerRunsOnceOnTheFirstRead) {
+  int made = 0;
+  auto maker = [&made] {
+    ++made;
+    return std::vector<float>{0.0f, 0.5f, -0.25f};
+  };
+  const std::vector<std::function<void(const ClipSamples&)>> reads{
+      [](const ClipSamples& s) { EXPECT_EQ(s[1], 0.5f); },
+      [](const ClipSamples& s) { EXPECT_EQ(s.back(), -0.25f); },
+      [](const ClipSamples& s) { EXPECT_EQ(*s.data(), 0.0f); },
+      [](const ClipSamples& s) { EXPECT_EQ(std::distance(s.begin(), s.end()), 3); },
+      [](const ClipSamples& s) { EXPECT_EQ(s, ClipSamples(std::vector<float>{0.0f, 0.5f, -0.25f})); },
+  };
+  for (size_t i = 0; i < reads.size(); ++i) {
+    SCOPED_TRACE(i);
+    made = 0;
+    ClipSamples samples(3, maker);
+    EXPECT_EQ(samples.size(), 3u);
+    EXPECT_FALSE(samples.empty());
+    EXPECT_EQ(made, 0);
+    reads[i](samples);
+    reads[i](samples);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(samples.Values(), (std::vector<float>{0.0f, 0.5f, -0.25f}));
+    EXPECT_EQ(made, 1);
+  }
+  made = 0;
+  ClipSamples replaced(3, maker);
+  replaced.assign(2, 0.0f);
+  EXPECT_EQ(replaced.size(), 2u);
+  EXPECT_EQ(replaced.Values(), (std::vector<float>{0.0f, 0.0f}));
+  EXPECT_EQ(made, 0);
 }
 
 // ---- audio service --------------------------------------------------------------------------
@@ -253,10 +303,39 @@ TEST(AudioTest, VolumesAreClampedToUnitRange) {
 TEST(AudioTest, HeadlessServiceOnlyRecords) {
   RegisteredAudio r{"Clips/Fanfare"};
   Audio& audio = r.audio;
-  audio.PlayOneShot(audio.Load("Clips/Fanfare"), 1.0f);
+  const auto clip = audio.Load("Clips/Fanfare");
+  audio.PlayOneShot(clip, 1.0f);
   ASSERT_EQ(audio.Plays().size(), 1u);
   EXPECT_EQ(audio.Plays()[0].path, "Clips/Fanfare");
   EXPECT_EQ(audio.Backend(), nullptr);
+  EXPECT_FALSE(clip->samples.Made()) << "nothing is synthesized without a device";
+}
+
+// A device that reads every clip it is given, as a real one converts them.
+class ReadingBackend : public AudioBackend {
+ public:
+  void Upload(const AudioClip& clip) override { peaks.push_back(Peak(clip)); }
+  void PlayOneShot(const AudioClip&, float) override {}
+  void SetMasterVolume(float) override {}
+  std::vector<float> peaks;
+};
+
+TEST(AudioTest, ClipsAreSynthesizedWhenADeviceTakesThem) {
+  for (bool backendFirst : {true, false}) {
+    SCOPED_TRACE(backendFirst ? "device attached before the load" : "device attached after the load");
+    RegisteredAudio r{"Clips/Bell"};
+    auto backend = std::make_unique<ReadingBackend>();
+    ReadingBackend& device = *backend;
+    if (backendFirst) r.audio.SetBackend(std::move(backend));
+    const auto clip = r.audio.Load("Clips/Bell");
+    if (!backendFirst) {
+      EXPECT_FALSE(clip->samples.Made());
+      r.audio.SetBackend(std::move(backend));
+    }
+    EXPECT_TRUE(clip->samples.Made());
+    ASSERT_EQ(device.peaks.size(), 1u);
+    EXPECT_NEAR(device.peaks[0], 0.5f, 1e-6f);
+  }
 }
 
 }  // namespace
