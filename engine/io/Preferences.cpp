@@ -289,9 +289,10 @@ struct Connection {
   ~Connection() { sqlite3_close(db); }
 };
 
+// The database file last, so a removal cut short still leaves it to be found and removed.
 void RemoveWithCompanions(const std::string& file) {
   std::error_code ignored;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(file + suffix, ignored);
+  for (const char* suffix : {"-wal", "-shm", "-journal", ""}) fs::remove(file + suffix, ignored);
 }
 
 // Start of the names under which processes make a new store for `target` (the pid follows).
@@ -305,8 +306,11 @@ void SweepLeftovers(const fs::path& target) {
     std::string name = entry.path().filename().string();
     if (name.rfind(prefix, 0) != 0) continue;
     std::string pid = name.substr(prefix.size());
+    pid = pid.substr(0, pid.find('-'));  // a companion file: "-wal", "-shm", "-journal"
     if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) RemoveWithCompanions(entry.path().string());
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) {
+      RemoveWithCompanions((target.parent_path() / (prefix + pid)).string());
+    }
   }
 }
 
