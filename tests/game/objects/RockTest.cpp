@@ -181,6 +181,16 @@ TEST_F(RockTest, FlyingRockStillSlowsWhoeverEntersItAndEndsOnTheFirstLanding) {
   EXPECT_FALSE(flying) << "the second entry started no new jump: the first one ends the rock";
 }
 
+TEST_F(RockTest, DumpShowsEveryFieldInOrderWithItsKind) {
+  Build();
+  Rock* rock = MakeRock({0, 0, 30});
+  EXPECT_EQ(racerstest::FieldKinds::Of(*rock),
+            (std::vector<std::string>{"isDirty:bool", "rivalsSpeedMid:int", "rivalsSpeedMax:int",
+                                      "rivalsSetSpeedMin:int", "rivalsSetSpeedMid:int", "playerSpeedMin:int",
+                                      "playerSpeedMid:int", "playerSpeedMax:int", "rivalsManager:component",
+                                      "audiosource:component", "audioClip:text"}));
+}
+
 TEST_F(RockTest, OtherObjectsLeaveTheRockInPlace) {
   Build();
   Rock* rock = MakeRock({-4, 0, 30});

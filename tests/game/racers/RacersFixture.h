@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/animation/Animator.h"
@@ -38,6 +39,40 @@
 namespace racerstest {
 
 using ObjectList = std::vector<engine::Ref<engine::SceneObject>>;
+
+// Records what a Describe writes as "name:kind" in order, so a test sees the dump's field
+// names, their order and whether each is an int, a float, a bool, a reference or a list.
+class FieldKinds : public engine::FieldVisitor {
+ public:
+  std::vector<std::string> fields;
+
+  static std::vector<std::string> Of(const engine::Component& c) {
+    FieldKinds r;
+    c.Describe(r);
+    return r.fields;
+  }
+
+  using engine::FieldVisitor::Field;
+  void Field(std::string_view n, bool) override { Add(n, "bool"); }
+  void Field(std::string_view n, int) override { Add(n, "int"); }
+  void Field(std::string_view n, float) override { Add(n, "float"); }
+  void Field(std::string_view n, const std::string&) override { Add(n, "text"); }
+  void Field(std::string_view n, engine::Vec2) override { Add(n, "vec2"); }
+  void Field(std::string_view n, engine::Vec3) override { Add(n, "vec3"); }
+  void Field(std::string_view n, const std::vector<int>&) override { Add(n, "ints"); }
+  void Field(std::string_view n, const std::vector<float>&) override { Add(n, "floats"); }
+  void Field(std::string_view n, const std::vector<std::string>&) override { Add(n, "texts"); }
+  void Field(std::string_view n, const std::vector<std::vector<int>>&) override { Add(n, "rows"); }
+  void Field(std::string_view n, const engine::SceneObject*) override { Add(n, "object"); }
+  void Field(std::string_view n, const engine::Component*) override { Add(n, "component"); }
+  void Field(std::string_view n, const std::vector<const engine::SceneObject*>&) override { Add(n, "objects"); }
+  void Field(std::string_view n, const std::vector<const engine::Component*>&) override { Add(n, "components"); }
+  void Field(std::string_view n, const engine::Template*) override { Add(n, "template"); }
+  void Field(std::string_view n, const std::vector<const engine::Template*>&) override { Add(n, "templates"); }
+
+ private:
+  void Add(std::string_view n, const char* kind) { fields.push_back(std::string(n) + ":" + kind); }
+};
 
 // The racer's look lists, as built by the fixture.
 struct Wardrobe {

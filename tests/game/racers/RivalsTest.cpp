@@ -292,6 +292,69 @@ INSTANTIATE_TEST_SUITE_P(
                       DodgeCase{0, true, false, -4, 2.5f, 2.5000001f, 5},
                       DodgeCase{-4.01f, false, false, 0, 0, 1, 0}, DodgeCase{4.5f, false, false, 0, 0, 1, 0}));
 
+struct RivalLookCase {
+  int level;
+  int tier;
+  const char* trigger;
+  const char* outfit;
+  const char* vehicle;  // "" when no vehicle shows
+  const char* weapon;   // "" when no weapon shows
+};
+
+class RivalLook : public RivalsTest, public ::testing::WithParamInterface<RivalLookCase> {
+ protected:
+  static std::vector<std::string> ShownOf(std::initializer_list<const racerstest::ObjectList*> lists) {
+    std::vector<std::string> out;
+    for (const racerstest::ObjectList* list : lists) {
+      for (const std::string& n : racerstest::Shown(*list)) out.push_back(n);
+    }
+    return out;
+  }
+  std::vector<std::string> Vehicles() const {
+    return ShownOf({&rival1Look.biking, &rival1Look.gliding, &rival1Look.surfing, &rival1Look.boarding});
+  }
+  std::vector<std::string> Weapons() const { return ShownOf({&rival1Look.rifle, &rival1Look.archery}); }
+  static std::vector<std::string> One(const char* name) {
+    return *name ? std::vector<std::string>{name} : std::vector<std::string>{};
+  }
+};
+
+// The first gate's flag and the finale's in one frame: the ride of the plan row's first entry
+// and the tier, then the row's weapon of that tier; the level-end gate after it changes nothing.
+TEST_P(RivalLook, GateAndFinaleFlagsInOneFrameSwitchRideThenShowTheWeapon) {
+  const RivalLookCase& c = GetParam();
+  Build(c.level);
+  rival1->enterGate = 0;
+  rival1->segmentLevel = c.tier;
+  rival1->isGateEnter = true;
+  rival1->isEnterLevelEnd = true;
+  Frame();
+  EXPECT_FALSE(rival1->isGateEnter);
+  EXPECT_FALSE(rival1->isEnterLevelEnd);
+  EXPECT_EQ(Triggers(rival1->GetObject()), std::vector<std::string>{c.trigger});
+  EXPECT_EQ(racerstest::Shown(rival1Look.outfits), std::vector<std::string>{c.outfit});
+  EXPECT_EQ(Vehicles(), One(c.vehicle));
+  EXPECT_EQ(Weapons(), One(c.weapon));
+  EXPECT_TRUE(Triggers(rival2->GetObject()).empty()) << "each rival acts on its own flags";
+
+  rival1->enterGate = 4;
+  rival1->segmentLevel = 0;
+  rival1->isGateEnter = true;
+  Frame();
+  EXPECT_EQ(Triggers(rival1->GetObject()), std::vector<std::string>{c.trigger});
+  EXPECT_EQ(racerstest::Shown(rival1Look.outfits), std::vector<std::string>{c.outfit});
+  EXPECT_EQ(Vehicles(), One(c.vehicle));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanRows, RivalLook,
+                         ::testing::Values(RivalLookCase{0, 1, "Surf", "Outfit2", "Surfboard1", "Bow1"},
+                                           RivalLookCase{1, 2, "Gliding", "Outfit1", "Glider2", "Rifle2"},
+                                           RivalLookCase{2, 0, "Board", "Outfit3", "Board0", "Bow0"},
+                                           RivalLookCase{3, 1, "Biking", "Outfit0", "Bike1", "Rifle1"},
+                                           RivalLookCase{4, 2, "Surf", "Outfit2", "Surfboard2", "Rifle2"},
+                                           RivalLookCase{7, 2, "Board", "Outfit3", "Board2", "Bow2"},
+                                           RivalLookCase{1, 3, "Gliding", "Outfit1", "", ""}));
+
 TEST_F(RivalsTest, SteeringMovesOnlyXAndMovesDoNotStopEachOther) {
   Build();
   rival1->isStart = true;
