@@ -67,3 +67,20 @@ target_link_options(runner PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${RUNNER_WEB_FONT}@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 set_property(TARGET runner APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets")
+
+# Unit tests of the web platform's pieces, run under Node (a stand-in for the browser's local
+# storage comes first): `node build/web-build/web_unit_tests.js`. GoogleTest from Debian's sources.
+set(RUNNER_WEB_GTEST "/usr/src/googletest/googletest" CACHE PATH "GoogleTest's sources")
+if(EXISTS "${RUNNER_WEB_GTEST}/src/gtest-all.cc")
+  add_library(web_gtest STATIC "${RUNNER_WEB_GTEST}/src/gtest-all.cc" "${RUNNER_WEB_GTEST}/src/gtest_main.cc")
+  target_include_directories(web_gtest SYSTEM PUBLIC "${RUNNER_WEB_GTEST}/include" PRIVATE "${RUNNER_WEB_GTEST}")
+  target_compile_definitions(web_gtest PUBLIC GTEST_HAS_PTHREAD=0)
+  file(GLOB WEB_UNIT_SOURCES CONFIGURE_DEPENDS tests/web/unit/*.cpp)
+  add_executable(web_unit_tests ${WEB_UNIT_SOURCES})
+  target_link_libraries(web_unit_tests PRIVATE platform engine web_gtest web_thirdparty)
+  target_link_options(web_unit_tests PRIVATE
+    -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tests/web/unit/storage-shim.js")
+  set_property(TARGET web_unit_tests APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/tests/web/unit/storage-shim.js")
+endif()

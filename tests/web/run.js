@@ -1,21 +1,39 @@
-// Runs the browser tests for CTest: exits 77 (skipped) when the bundle, the browser or the test
-// packages are missing, otherwise with the test runner's code.
+// Runs the web build's tests for CTest: the unit tests of the web platform under Node (built by
+// scripts/web), then the browser tests in headless Chromium. A part whose pieces are missing is
+// skipped; exits 77 (skipped) when neither could run, 1 when any failed.
 "use strict";
 
 const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const path = require("node:path");
 
-function skip(why) {
-  console.log(`web tests skipped: ${why}`);
-  process.exit(77);
+const kUnit = path.resolve(__dirname, "..", "..", "build", "web-build", "web_unit_tests.js");
+
+function run(args) {
+  const result = spawnSync(process.execPath, args, { stdio: "inherit" });
+  return result.status === 0;
 }
 
-if (!fs.existsSync(path.join(__dirname, "node_modules", "playwright-core"))) skip("no test packages (run tests/web/setup)");
-const { missingPieces } = require("./harness.js");
-const missing = missingPieces();
-if (missing) skip(missing);
+let ran = 0;
+let failed = false;
+if (fs.existsSync(kUnit)) {
+  ran++;
+  failed = !run([kUnit]) || failed;
+} else {
+  console.log(`web unit tests skipped: no ${kUnit} (run scripts/web)`);
+}
 
-const files = fs.readdirSync(__dirname).filter((name) => name.endsWith(".test.js")).map((name) => path.join(__dirname, name));
-const run = spawnSync(process.execPath, ["--test", "--test-concurrency=1", "--test-reporter=spec", ...files], { stdio: "inherit" });
-process.exit(run.status === null ? 1 : run.status);
+let missing = null;
+if (!fs.existsSync(path.join(__dirname, "node_modules", "playwright-core"))) {
+  missing = "no test packages (run tests/web/setup)";
+} else {
+  missing = require("./harness.js").missingPieces();
+}
+if (missing) {
+  console.log(`browser tests skipped: ${missing}`);
+} else {
+  ran++;
+  const files = fs.readdirSync(__dirname).filter((name) => name.endsWith(".test.js")).map((name) => path.join(__dirname, name));
+  failed = !run(["--test", "--test-concurrency=1", "--test-reporter=spec", ...files]) || failed;
+}
+process.exit(failed ? 1 : ran === 0 ? 77 : 0);

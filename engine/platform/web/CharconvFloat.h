@@ -62,7 +62,8 @@ inline from_chars_result ParseFloat(const char* first, const char* last, T& valu
                                         : static_cast<T>(std::strtod(text.c_str(), &end));
   if (end == text.c_str()) return {first, errc::invalid_argument};
   const char* stop = first + (end - text.c_str());
-  if (errno == ERANGE) return {stop, errc::result_out_of_range};
+  // strtod flags subnormal results too; from_chars refuses only what does not fit at all.
+  if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) return {stop, errc::result_out_of_range};
   value = parsed;
   return {stop, errc()};
 }

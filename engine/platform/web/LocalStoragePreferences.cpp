@@ -116,7 +116,13 @@ std::optional<Stored> Decode(const std::string& text) {
     if (text.compare(0, head.size(), head) != 0 || text.size() == head.size()) return std::nullopt;
     return text.substr(head.size());
   };
+  // Only what Encode writes: no spaces, no '+', no hexadecimal.
+  auto plain = [](const std::string& digits, const char* allowed) {
+    bool leads = digits[0] == '-' || (digits[0] >= '0' && digits[0] <= '9') || digits[0] == 'i';
+    return leads && digits.find_first_not_of(allowed) == std::string::npos;
+  };
   if (auto digits = body("int")) {
+    if (!plain(*digits, "-0123456789")) return std::nullopt;
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(digits->c_str(), &end, 10);
@@ -124,6 +130,7 @@ std::optional<Stored> Decode(const std::string& text) {
     return Stored{false, static_cast<int>(value), 0.0f};
   }
   if (auto digits = body("float")) {
+    if (!plain(*digits, "-+.0123456789einf")) return std::nullopt;
     char* end = nullptr;
     float value = std::strtof(digits->c_str(), &end);
     if (*end != '\0' || std::isnan(value)) return std::nullopt;
