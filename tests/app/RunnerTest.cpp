@@ -117,11 +117,16 @@ TEST_F(RunnerTest, RunsWithoutASeedDrawTheirOwnTrackAndShowTheSeedToReplayIt) {
   EXPECT_EQ(replay["objects"], first["objects"]);
 }
 
-TEST_F(RunnerTest, FailedDumpLeavesNothingBehind) {
+TEST_F(RunnerTest, FailedDumpOrScreenshotLeavesNothingBehind) {
   fs::create_directories(dir_ / "taken");
-  Result r = RunRunner("--headless --seconds 0 " + Prefs() + " --dump " + (dir_ / "taken").string());
-  EXPECT_EQ(r.code, 1) << r.output;
-  EXPECT_NE(r.output.find("is a directory"), std::string::npos) << r.output;
+  for (const char* output : {" --headless --dump ", " --screenshot "}) {
+    Result r = RunRunner("--seconds 0 " + Prefs() + output + (dir_ / "taken").string());
+    EXPECT_EQ(r.code, 1) << output << r.output;
+    // Without a GL context the screenshot fails before it writes; either way nothing is left.
+    if (r.output.find("no screenshot") == std::string::npos) {
+      EXPECT_NE(r.output.find("is a directory"), std::string::npos) << output << r.output;
+    }
+  }
   EXPECT_TRUE(fs::is_empty(dir_ / "taken"));
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
