@@ -38,6 +38,7 @@ SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject* parent) {
   root->localPosition_ = tmpl.position;
   root->localRotation_ = tmpl.rotation;
   root->localScale_ = tmpl.scale;
+  root->Moved();
   if (tmpl.build) tmpl.build(*root);
   EndBuild();
   return root;

@@ -47,12 +47,14 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  Moved();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     Vec3 ps = parent_ ? parent_->LossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    Moved();
   }
   if (parent_ && parent_->destroying_ && !destroying_) engine_->Destroy(this);
   bool now = ActiveInHierarchy();
@@ -60,16 +62,26 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (was && !now) engine_->DeactivateSubtree(*this);
 }
 
-Quat SceneObject::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+const SceneObject::WorldPlacement& SceneObject::World() const {
+  if (!parent_) {
+    if (world_.version != localVersion_)
+      world_ = {localPosition_, localRotation_, localScale_, localVersion_};
+    return world_;
+  }
+  const WorldPlacement& p = parent_->World();
+  const uint64_t version = std::max(localVersion_, p.version);
+  if (world_.version != version) {
+    world_.position = p.position + p.rotation * Vec3::Scale(p.scale, localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = Vec3::Scale(p.scale, localScale_);
+    world_.version = version;
+  }
+  return world_;
 }
 
 void SceneObject::SetRotation(Quat world) {
   localRotation_ = (parent_ ? parent_->Rotation().Inverse() * world : world).Normalized();
-}
-
-Vec3 SceneObject::LossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+  Moved();
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
@@ -83,12 +95,9 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 
-Vec3 SceneObject::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
 void SceneObject::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {

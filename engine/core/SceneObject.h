@@ -42,23 +42,40 @@ class SceneObject : public Object {
 
   // Transform, local.
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q.Normalized();
+    Moved();
+  }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = Quat::Euler(degrees);
+    Moved();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Moved();
+  }
 
-  // Transform, world.
-  Vec3 Position() const;
+  // Transform, world. The world placement is kept from the last time it was asked for and
+  // worked out again only after this object or a parent moved.
+  Vec3 Position() const { return World().position; }
   void SetPosition(Vec3 world);
-  Quat Rotation() const;
+  Quat Rotation() const { return World().rotation; }
   void SetRotation(Quat world);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   // Product of the scales up the hierarchy (no skew).
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return World().scale; }
+  // Changes whenever the world placement may have changed: a new local position, rotation or
+  // scale of this object or of a parent, or a new parent. The same number means the same world
+  // placement, so a copy of it (a collider's) can skip objects that did not move.
+  uint64_t WorldVersion() const { return World().version; }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
@@ -81,6 +98,19 @@ class SceneObject : public Object {
   SceneObject(Engine& engine, uint64_t id, std::string name);
   Component* AttachComponent(std::unique_ptr<Component> component);
 
+  struct WorldPlacement {
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};
+    uint64_t version = 0;  // the largest local version up the hierarchy when it was worked out
+  };
+  // The world placement, worked out again when a local version up the hierarchy is newer.
+  const WorldPlacement& World() const;
+  // Every local change takes the next number of one clock shared by all objects, so a change
+  // anywhere up the hierarchy makes the largest number there grow.
+  void Moved() { localVersion_ = ++transformClock_; }
+  static inline uint64_t transformClock_ = 0;
+
   Engine* engine_;
   uint64_t id_;
   std::string name_;
@@ -93,6 +123,8 @@ class SceneObject : public Object {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  uint64_t localVersion_ = ++transformClock_;
+  mutable WorldPlacement world_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

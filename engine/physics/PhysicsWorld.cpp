@@ -94,12 +94,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-Pose WorldPose(const SceneObject& o) {
-  if (!o.Parent()) return {o.LocalPosition(), o.LocalRotation(), o.LocalScale()};
-  Pose p = WorldPose(*o.Parent());
-  return {p.position + p.rotation * Vec3::Scale(p.scale, o.LocalPosition()), p.rotation * o.LocalRotation(),
-          Vec3::Scale(p.scale, o.LocalScale())};
-}
+Pose WorldPose(const SceneObject& o) { return {o.Position(), o.Rotation(), o.LossyScale()}; }
 
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
@@ -125,6 +120,7 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   e.object = &collider.GetObject();
   e.isTrigger = collider.isTrigger;
   e.hasBody = hasBody;
+  e.worldVersion = e.object->WorldVersion();
   e.pose = WorldPose(*e.object);
   e.center = collider.center;
   e.local = collider.Shape();
@@ -197,7 +193,11 @@ void PhysicsWorld::SyncAll() {
 
 void PhysicsWorld::Sync(ColliderEntry& e) {
   const Collider& c = *e.collider;
-  Pose pose = WorldPose(*e.object);
+  // An object that did not move keeps its pose: only the collider's own fields are compared.
+  const uint64_t version = e.object->WorldVersion();
+  const bool placed = version == e.worldVersion;
+  Pose pose = placed ? e.pose : WorldPose(*e.object);
+  e.worldVersion = version;
   ColliderShape local = c.Shape();
   bool refilter = c.isTrigger != e.isTrigger;
   bool reshape = !(local == e.local) || !(pose.scale == e.pose.scale);

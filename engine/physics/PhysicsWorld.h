@@ -44,6 +44,7 @@ struct ColliderEntry {
   bool isTrigger = false;
   bool hasBody = false;
   // What the Bullet object was last built and placed from.
+  uint64_t worldVersion = 0;  // the object's WorldVersion then
   Pose pose;
   Vec3 center{};
   ColliderShape local;

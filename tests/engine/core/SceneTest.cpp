@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -88,6 +90,105 @@ TEST(Transform, ReparentKeepsWorldPlacementOrLocal) {
   c->SetLocalPosition({1, 0, 0});
   c->SetParent(a, false);
   ExpectNear(c->Position(), {1, 0, 5});
+}
+
+// The world placement worked out afresh from the locals up the hierarchy.
+struct Placement {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+Placement FromLocals(const SceneObject& o) {
+  if (!o.Parent()) return {o.LocalPosition(), o.LocalRotation(), o.LocalScale()};
+  Placement p = FromLocals(*o.Parent());
+  return {p.position + p.rotation * Vec3::Scale(p.scale, o.LocalPosition()), p.rotation * o.LocalRotation(),
+          Vec3::Scale(p.scale, o.LocalScale())};
+}
+
+// A grandparent, a parent and a child read once (so their world placements are kept), then one
+// change anywhere: the child's world placement and version must follow it at once.
+struct WorldChange {
+  const char* name;
+  std::function<void(SceneObject& grandparent, SceneObject& parent, SceneObject& child, SceneObject& other)>
+      apply;
+};
+
+class KeptWorldPlacement : public testing::TestWithParam<WorldChange> {};
+
+TEST_P(KeptWorldPlacement, FollowsEveryChangeUpTheHierarchy) {
+  Engine engine;
+  SceneObject* grandparent = engine.CreateObject("grandparent");
+  grandparent->SetLocalPosition({0, 1, 2});
+  grandparent->SetLocalEulerAngles({0, 30, 0});
+  SceneObject* parent = engine.CreateObject("parent", grandparent);
+  parent->SetLocalPosition({3, 0, 0});
+  parent->SetLocalScale({2, 2, 2});
+  SceneObject* child = engine.CreateObject("child", parent);
+  child->SetLocalPosition({0, 0, 1});
+  child->SetLocalEulerAngles({10, 0, 0});
+  SceneObject* other = engine.CreateObject("other");
+  other->SetLocalPosition({-5, 0, 0});
+  other->SetLocalEulerAngles({0, 0, 45});
+
+  (void)child->Position();
+  const uint64_t before = child->WorldVersion();
+  EXPECT_EQ(child->WorldVersion(), before) << "reading changes nothing";
+  GetParam().apply(*grandparent, *parent, *child, *other);
+  EXPECT_NE(child->WorldVersion(), before);
+  const Placement expected = FromLocals(*child);
+  EXPECT_EQ(child->Position(), expected.position);
+  EXPECT_EQ(child->Rotation(), expected.rotation);
+  EXPECT_EQ(child->LossyScale(), expected.scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptWorldPlacement,
+    testing::Values(WorldChange{"ChildLocalPosition",
+                                [](auto&, auto&, SceneObject& c, auto&) {
+                                  c.SetLocalPosition({1, 1, 1});
+                                }},
+                    WorldChange{"ChildWorldPosition",
+                                [](auto&, auto&, SceneObject& c, auto&) {
+                                  c.SetPosition({4, 4, 4});
+                                }},
+                    WorldChange{"ChildWorldRotation",
+                                [](auto&, auto&, SceneObject& c, auto&) {
+                                  c.SetEulerAngles({0, 0, 90});
+                                }},
+                    WorldChange{"ParentLocalScale",
+                                [](auto&, SceneObject& p, auto&, auto&) {
+                                  p.SetLocalScale({1, 3, 1});
+                                }},
+                    WorldChange{"ParentLocalRotation",
+                                [](auto&, SceneObject& p, auto&, auto&) {
+                                  p.SetLocalRotation(Quat::Euler(0, 90, 0));
+                                }},
+                    WorldChange{"GrandparentLocalEulerAngles",
+                                [](SceneObject& g, auto&, auto&, auto&) {
+                                  g.SetLocalEulerAngles({0, 120, 0});
+                                }},
+                    WorldChange{"GrandparentWorldPosition",
+                                [](SceneObject& g, auto&, auto&, auto&) {
+                                  g.SetPosition({9, 0, 9});
+                                }},
+                    WorldChange{"ParentToAnotherParentKeepingWorld",
+                                [](auto&, SceneObject& p, auto&, SceneObject& o) { p.SetParent(&o, true); }},
+                    WorldChange{"ParentToAnotherParentKeepingLocal",
+                                [](auto&, SceneObject& p, auto&, SceneObject& o) { p.SetParent(&o, false); }},
+                    WorldChange{"ChildToTheRootKeepingLocal",
+                                [](auto&, auto&, SceneObject& c, auto&) { c.SetParent(nullptr, false); }}),
+    [](const testing::TestParamInfo<WorldChange>& info) { return std::string(info.param.name); });
+
+TEST(Transform, AnUnchangedHierarchyKeepsItsWorldVersion) {
+  Engine engine;
+  SceneObject* parent = engine.CreateObject("parent");
+  SceneObject* child = engine.CreateObject("child", parent);
+  SceneObject* sibling = engine.CreateObject("sibling", parent);
+  const uint64_t before = child->WorldVersion();
+  sibling->SetLocalPosition({1, 0, 0});
+  (void)sibling->Position();
+  parent->SetParent(parent, true);  // refused: a parent of itself
+  EXPECT_EQ(child->WorldVersion(), before) << "a sibling's move and a refused reparent leave the child alone";
 }
 
 TEST(Transform, EulerRoundTrip) {
