@@ -27,7 +27,7 @@ async function withGame(body, { profile = null, query = "" } = {}) {
     await body(page, phone);
     assert.deepEqual(page.runnerErrors, [], "the page threw");
   } finally {
-    await phone.context.close();
+    await phone.close();
   }
 }
 
@@ -162,7 +162,7 @@ describe("touch", () => {
 
 describe("progress in the browser's storage", () => {
   test("a purchase is still there after a reload and after the browser was closed", async () => {
-    const profile = fs.mkdtempSync(path.join(require("node:os").tmpdir(), "runner-web-keep-"));
+    const profile = h.makeProfile();
     const expectBought = (state) => {
       assert.equal(prefValue(state, "TotalMoney"), 850);
       assert.equal(prefValue(state, "IncomeLevel"), 1);
@@ -172,26 +172,30 @@ describe("progress in the browser's storage", () => {
       assert.equal(textOf(state, canvas.IncomeMultiplierText), "1.2");
       assert.equal(textOf(state, canvas.IncomePriceText), "240");
     };
-    await withGame(
-      async (page) => {
-        assert.equal(await page.evaluate(() => window.runnerSetPref("TotalMoney", 1000, "int")), true);
-        await page.reload();
-        await h.waitForGame(page);
-        const before = await h.dump(page);
-        assert.equal(textOf(before, canvasFields(before).TotalMoneyText), "1000");
+    try {
+      await withGame(
+        async (page) => {
+          assert.equal(await page.evaluate(() => window.runnerSetPref("TotalMoney", 1000, "int")), true);
+          await page.reload();
+          await h.waitForGame(page);
+          const before = await h.dump(page);
+          assert.equal(textOf(before, canvasFields(before).TotalMoneyText), "1000");
 
-        const touch = await h.touchSession(page);
-        await h.tapElement(page, touch, "IncomeUpgradeButton");
-        expectBought(await h.dump(page));
+          const touch = await h.touchSession(page);
+          await h.tapElement(page, touch, "IncomeUpgradeButton");
+          expectBought(await h.dump(page));
 
-        await page.reload();
-        await h.waitForGame(page);
-        expectBought(await h.dump(page));
-      },
-      { profile },
-    );
-    // The same profile in a new browser: the tab and the browser were closed in between.
-    await withGame(async (page) => expectBought(await h.dump(page)), { profile });
+          await page.reload();
+          await h.waitForGame(page);
+          expectBought(await h.dump(page));
+        },
+        { profile },
+      );
+      // The same profile in a new browser: the tab and the browser were closed in between.
+      await withGame(async (page) => expectBought(await h.dump(page)), { profile });
+    } finally {
+      h.removeProfile(profile);
+    }
   });
 });
 
@@ -279,7 +283,7 @@ describe("a whole level", () => {
       assert.equal(textOf(next, canvasFields(next).LevelText), "LEVEL 2");
       assert.deepEqual(page.runnerErrors, []);
     } finally {
-      await phone.context.close();
+      await phone.close();
     }
   });
 });

@@ -86,16 +86,25 @@ function chromiumArgs() {
   return args;
 }
 
+// A new empty profile folder; removeProfile() deletes it.
+const makeProfile = () => fs.mkdtempSync(path.join(os.tmpdir(), "runner-web-"));
+const removeProfile = (folder) => fs.rmSync(folder, { recursive: true, force: true });
+
 // A browser with a profile of its own; `profile` reuses a folder (a restart of the same browser).
+// close() ends the browser and removes a profile it made itself.
 async function launchPhone(profile = null) {
-  const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), "runner-web-"));
+  const userDataDir = profile || makeProfile();
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: findChromium(),
     headless: true,
     args: chromiumArgs(),
     ...kPhone,
   });
-  return { context, userDataDir };
+  const close = async () => {
+    await context.close();
+    if (!profile) removeProfile(userDataDir);
+  };
+  return { context, userDataDir, close };
 }
 
 // Opens the game and waits until it runs and has drawn `frames` frames.
@@ -174,6 +183,8 @@ module.exports = {
   kPhone,
   serveBundle,
   missingPieces,
+  makeProfile,
+  removeProfile,
   launchPhone,
   openGame,
   waitForGame,

@@ -38,7 +38,7 @@ async function main() {
     console.log(`frame interval: median ${f.medianIntervalMs.toFixed(2)} ms, p99 ${f.p99IntervalMs.toFixed(2)} ms`);
     console.log(`drawing buffer: ${f.pixelWidth} x ${f.pixelHeight} (render scale ${f.renderScale.toFixed(3)})`);
   } finally {
-    await phone.context.close();
+    await phone.close();
     await server.close();
   }
   let raw = 0;
