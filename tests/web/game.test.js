@@ -253,6 +253,13 @@ describe("a whole level", () => {
           window.vibrations.push(Array.from(pattern));
           return true;
         };
+        // Counts the sounds the page starts through Web Audio.
+        window.soundsStarted = 0;
+        const start = AudioBufferSourceNode.prototype.start;
+        AudioBufferSourceNode.prototype.start = function (...args) {
+          window.soundsStarted++;
+          return start.apply(this, args);
+        };
       });
       const page = await h.openGame(phone.context, server.url);
       const touch = await h.touchSession(page);
@@ -270,6 +277,7 @@ describe("a whole level", () => {
       const end = await h.dump(page);
       assert.equal(byId(end, canvasFields(end).LevelEndPanel).activeInHierarchy, true);
       assert.ok(end.sounds.length > 0, "sounds played");
+      assert.equal(await page.evaluate(() => window.soundsStarted), end.sounds.length, "each sound plays once in the browser");
       assert.ok(end.haptics.length > 0, "haptic pulses played");
       const vibrations = await page.evaluate(() => window.vibrations);
       assert.deepEqual(vibrations, end.haptics.map((pulse) => kVibrations[pulse.type]), "each pulse vibrates once, in order");
