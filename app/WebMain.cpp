@@ -46,6 +46,7 @@ bool Start(WebGame& game, std::string& error) {
 
   if (!game.canvas.Open(error)) return false;
   game.renderer = std::make_unique<engine::Renderer>();
+  if (game.canvas.SoftwareGpu()) game.renderer->SetShadowMapSize(512);
   std::string warning;
   if (!game.renderer->Init(error, warning)) {
     error = "the renderer cannot start: " + error;

@@ -11,6 +11,7 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error, std::string& warning) {
   scene_ = std::make_unique<SceneRenderer>();
+  scene_->SetShadowMapSize(shadowMapSize_);
   canvas_ = std::make_unique<CanvasRenderer>();
   return scene_->Init(error) && canvas_->Init(error, warning);
 }

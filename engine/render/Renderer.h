@@ -25,6 +25,9 @@ class Renderer {
   // Needs a current OpenGL ES 3.0 context. False with the cause when a shader or target fails;
   // `warning` reports what still works without (a missing font).
   bool Init(std::string& error, std::string& warning);
+  // Side of the sun's shadow map in texels, taken by the next Init (1024 by default); a
+  // software GPU spends most of a frame on it, so the browser build asks for less there.
+  void SetShadowMapSize(int size) { shadowMapSize_ = size; }
   // Draws the frame at `width` x `height` pixels; the development view adds debug lines.
   void Render(const Engine& engine, int width, int height);
   const RenderStats& Stats() const { return stats_; }
@@ -38,6 +41,7 @@ class Renderer {
 
  private:
   std::unique_ptr<SceneRenderer> scene_;
+  int shadowMapSize_ = 1024;
   std::unique_ptr<CanvasRenderer> canvas_;
   RenderStats stats_;
   bool devView_ = false;

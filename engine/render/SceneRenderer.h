@@ -38,6 +38,8 @@ class SceneRenderer {
   void Render(const Engine& engine, const RenderCamera& camera, int width, int height, bool devView,
               RenderStats& stats);
   const SceneLighting& Lighting() const { return lighting_; }
+  // Before Init: the side of the shadow map in texels.
+  void SetShadowMapSize(int size) { lighting_.shadowMapSize = size; }
 
  private:
   struct Item {
