@@ -88,11 +88,19 @@ void Physics::OnInput(Engine&) { stale_ = true; }
 
 void Physics::SyncTransforms() const {
   world_->SyncAll();
+  world_->HandOverAll();
+  stale_ = false;
+}
+
+void Physics::SyncBeforeQuery() const {
+  if (!stale_) return;
+  world_->SyncAll();
   stale_ = false;
 }
 
 void Physics::OnPhysicsStep(Engine&) {
-  SyncTransforms();
+  world_->SyncAll();
+  stale_ = false;
   const auto& now = world_->DetectTouching();
   began_.clear();
   std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(began_));
@@ -139,13 +147,17 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
   float length = direction.Length();
   if (!(maxDistance > 0) || !(length > 0) || !std::isfinite(length)) return std::nullopt;
   if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return std::nullopt;
-  if (stale_) SyncTransforms();
-  return world_->Raycast(origin, direction / length, std::min(maxDistance, kMaxRayLength));
+  const Vec3 unit = direction / length;
+  const float reach = std::min(maxDistance, kMaxRayLength);
+  SyncBeforeQuery();
+  world_->HandOverNear(origin, reach);
+  return world_->Raycast(origin, unit, reach);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius) const {
   if (!(radius > 0) || !std::isfinite(radius)) return {};
-  if (stale_) SyncTransforms();
+  SyncBeforeQuery();
+  world_->HandOverNear(center, radius);
   return world_->OverlapSphere(center, radius);
 }
 

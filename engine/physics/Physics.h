@@ -71,6 +71,8 @@ class Physics : public EngineSystem {
   bool InWorldAs(const Ref<Collider>& collider, uint64_t id) const;
   void Dispatch(const Began& pair);
   bool Notify(const Began& pair, bool sideA);
+  // Syncs the colliders when anything may have moved since the last sync.
+  void SyncBeforeQuery() const;
   void ReleaseAll();
 
   std::unique_ptr<PhysicsWorld> world_;

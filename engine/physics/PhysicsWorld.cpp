@@ -16,6 +16,9 @@ constexpr int kBodyGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 // Box edges are rounded by the margin; keep it small so rays and contacts match the box.
 constexpr float kBoxMargin = 0.01f;
+// How close a held collider may come to a body or a query before Bullet gets its placement:
+// well beyond every contact distance and margin.
+constexpr float kNearBody = 1.0f;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -38,6 +41,26 @@ class PairFilter : public btOverlapFilterCallback {
     return (a->isTrigger || b->isTrigger) && (a->hasBody || b->hasBody);
   }
 };
+
+float Reach(const ScaledShape& s) {
+  switch (s.kind) {
+    case ColliderKind::Box: return s.halfExtents.Length();
+    case ColliderKind::Sphere: return s.radius;
+    case ColliderKind::Capsule: return s.radius + s.halfSegment;
+  }
+  return 0;
+}
+
+float SquaredDistanceToBox(Vec3 p, const std::pair<btVector3, btVector3>& box) {
+  auto outside = [](float v, float low, float high) {
+    return v < low ? low - v : v > high ? v - high : 0.0f;
+  };
+  Vec3 d{outside(p.x, box.first.x(), box.second.x()), outside(p.y, box.first.y(), box.second.y()),
+         outside(p.z, box.first.z(), box.second.z())};
+  return Vec3::Dot(d, d);
+}
+
+float SquaredDistance(Vec3 a, Vec3 b) { return Vec3::Dot(a - b, a - b); }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s) {
   switch (s.kind) {
@@ -129,6 +152,7 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   e.body->setUserPointer(&e);
   entries_.push_back(std::move(owned));
   e.scaled = ScaleShape(e.local, e.pose.scale);
+  e.reach = Reach(e.scaled);
   e.shape = MakeShape(e.scaled);
   e.body->setCollisionShape(e.shape.get());
   Place(e);
@@ -140,6 +164,7 @@ void PhysicsWorld::Remove(ColliderEntry& entry) { Erase(entry.index); }
 
 void PhysicsWorld::Erase(size_t index) {
   ColliderEntry& e = *entries_[index];
+  if (e.held) Place(e);  // only to drop it from the held list
   world_->removeCollisionObject(e.body.get());
   if (index + 1 != entries_.size()) {
     entries_[index] = std::move(entries_.back());
@@ -151,6 +176,7 @@ void PhysicsWorld::Erase(size_t index) {
 void PhysicsWorld::SetHasBody(ColliderEntry& entry, bool hasBody) {
   if (entry.hasBody == hasBody) return;
   entry.hasBody = hasBody;
+  if (entry.held) Place(entry);
   Reinsert(entry);
 }
 
@@ -165,15 +191,79 @@ void PhysicsWorld::Reinsert(ColliderEntry& e) {
   Insert(e);
 }
 
-void PhysicsWorld::Place(ColliderEntry& e) {
+void PhysicsWorld::Locate(ColliderEntry& e) {
   e.worldCenter = e.pose.position + e.pose.rotation * Vec3::Scale(e.pose.scale, e.center);
+}
+
+void PhysicsWorld::Place(ColliderEntry& e) {
+  Locate(e);
   const Quat& q = e.pose.rotation;
   e.body->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(e.worldCenter)));
+  if (!e.held) return;
+  e.held = false;
+  ColliderEntry* last = held_.back();
+  held_[e.heldIndex] = last;
+  last->heldIndex = e.heldIndex;
+  held_.pop_back();
+}
+
+void PhysicsWorld::Hold(ColliderEntry& e) {
+  if (!e.held) {
+    e.held = true;
+    e.placedCenter = e.worldCenter;  // where Bullet has it
+    e.heldIndex = held_.size();
+    held_.push_back(&e);
+  }
+  Locate(e);
+}
+
+void PhysicsWorld::HandOver(ColliderEntry& e) {
+  Place(e);
+  world_->updateSingleAabb(e.body.get());
+}
+
+bool PhysicsWorld::NearABody(const ColliderEntry& e) const {
+  const float near = e.reach + kNearBody;
+  const float near2 = near * near;
+  if (bodyBounds_.empty()) return false;
+  if (SquaredDistanceToBox(e.worldCenter, allBodies_) >= near2 &&
+      SquaredDistanceToBox(e.placedCenter, allBodies_) >= near2) {
+    return false;
+  }
+  for (const auto& bounds : bodyBounds_) {
+    if (SquaredDistanceToBox(e.worldCenter, bounds) < near2 ||
+        SquaredDistanceToBox(e.placedCenter, bounds) < near2) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
+  if (held_.empty()) return;
+  for (const auto& [c, r] : handedOverBalls_) {
+    if (Vec3::Distance(center, c) + radius <= r) return;
+  }
+  handedOverBalls_.emplace_back(center, radius);
+  // Backwards: a hand-over moves the last held entry into the freed place.
+  for (size_t i = held_.size(); i-- > 0;) {
+    ColliderEntry& e = *held_[i];
+    const float near = radius + e.reach + kNearBody;
+    const float near2 = near * near;
+    if (SquaredDistance(e.worldCenter, center) < near2 || SquaredDistance(e.placedCenter, center) < near2) {
+      HandOver(e);
+    }
+  }
+}
+
+void PhysicsWorld::HandOverAll() {
+  while (!held_.empty()) HandOver(*held_.back());
 }
 
 void PhysicsWorld::Rebuild(ColliderEntry& e) {
   world_->removeCollisionObject(e.body.get());
   e.scaled = ScaleShape(e.local, e.pose.scale);
+  e.reach = Reach(e.scaled);
   auto shape = MakeShape(e.scaled);
   e.body->setCollisionShape(shape.get());
   e.shape = std::move(shape);
@@ -186,12 +276,29 @@ void PhysicsWorld::SyncAll() {
       Erase(i);  // freed without leaving the world: drop it, do not touch it
       continue;
     }
-    Sync(*entries_[i]);
     ++i;
+  }
+  // Bodies first: the others are judged against where the bodies are in this step.
+  handedOverBalls_.clear();
+  bodyBounds_.clear();
+  for (const auto& e : entries_) {
+    if (!e->hasBody) continue;
+    Sync(*e, false);
+    if (const btBroadphaseProxy* proxy = e->body->getBroadphaseHandle()) {
+      if (bodyBounds_.empty()) allBodies_ = {proxy->m_aabbMin, proxy->m_aabbMax};
+      allBodies_.first.setMin(proxy->m_aabbMin);
+      allBodies_.second.setMax(proxy->m_aabbMax);
+      bodyBounds_.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
+    }
+  }
+  for (const auto& e : entries_) {
+    if (e->hasBody) continue;
+    Sync(*e, true);
+    if (e->held && NearABody(*e)) HandOver(*e);
   }
 }
 
-void PhysicsWorld::Sync(ColliderEntry& e) {
+void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   const Collider& c = *e.collider;
   // An object that did not move keeps its pose: only the collider's own fields are compared.
   const uint64_t version = e.object->WorldVersion();
@@ -207,6 +314,10 @@ void PhysicsWorld::Sync(ColliderEntry& e) {
   e.pose = pose;
   e.center = c.center;
   e.local = local;
+  if (mayHold && !reshape && !refilter) {
+    Hold(e);  // SyncAll hands it over at once when a body is near
+    return;
+  }
   Place(e);
   if (reshape) {
     Rebuild(e);

@@ -6,7 +6,14 @@
 // Pairs are filtered in the broadphase so that only pairs that can ever fire are tested:
 // different objects, at least one trigger, at least one object with a body. Colliders without a
 // body sit in the static group, asleep: Bullet neither refreshes their bounds nor tests them
-// against each other; when one moves, its bounds are refreshed here at once.
+// against each other.
+//
+// Held placements. A collider without a body that moves while far from every body (pickups
+// bobbing and spinning down the track) moves only in its entry; Bullet keeps it where it was.
+// It cannot touch a body there or here, so the pairs that touch are the same. It is handed to
+// Bullet as soon as it (where it is, or where Bullet has it) comes within kNearBody of a body's
+// bounds, or of a query's ray or sphere, so every answer is the same as with every collider
+// placed at every step; Bullet is spared the work of moving what nothing can reach.
 
 #include <btBulletCollisionCommon.h>
 
@@ -50,7 +57,12 @@ struct ColliderEntry {
   ColliderShape local;
   ScaledShape scaled;
   Vec3 worldCenter{};
-  size_t index = 0;  // in PhysicsWorld's entry list
+  float reach = 0;  // the scaled shape lies within this distance of worldCenter
+  // Moved in this entry only; Bullet still has its center at placedCenter.
+  bool held = false;
+  Vec3 placedCenter{};
+  size_t heldIndex = 0;  // in PhysicsWorld's held list
+  size_t index = 0;      // in PhysicsWorld's entry list
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> body;
 };
@@ -71,8 +83,14 @@ class PhysicsWorld {
   void RemoveAll(F onRemoved);
   void SetHasBody(ColliderEntry& entry, bool hasBody);
   // Re-reads every collider's placement, geometry and trigger flag; drops entries whose
-  // collider is gone.
+  // collider is gone. Bodies go first; a collider without a body that moved far from every body
+  // is held (see above).
   void SyncAll();
+  // Hands Bullet every held placement that could matter to a query within the ball: a ray
+  // from the center for at most `radius`, or a sphere inside it. A ball inside one already
+  // handed over since the last SyncAll costs nothing (a sweep of rays from one origin).
+  void HandOverNear(Vec3 center, float radius);
+  void HandOverAll();
   // Runs collision detection; returns the entry pairs (lower id first, sorted) that touch.
   const std::vector<IdPair>& DetectTouching();
   ColliderEntry* Find(uint64_t id) const;
@@ -84,8 +102,13 @@ class PhysicsWorld {
   static bool Contains(const ColliderEntry& entry, Vec3 worldPoint);
 
  private:
-  void Sync(ColliderEntry& entry);
+  void Sync(ColliderEntry& entry, bool mayHold);
+  void Locate(ColliderEntry& entry);
   void Place(ColliderEntry& entry);
+  void Hold(ColliderEntry& entry);
+  void HandOver(ColliderEntry& entry);
+  bool NearABody(const ColliderEntry& entry) const;
+
   void Rebuild(ColliderEntry& entry);
   void Insert(ColliderEntry& entry);
   void Reinsert(ColliderEntry& entry);
@@ -98,6 +121,11 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionWorld> world_;
   std::vector<std::unique_ptr<ColliderEntry>> entries_;
   std::vector<IdPair> touching_;
+  // This step's bounds of each body as Bullet has them, and of all of them together.
+  std::vector<std::pair<btVector3, btVector3>> bodyBounds_;
+  std::pair<btVector3, btVector3> allBodies_;
+  std::vector<ColliderEntry*> held_;
+  std::vector<std::pair<Vec3, float>> handedOverBalls_;  // since the last SyncAll
   uint64_t nextId_ = 1;
 };
 

@@ -54,7 +54,7 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 2e-3f) {
 }
 
 class PhysicsWorldTest : public testing::Test {
- protected:
+ public:
   PhysicsWorldTest() { physics = engine.AddSystem(std::make_unique<Physics>()); }
 
   // A racer: an upright capsule (radius 0.5, height 2) with a body, and a probe.
@@ -440,6 +440,107 @@ TEST_F(PhysicsWorldTest, RaysSeeCollidersMovedAndResizedSinceTheStep) {
   physics->SyncTransforms();
   EXPECT_NEAR(physics->Raycast({0, 0, 0}, {0, 0, 1}, 20)->distance, 5.0f, 2e-3f);
 }
+
+// A pickup without a body that kept moving far from every body, last to z 80 from around z 50:
+// whatever looks for it next (a ray, an overlap query, a racer) finds it at z 80 only.
+struct FarMoveCase {
+  const char* name;
+  std::function<std::vector<std::string>(PhysicsWorldTest&, SceneObject& racer, SceneObject& pickup)> look;
+  std::vector<std::string> found;
+};
+
+class FarMoves : public PhysicsWorldTest, public testing::WithParamInterface<FarMoveCase> {};
+
+TEST_P(FarMoves, AreSeenWhereTheColliderIsNow) {
+  SceneObject* racer = Racer("Player", {0, 0, 0});
+  SceneObject* pickup = Box("Pickup", {0, 0, 50});
+  for (int i = 0; i < 5; ++i) {
+    pickup->SetPosition({0, 0.1f * static_cast<float>(i), 50});  // bobbing, far from the racer
+    Step();
+  }
+  pickup->SetPosition({0, 0, 80});
+  Step();
+  EXPECT_EQ(GetParam().look(*this, *racer, *pickup), GetParam().found);
+}
+
+std::vector<std::string> RayHits(PhysicsWorldTest& t, std::vector<std::pair<Vec3, Vec3>> rays, float length) {
+  std::vector<std::string> hits;
+  for (const auto& [origin, direction] : rays) hits.push_back(t.HitName(origin, direction, length));
+  return hits;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, FarMoves,
+    testing::Values(
+        FarMoveCase{"RayAtTheNewPlace",
+                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                      return RayHits(t, {{{0, 0, 70}, {0, 0, 1}}}, 20);
+                    },
+                    {"Pickup"}},
+        FarMoveCase{"RayAtTheOldPlace",
+                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                      return RayHits(t, {{{0, 0, 45}, {0, 0, 1}}}, 10);
+                    },
+                    {""}},
+        // A sweep from one origin: the later rays fall inside the first one's reach.
+        FarMoveCase{"SweepFromOneOrigin",
+                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                      return RayHits(t, {{{0, 0, 72}, {1, 0, 0}}, {{0, 0, 72}, {0, 0, 1}}, {{0, 0, 72}, {0.05f, 0, 1}}},
+                                     10);
+                    },
+                    {"", "Pickup", "Pickup"}},
+        FarMoveCase{"LongerRayFromTheSameOrigin",
+                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                      std::vector<std::string> hits = RayHits(t, {{{0, 0, 60}, {0, 0, 1}}}, 5);
+                      hits.push_back(t.HitName({0, 0, 60}, {0, 0, 1}, 30));
+                      return hits;
+                    },
+                    {"", "Pickup"}},
+        FarMoveCase{"RayAfterItMovedOnAgain",
+                    [](PhysicsWorldTest& t, SceneObject&, SceneObject& pickup) {
+                      std::vector<std::string> hits = RayHits(t, {{{0, 0, 70}, {0, 0, 1}}}, 20);
+                      pickup.SetPosition({0, 0, 120});
+                      t.Step();
+                      hits.push_back(t.HitName({0, 0, 70}, {0, 0, 1}, 20));
+                      hits.push_back(t.HitName({0, 0, 110}, {0, 0, 1}, 20));
+                      return hits;
+                    },
+                    {"Pickup", "", "Pickup"}},
+        FarMoveCase{"OverlapQueries",
+                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                      std::vector<std::string> found;
+                      for (Vec3 at : {Vec3{0, 0, 50}, Vec3{0, 0, 80}}) {
+                        std::string names;
+                        for (Collider* c : t.physics->OverlapSphere(at, 1)) names += c->GetObject().Name();
+                        found.push_back(names);
+                      }
+                      return found;
+                    },
+                    {"", "Pickup"}},
+        FarMoveCase{"RacerAtTheOldPlace",
+                    [](PhysicsWorldTest& t, SceneObject& racer, SceneObject&) {
+                      racer.SetPosition({0, 0, 50});
+                      t.Step();
+                      return t.log;
+                    },
+                    {}},
+        FarMoveCase{"RacerAtTheNewPlace",
+                    [](PhysicsWorldTest& t, SceneObject& racer, SceneObject&) {
+                      racer.SetPosition({0, 0, 80});
+                      t.Step();
+                      return t.log;
+                    },
+                    {"Player<Pickup", "Pickup<Player"}},
+        // The pickup moves onto the racer in the same step as the racer moves next to it.
+        FarMoveCase{"BothMoveIntoEachOther",
+                    [](PhysicsWorldTest& t, SceneObject& racer, SceneObject& pickup) {
+                      racer.SetPosition({0, 0, 100});
+                      pickup.SetPosition({0, 0, 100.5f});
+                      t.Step();
+                      return t.log;
+                    },
+                    {"Player<Pickup", "Pickup<Player"}}),
+    [](const testing::TestParamInfo<FarMoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsWorldTest, OverlapSphereFindsTouchingColliders) {
   Box("A", {0, 0, 0});
