@@ -39,22 +39,6 @@ Vec3 Quat::EulerAngles() const {
   return {Wrap360(ax), Wrap360(ay), Wrap360(az)};
 }
 
-Quat Quat::operator*(Quat o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 q{x, y, z};
-  Vec3 t = Vec3::Cross(q, v) * 2.0f;
-  return v + t * w + Vec3::Cross(q, t);
-}
-
-Quat Quat::Normalized() const {
-  float l = std::sqrt(x * x + y * y + z * z + w * w);
-  return l > 0 ? Quat{x / l, y / l, z / l, w / l} : Quat{};
-}
-
 Quat Quat::Slerp(Quat a, Quat b, float t) {
   float d = Dot(a, b);
   if (d < 0) {

@@ -56,10 +56,21 @@ struct Quat {
   static Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
-  Quat operator*(Quat o) const;
-  Vec3 operator*(Vec3 v) const;
+  // Inline: every world placement and tween step goes through these.
+  Quat operator*(Quat o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vec3 operator*(Vec3 v) const {
+    Vec3 q{x, y, z};
+    Vec3 t = Vec3::Cross(q, v) * 2.0f;
+    return v + t * w + Vec3::Cross(q, t);
+  }
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  Quat Normalized() const;
+  Quat Normalized() const {
+    float l = std::sqrt(x * x + y * y + z * z + w * w);
+    return l > 0 ? Quat{x / l, y / l, z / l, w / l} : Quat{};
+  }
   static float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   // Spherical interpolation along the shorter arc.
   static Quat Slerp(Quat a, Quat b, float t);
