@@ -63,19 +63,19 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 }
 
 const SceneObject::WorldPlacement& SceneObject::World() const {
+  // Still right when no local version up the hierarchy is newer than the one it was made from.
+  uint64_t newest = localVersion_;
+  for (const SceneObject* p = parent_; p; p = p->parent_) newest = std::max(newest, p->localVersion_);
+  if (newest == world_.version) return world_;
   if (!parent_) {
-    if (world_.version != localVersion_)
-      world_ = {localPosition_, localRotation_, localScale_, localVersion_};
+    world_ = {localPosition_, localRotation_, localScale_, newest};
     return world_;
   }
   const WorldPlacement& p = parent_->World();
-  const uint64_t version = std::max(localVersion_, p.version);
-  if (world_.version != version) {
-    world_.position = p.position + p.rotation * Vec3::Scale(p.scale, localPosition_);
-    world_.rotation = p.rotation * localRotation_;
-    world_.scale = Vec3::Scale(p.scale, localScale_);
-    world_.version = version;
-  }
+  world_.position = p.position + p.rotation * Vec3::Scale(p.scale, localPosition_);
+  world_.rotation = p.rotation * localRotation_;
+  world_.scale = Vec3::Scale(p.scale, localScale_);
+  world_.version = newest;
   return world_;
 }
 

@@ -1,6 +1,14 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/physics/PhysicsWorld.h"
+
 namespace engine {
+
+// A collider freed while still in the world (it always leaves first) leaves its entry empty,
+// and the next sync drops the entry without touching the collider.
+Collider::~Collider() {
+  if (entry_) entry_->collider = nullptr;
+}
 
 void Collider::Describe(FieldVisitor& v) const {
   v.Field("center", center);

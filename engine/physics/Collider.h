@@ -20,6 +20,8 @@ class Collider : public Component {
   // Default ray casts hit every collider unless this is turned off.
   bool includeInRaycasts = true;
 
+  ~Collider() override;
+
   // The geometry in the object's local units.
   virtual ColliderShape Shape() const = 0;
   // In the collision world now (enabled, active, not being destroyed, with a Physics system).

@@ -272,7 +272,7 @@ void PhysicsWorld::Rebuild(ColliderEntry& e) {
 
 void PhysicsWorld::SyncAll() {
   for (size_t i = 0; i < entries_.size();) {
-    if (!entries_[i]->handle) {
+    if (!entries_[i]->collider) {
       Erase(i);  // freed without leaving the world: drop it, do not touch it
       continue;
     }

@@ -45,8 +45,8 @@ Pose WorldPose(const SceneObject& object);
 
 struct ColliderEntry {
   uint64_t id = 0;  // never reused: a collider that rejoins is a new entry
-  Collider* collider = nullptr;  // the entry leaves before its collider is freed
-  Ref<Collider> handle;          // guards against a collider freed without leaving
+  Collider* collider = nullptr;  // null once the collider was freed without leaving
+  Ref<Collider> handle;
   SceneObject* object = nullptr;
   bool isTrigger = false;
   bool hasBody = false;
@@ -133,7 +133,7 @@ template <class F>
 void PhysicsWorld::RemoveAll(F onRemoved) {
   while (!entries_.empty()) {
     ColliderEntry& e = *entries_.back();
-    if (e.handle) onRemoved(*e.collider);
+    if (e.collider) onRemoved(*e.collider);
     Erase(entries_.size() - 1);
   }
   touching_.clear();
