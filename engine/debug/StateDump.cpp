@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Engine.h"
+#include "engine/io/Files.h"
 #include "engine/core/Random.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/haptics/Haptics.h"
@@ -174,18 +175,7 @@ std::string StateDump::ToJson(const Engine& engine) {
 }
 
 void StateDump::Write(const Engine& engine, const std::string& path) {
-  std::string text = ToJson(engine);
-  std::filesystem::path target(path);
-  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write dump file " + temp.string());
-    out << text << '\n';
-    if (!out.flush()) throw std::runtime_error("cannot write dump file " + temp.string());
-  }
-  std::filesystem::rename(temp, target);
+  Files::WriteAtomically(path, ToJson(engine) + "\n", Files::MissingFolder::Refuse);
 }
 
 }  // namespace engine

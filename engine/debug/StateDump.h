@@ -12,7 +12,8 @@ class StateDump {
  public:
   // The dump as JSON text (pretty-printed).
   static std::string ToJson(const Engine& engine);
-  // Writes the dump to `path` (temporary file renamed over the target). Throws on failure.
+  // Writes the dump to `path` atomically; the folder must exist. Throws on failure, leaving the
+  // old file as it was and nothing else behind.
   static void Write(const Engine& engine, const std::string& path);
 };
 

@@ -105,10 +105,11 @@ class DumpFile : public testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(DumpFile, WritesTheWholeDumpIntoNewFoldersAndLeavesNoTemporaryFile) {
+TEST_F(DumpFile, WritesTheWholeDumpAndLeavesNoTemporaryFile) {
   Engine engine;
   engine.CreateObject("Thing");
-  const auto path = dir_ / "a" / "b" / "x.json";
+  std::filesystem::create_directories(dir_ / "a");
+  const auto path = dir_ / "a" / "x.json";
   StateDump::Write(engine, path.string());
   std::ifstream in(path);
   std::stringstream text;
@@ -119,18 +120,23 @@ TEST_F(DumpFile, WritesTheWholeDumpIntoNewFoldersAndLeavesNoTemporaryFile) {
   EXPECT_EQ(files, std::vector<std::string>{"x.json"});
 }
 
-TEST_F(DumpFile, AnUnwritablePlaceThrowsAndLeavesTheOldDump) {
+TEST_F(DumpFile, AMissingFolderIsRefusedAndNothingIsCreated) {
   Engine engine;
   std::filesystem::create_directories(dir_);
+  EXPECT_THROW(StateDump::Write(engine, (dir_ / "a" / "x.json").string()), std::exception);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+TEST_F(DumpFile, AFolderAsTheTargetIsRefusedAndLeavesNothingBehind) {
+  Engine engine;
   const auto path = dir_ / "x.json";
-  { std::ofstream(path) << "old"; }
-  // A folder where the temporary file would go makes the write fail.
-  std::filesystem::create_directories(dir_ / "x.json.tmp");
+  std::filesystem::create_directories(path);
   EXPECT_THROW(StateDump::Write(engine, path.string()), std::exception);
-  std::ifstream in(path);
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "old");
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_TRUE(std::filesystem::is_empty(path));
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) files.push_back(e.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"x.json"});
 }
 
 }  // namespace
