@@ -111,7 +111,8 @@ LevelsSettings LevelsSettingsFrom(const Options& options, bool headless) {
   s.levels = options.levels > 0 ? options.levels : (headless ? 1 : 0);
   s.bot = options.bot;
   s.skill = options.botSkill;
-  // Without --seed the shared generator keeps its fixed start, and so does the bot's.
+  // The launch has settled the seed by now (drawn from entropy when --seed is absent); the bot's
+  // own generator starts from the same one, so the run replays from the seed it prints.
   s.seed = options.seed.value_or(0);
   return s;
 }
