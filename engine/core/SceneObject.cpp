@@ -62,8 +62,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (was && !now) engine_->DeactivateSubtree(*this);
 }
 
+// The version is the largest local version up the hierarchy when the placement was worked
+// out; it is still right while no local version there is newer.
 const SceneObject::WorldPlacement& SceneObject::World() const {
-  // Still right when no local version up the hierarchy is newer than the one it was made from.
   uint64_t newest = localVersion_;
   for (const SceneObject* p = parent_; p; p = p->parent_) newest = std::max(newest, p->localVersion_);
   if (newest == world_.version) return world_;
@@ -85,12 +86,14 @@ void SceneObject::SetRotation(Quat world) {
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
-  return Position() + Rotation() * Vec3::Scale(LossyScale(), local);
+  const WorldPlacement& w = World();
+  return w.position + w.rotation * Vec3::Scale(w.scale, local);
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-  Vec3 v = Rotation().Inverse() * (world - Position());
-  Vec3 s = LossyScale();
+  const WorldPlacement& w = World();
+  Vec3 v = w.rotation.Inverse() * (world - w.position);
+  Vec3 s = w.scale;
   auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }

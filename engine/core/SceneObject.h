@@ -64,6 +64,17 @@ class SceneObject : public Object {
 
   // Transform, world. The world placement is kept from the last time it was asked for and
   // worked out again only after this object or a parent moved.
+  struct WorldPlacement {
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};  // LossyScale
+    // Changes whenever the world placement may have changed: a new local position, rotation or
+    // scale of this object or of a parent, or a new parent. The same number means the same
+    // world placement, so a copy of it (a collider's) can skip objects that did not move.
+    uint64_t version = 0;
+  };
+  // Position, rotation, scale and version in one look-up.
+  const WorldPlacement& World() const;
   Vec3 Position() const { return World().position; }
   void SetPosition(Vec3 world);
   Quat Rotation() const { return World().rotation; }
@@ -72,9 +83,6 @@ class SceneObject : public Object {
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   // Product of the scales up the hierarchy (no skew).
   Vec3 LossyScale() const { return World().scale; }
-  // Changes whenever the world placement may have changed: a new local position, rotation or
-  // scale of this object or of a parent, or a new parent. The same number means the same world
-  // placement, so a copy of it (a collider's) can skip objects that did not move.
   uint64_t WorldVersion() const { return World().version; }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -98,14 +106,6 @@ class SceneObject : public Object {
   SceneObject(Engine& engine, uint64_t id, std::string name);
   Component* AttachComponent(std::unique_ptr<Component> component);
 
-  struct WorldPlacement {
-    Vec3 position{};
-    Quat rotation{};
-    Vec3 scale{1, 1, 1};
-    uint64_t version = 0;  // the largest local version up the hierarchy when it was worked out
-  };
-  // The world placement, worked out again when a local version up the hierarchy is newer.
-  const WorldPlacement& World() const;
   // Every local change takes the next number of one clock shared by all objects, so a change
   // anywhere up the hierarchy makes the largest number there grow.
   void Moved() { localVersion_ = ++transformClock_; }

@@ -117,7 +117,10 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-Pose WorldPose(const SceneObject& o) { return {o.Position(), o.Rotation(), o.LossyScale()}; }
+Pose WorldPose(const SceneObject& o) {
+  const SceneObject::WorldPlacement& w = o.World();
+  return {w.position, w.rotation, w.scale};
+}
 
 PhysicsWorld::PhysicsWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
@@ -143,7 +146,7 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   e.object = &collider.GetObject();
   e.isTrigger = collider.isTrigger;
   e.hasBody = hasBody;
-  e.worldVersion = e.object->WorldVersion();
+  e.worldVersion = e.object->World().version;
   e.pose = WorldPose(*e.object);
   e.center = collider.center;
   e.local = collider.Shape();
@@ -300,18 +303,21 @@ void PhysicsWorld::SyncAll() {
 
 void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   const Collider& c = *e.collider;
+  const ColliderShape local = c.Shape();
+  const bool refilter = c.isTrigger != e.isTrigger;
+  bool reshape = !(local == e.local);
+  bool moved = !(c.center == e.center);
   // An object that did not move keeps its pose: only the collider's own fields are compared.
-  const uint64_t version = e.object->WorldVersion();
-  const bool placed = version == e.worldVersion;
-  Pose pose = placed ? e.pose : WorldPose(*e.object);
-  e.worldVersion = version;
-  ColliderShape local = c.Shape();
-  bool refilter = c.isTrigger != e.isTrigger;
-  bool reshape = !(local == e.local) || !(pose.scale == e.pose.scale);
-  bool moved = !(pose == e.pose) || !(c.center == e.center);
+  const SceneObject::WorldPlacement& w = e.object->World();
+  if (w.version != e.worldVersion) {
+    e.worldVersion = w.version;
+    const Pose pose{w.position, w.rotation, w.scale};
+    reshape = reshape || !(pose.scale == e.pose.scale);
+    moved = moved || !(pose == e.pose);
+    e.pose = pose;
+  }
   if (!refilter && !reshape && !moved) return;
   e.isTrigger = c.isTrigger;
-  e.pose = pose;
   e.center = c.center;
   e.local = local;
   if (mayHold && !reshape && !refilter) {

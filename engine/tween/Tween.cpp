@@ -38,16 +38,17 @@ Quat ShortestSlerp(Quat a, Quat b, float t) {
 }
 }  // namespace
 
-bool Tween::BoundAlive() const {
-  const SceneObject* o = target.Get();
-  if (!o || o->IsDestroying()) return false;
-  if (!hasOwner) return true;
+bool Tween::BoundAlive() const { return LiveTarget() != nullptr; }
+
+SceneObject* Tween::LiveTarget() const {
+  SceneObject* o = target.Get();
+  if (!o || o->IsDestroying()) return nullptr;
+  if (!hasOwner) return o;
   const Component* c = owner.Get();
-  return c && !c->IsDestroying();
+  return c && !c->IsDestroying() ? o : nullptr;
 }
 
-bool Tween::Begin() {
-  SceneObject& o = *target.Get();
+bool Tween::Begin(SceneObject& o) {
   Vec3 end = endPoint;
   if (hasDestination) {
     const SceneObject* d = destination.Get();
@@ -94,8 +95,7 @@ float Tween::HopArc(float p) const {
   return 4.0f * arcHeight * f * (1.0f - f);
 }
 
-void Tween::ApplyProgress(float p) {
-  SceneObject& o = *target.Get();
+void Tween::ApplyProgress(SceneObject& o, float p) {
   float e = EaseValue(ease, p);
   switch (kind) {
     case TweenKind::Move: o.SetPosition(Lerp(from_, to_, e)); break;
@@ -125,8 +125,7 @@ void Tween::ApplyProgress(float p) {
   }
 }
 
-void Tween::ApplyExact(bool atEnd) {
-  SceneObject& o = *target.Get();
+void Tween::ApplyExact(SceneObject& o, bool atEnd) {
   switch (kind) {
     case TweenKind::Move:
     case TweenKind::Jump: o.SetPosition(atEnd ? to_ : from_); break;
@@ -144,40 +143,44 @@ void Tween::ApplyExact(bool atEnd) {
 }
 
 Tween::Step Tween::Advance(double step) {
-  if (!BoundAlive()) return Step::Dead;
+  // Objects are freed only at the end of a frame, so the target stays valid for the whole step.
+  SceneObject* o = LiveTarget();
+  if (!o) return Step::Dead;
   elapsed += step;
   double t = elapsed - delay;
   if (t < -kTimeEpsilon) return Step::Running;
   t = std::max(t, 0.0);
   if (!started) {
-    if (!Begin()) return Step::Dead;
+    if (!Begin(*o)) return Step::Dead;
     started = true;
     if (!alive) return Step::Dead;  // its getter ended it
   }
   if (duration <= 0.0f) {
     // No time to spend: snap to where the last cycle ends. An endless one holds there.
-    ApplyExact(!Backward(FinalCycle()));
+    ApplyExact(*o, !Backward(FinalCycle()));
     return loops < 0 ? Step::Running : Step::Completed;
   }
   double length = static_cast<double>(duration);
   if (loops > 0 && t >= loops * length - kTimeEpsilon) {
-    ApplyExact(!Backward(FinalCycle()));
+    ApplyExact(*o, !Backward(FinalCycle()));
     return Step::Completed;
   }
   double cycles = t / length;
   auto cycle = static_cast<int64_t>(std::floor(cycles));
   float u = static_cast<float>(cycles - static_cast<double>(cycle));
-  ApplyProgress(Backward(cycle) ? 1.0f - u : u);
+  ApplyProgress(*o, Backward(cycle) ? 1.0f - u : u);
   return Step::Running;
 }
 
 bool Tween::Finish() {
+  SceneObject* o = target.Get();
+  if (!o) return false;
   if (!started) {
-    if (!Begin()) return false;
+    if (!Begin(*o)) return false;
     started = true;
     if (!alive) return false;
   }
-  ApplyExact(!Backward(FinalCycle()));
+  ApplyExact(*o, !Backward(FinalCycle()));
   return true;
 }
 

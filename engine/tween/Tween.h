@@ -62,11 +62,13 @@ class Tween {
   double Overshoot() const;
 
  private:
-  bool Begin();
+  // The target while the tween is bound alive, else null.
+  SceneObject* LiveTarget() const;
+  bool Begin(SceneObject& o);
   int FinalCycle() const { return loops > 0 ? loops - 1 : 0; }
   bool Backward(int64_t cycle) const { return loopType == LoopType::Yoyo && (cycle & 1) != 0; }
-  void ApplyProgress(float p);
-  void ApplyExact(bool atEnd);
+  void ApplyProgress(SceneObject& o, float p);
+  void ApplyExact(SceneObject& o, bool atEnd);
   float HopArc(float p) const;
 
   Vec3 from_, to_;

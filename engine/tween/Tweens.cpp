@@ -187,6 +187,7 @@ int Tweens::ActiveCount() const {
 void Tweens::Retire(Tween& tween) {
   tween.alive = false;
   ++tween.generation;  // every handle to it is stale from now on
+  ++retired_;
 }
 
 void Tweens::Complete(Tween& tween, double carry) {
@@ -232,6 +233,8 @@ void Tweens::AdvanceSlot(uint32_t slot, double deltaTime) {
 }
 
 void Tweens::Compact() {
+  if (retired_ == 0) return;
+  retired_ = 0;
   std::erase_if(active_, [this](uint32_t slot) {
     Tween& t = slots_[slot];
     if (t.alive) return false;

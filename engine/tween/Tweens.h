@@ -122,6 +122,7 @@ class Tweens : public EngineSystem, public Object {
   bool passRunning_ = false;
   bool framePending_ = false;  // a frame has begun and its tween step has not run yet
   double carry_ = 0;           // start time of tweens made in the running completion callback
+  size_t retired_ = 0;         // tweens ended since the last compaction
 };
 
 }  // namespace engine
