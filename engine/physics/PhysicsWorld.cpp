@@ -115,6 +115,16 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and pair algorithms, some 4 MB written
+// through when the world is made; a level has a few dozen pairs at a time. Pairs beyond the
+// pools take the heap, with the same results.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 Pose WorldPose(const SceneObject& o) {
@@ -123,7 +133,7 @@ Pose WorldPose(const SceneObject& o) {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       filter_(std::make_unique<PairFilter>()),

@@ -112,6 +112,17 @@ TEST_F(PhysicsWorldTest, EnterFiresOnceWhileOverlapLastsAndAgainAfterReentering)
   EXPECT_EQ(log.size(), 4u);
 }
 
+TEST_F(PhysicsWorldTest, MoreTouchingPairsThanTheCollisionPoolsHoldAllEnter) {
+  Racer("Player", {0, 0, 0});
+  constexpr int kPickups = 600;  // beyond the pools kept for pairs and their contacts
+  for (int i = 0; i < kPickups; ++i) Box("Pickup" + std::to_string(i), {0, 0.001f * static_cast<float>(i), 0});
+  Step();
+  EXPECT_EQ(log.size(), 2u * kPickups);
+  log.clear();
+  Step(3);
+  EXPECT_TRUE(log.empty()) << "still touching: nothing new";
+}
+
 TEST_F(PhysicsWorldTest, ShapesWithinContactDistanceDoNotEnter) {
   // The sphere sits just off the box's corner: bounding boxes overlap and the shapes are
   // within contact distance (about 0.01 apart), but they do not touch.
