@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -30,25 +31,37 @@ int Physics::ColliderCount() const { return static_cast<int>(world_->Count()); }
 
 // ---- membership ------------------------------------------------------------------------
 
+unsigned Physics::RolesOf(const Component& component) const {
+  const std::type_info* type = &typeid(component);
+  auto [it, added] = roles_.try_emplace(type, 0u);
+  if (added) {
+    it->second = (dynamic_cast<const Collider*>(&component) ? kCollider : 0u) |
+                 (dynamic_cast<const Body*>(&component) ? kBody : 0u);
+  }
+  return it->second;
+}
+
 void Physics::OnComponentLive(Component& component) {
-  if (auto* collider = dynamic_cast<Collider*>(&component)) {
-    Join(*collider);
-  } else if (dynamic_cast<Body*>(&component)) {
+  const unsigned roles = RolesOf(component);
+  if (roles & kCollider) {
+    Join(static_cast<Collider&>(component));
+  } else if (roles & kBody) {
     RefreshBodies(component.GetObject());
   }
 }
 
 void Physics::OnComponentDead(Component& component) {
-  if (auto* collider = dynamic_cast<Collider*>(&component)) {
-    Leave(*collider);
-  } else if (dynamic_cast<Body*>(&component)) {
+  const unsigned roles = RolesOf(component);
+  if (roles & kCollider) {
+    Leave(static_cast<Collider&>(component));
+  } else if (roles & kBody) {
     RefreshBodies(component.GetObject());
   }
 }
 
 void Physics::OnObjectMarked(SceneObject& object) {
   for (const auto& c : object.Components()) {
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) Leave(*collider);
+    if (RolesOf(*c) & kCollider) Leave(static_cast<Collider&>(*c));
   }
 }
 
@@ -66,10 +79,9 @@ void Physics::Leave(Collider& collider) {
   collider.entry_ = nullptr;
 }
 
-bool Physics::HasEnabledBody(const SceneObject& object) {
+bool Physics::HasEnabledBody(const SceneObject& object) const {
   for (const auto& c : object.Components()) {
-    auto* body = dynamic_cast<const Body*>(c.get());
-    if (body && body->IsActiveAndEnabled()) return true;
+    if ((RolesOf(*c) & kBody) && c->IsActiveAndEnabled()) return true;
   }
   return false;
 }
@@ -77,8 +89,9 @@ bool Physics::HasEnabledBody(const SceneObject& object) {
 void Physics::RefreshBodies(SceneObject& object) {
   bool hasBody = HasEnabledBody(object);
   for (const auto& c : object.Components()) {
-    auto* collider = dynamic_cast<Collider*>(c.get());
-    if (collider && collider->entry_) world_->SetHasBody(*collider->entry_, hasBody);
+    if (!(RolesOf(*c) & kCollider)) continue;
+    auto& collider = static_cast<Collider&>(*c);
+    if (collider.entry_) world_->SetHasBody(*collider.entry_, hasBody);
   }
 }
 

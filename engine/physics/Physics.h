@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -67,7 +69,12 @@ class Physics : public EngineSystem {
   void Join(Collider& collider);
   void Leave(Collider& collider);
   void RefreshBodies(SceneObject& object);
-  static bool HasEnabledBody(const SceneObject& object);
+  bool HasEnabledBody(const SceneObject& object) const;
+  // Whether components of the component's own type are colliders or bodies (kCollider,
+  // kBody), worked out once per type: a cast for every component that comes and goes would
+  // cost more than the joining itself.
+  static constexpr unsigned kCollider = 1, kBody = 2;
+  unsigned RolesOf(const Component& component) const;
   bool InWorldAs(const Ref<Collider>& collider, uint64_t id) const;
   void Dispatch(const Began& pair);
   bool Notify(const Began& pair, bool sideA);
@@ -81,6 +88,7 @@ class Physics : public EngineSystem {
   std::vector<Began> pending_;
   std::vector<Ref<Component>> receivers_;
   mutable bool stale_ = true;
+  mutable std::unordered_map<const std::type_info*, unsigned> roles_;
 };
 
 }  // namespace engine
