@@ -1,6 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -44,6 +46,10 @@ bool HasHandler(const SceneObject& object) {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.GetSystem<Input>()) {
   if (input_) input_->SetPointerRouter(this);
+  // Canvases already live; later ones are told by the engine.
+  for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
+    if (c->IsActiveAndEnabled()) canvases_.push_back(c);
+  }
 }
 
 CanvasScaler UiSystem::Scaler() const {
@@ -51,9 +57,48 @@ CanvasScaler UiSystem::Scaler() const {
                              : Vec2{Input::kDefaultScreenWidth, Input::kDefaultScreenHeight});
 }
 
+bool UiSystem::IsCanvas(const Component& component) const {
+  auto [it, added] = canvasTypes_.try_emplace(&typeid(component), false);
+  if (added) it->second = dynamic_cast<const Canvas*>(&component) != nullptr;
+  return it->second;
+}
+
+void UiSystem::OnComponentLive(Component& component) {
+  if (!IsCanvas(component)) return;
+  canvases_.push_back(static_cast<Canvas*>(&component));
+  canvasesInOrder_ = false;
+}
+
+void UiSystem::OnComponentDead(Component& component) {
+  if (!IsCanvas(component)) return;
+  const Ref<Canvas> gone(static_cast<Canvas*>(&component));
+  std::erase(canvases_, gone);
+}
+
+void UiSystem::OnSceneUnload(Engine&) { canvases_.clear(); }
+
+const std::vector<Ref<Canvas>>& UiSystem::LiveCanvases() const {
+  if (canvasesInOrder_) return canvases_;
+  std::erase_if(canvases_, [](const Ref<Canvas>& ref) { return !ref; });
+  // Objects in creation order, then components in their object's order.
+  auto place = [](const Ref<Canvas>& ref) {
+    const Canvas* c = ref.Get();
+    const auto& components = c->GetObject().Components();
+    size_t index = 0;
+    while (index < components.size() && components[index].get() != c) ++index;
+    return std::pair{c->GetObject().Id(), index};
+  };
+  std::sort(canvases_.begin(), canvases_.end(),
+            [&](const Ref<Canvas>& a, const Ref<Canvas>& b) { return place(a) < place(b); });
+  canvasesInOrder_ = true;
+  return canvases_;
+}
+
 std::vector<SceneObject*> UiSystem::DrawOrder() const {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) {
+  for (const Ref<Canvas>& ref : LiveCanvases()) {
+    Canvas* c = ref.Get();
+    if (!c) continue;
     // A canvas under another canvas is part of that one's tree.
     const SceneObject* parent = c->GetObject().Parent();
     if (c->IsActiveAndEnabled() && !(parent && Canvas::Of(*parent))) canvases.push_back(c);

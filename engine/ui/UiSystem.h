@@ -9,6 +9,8 @@
 
 #include <map>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -23,6 +25,7 @@ namespace engine {
 class Engine;
 class SceneObject;
 class Input;
+class Canvas;
 
 class UiSystem : public EngineSystem, private PointerRouter {
  public:
@@ -64,6 +67,10 @@ class UiSystem : public EngineSystem, private PointerRouter {
   };
   CentreHit HitAtCentreOf(const std::string& name) const;
 
+  void OnComponentLive(Component& component) override;
+  void OnComponentDead(Component& component) override;
+  void OnSceneUnload(Engine& engine) override;
+
  private:
   bool BlocksAt(Vec2 screenPosition) const override;
   void Route(const std::vector<Finger>& fingers) override;
@@ -72,8 +79,16 @@ class UiSystem : public EngineSystem, private PointerRouter {
   PointerEventData EventData(const Finger& finger, SceneObject* target) const;
   static void FireTriggers(SceneObject& target, PointerEventKind kind, const PointerEventData& data);
 
+  bool IsCanvas(const Component& component) const;
+  // Live canvases, kept in the order of their objects' creation (as a search of the scene would
+  // find them) so hit tests never scan the scene.
+  const std::vector<Ref<Canvas>>& LiveCanvases() const;
+
   Engine& engine_;
   Input* input_ = nullptr;
+  mutable std::vector<Ref<Canvas>> canvases_;
+  mutable bool canvasesInOrder_ = true;
+  mutable std::unordered_map<const std::type_info*, bool> canvasTypes_;
   struct Press {
     Ref<SceneObject> handler;  // took the finger's press
     bool clickable = false;    // it had an interactable button then

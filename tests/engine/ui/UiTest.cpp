@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -327,6 +328,88 @@ TEST(UiTest, FindElementPrefersAnActiveOne) {
   SceneObject* shown = f.Element("Dup", {200, 100}, {10, 10});
   EXPECT_EQ(f.ui->FindElement("Dup"), shown);
   EXPECT_EQ(f.ui->FindElement("None"), nullptr);
+}
+
+// ---- canvases coming and going --------------------------------------------------------------
+
+// Two canvases of one sort order, each with a button at the same spot: the later canvas draws on
+// top. Whatever comes and goes, the one on top is the later canvas still taking fingers.
+struct CanvasChange {
+  const char* name;
+  void (*change)(UiFixture&, SceneObject* later);
+  const char* reached;  // "" for nothing
+};
+
+class CanvasChanges : public testing::TestWithParam<CanvasChange> {};
+
+TEST_P(CanvasChanges, TheLaterLiveCanvasIsOnTop) {
+  UiFixture f;
+  f.LoggedButton("First", {540, 960});
+  SceneObject* later = f.engine.CreateObject("Later");
+  later->AddComponent<Canvas>();
+  f.LoggedButton("Second", {540, 960}, {200, 100}, later);
+  GetParam().change(f, later);
+  SceneObject* hit = f.ui->ElementAt({540, 960});
+  EXPECT_EQ(hit ? hit->Name() : std::string(), GetParam().reached);
+  std::vector<SceneObject*> order = f.ui->DrawOrder();
+  std::sort(order.begin(), order.end());
+  EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end()) << "an element drawn twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, CanvasChanges,
+    testing::Values(
+        CanvasChange{"Unchanged", [](UiFixture&, SceneObject*) {}, "Second"},
+        CanvasChange{"FirstCanvasOffAndOnAgainKeepsItsPlace",
+                     [](UiFixture& f, SceneObject*) {
+                       f.canvas->GetComponent<Canvas>()->SetEnabled(false);
+                       f.canvas->GetComponent<Canvas>()->SetEnabled(true);
+                     },
+                     "Second"},
+        CanvasChange{"FirstCanvasHiddenAndShownKeepsItsPlace",
+                     [](UiFixture& f, SceneObject*) {
+                       f.canvas->SetActive(false);
+                       f.engine.Frame(kFrame);
+                       f.canvas->SetActive(true);
+                     },
+                     "Second"},
+        CanvasChange{"LaterCanvasDisabled",
+                     [](UiFixture&, SceneObject* later) { later->GetComponent<Canvas>()->SetEnabled(false); }, "First"},
+        CanvasChange{"LaterCanvasHidden", [](UiFixture&, SceneObject* later) { later->SetActive(false); }, "First"},
+        CanvasChange{"LaterCanvasDestroyedThisFrame", [](UiFixture& f, SceneObject* later) { f.engine.Destroy(later); },
+                     "First"},
+        CanvasChange{"LaterCanvasDestroyedAndFreed",
+                     [](UiFixture& f, SceneObject* later) {
+                       f.engine.Destroy(later);
+                       f.engine.Frame(kFrame);
+                     },
+                     "First"},
+        CanvasChange{"LaterCanvasComponentRemoved",
+                     [](UiFixture& f, SceneObject* later) {
+                       f.engine.Destroy(later->GetComponent<Canvas>());
+                       f.engine.Frame(kFrame);
+                     },
+                     "First"},
+        CanvasChange{"LaterCanvasSortedBelow",
+                     [](UiFixture&, SceneObject* later) { later->GetComponent<Canvas>()->sortOrder = -1; }, "First"},
+        CanvasChange{"BothGone",
+                     [](UiFixture& f, SceneObject* later) {
+                       f.canvas->SetActive(false);
+                       later->SetActive(false);
+                     },
+                     ""}),
+    [](const testing::TestParamInfo<CanvasChange>& info) { return std::string(info.param.name); });
+
+TEST(UiTest, SystemAttachedAfterTheCanvasStillSeesIt) {
+  Engine engine;
+  SceneObject* canvas = engine.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneObject* button = engine.CreateObject("Button", canvas);
+  button->SetPosition({540, 960, 0});
+  button->AddComponent<UiRect>(Vec2{200, 100});
+  button->AddComponent<Image>();
+  auto* ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
+  EXPECT_EQ(ui->ElementAt({540, 960}), button);
 }
 
 // ---- what a finger at an element's centre reaches -------------------------------------------
