@@ -6,10 +6,13 @@
 #include "engine/analytics/JsonLinesSink.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Records.h"
 
 namespace engine {
 
 void Analytics::OnFrameStart(Engine& engine) { frame_ = engine.FrameCount(); }
+
+void Analytics::OnSceneUnload(Engine&) { KeepNewest(events_, droppedEvents_); }
 
 Analytics::Analytics() = default;
 Analytics::~Analytics() = default;

@@ -4,6 +4,7 @@
 // AnalyticsEvent, kept in memory for state dumps and handed to every attached sink in call order.
 // Nothing is ever read back, so every call is accepted in any order, initialise included.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,13 +39,17 @@ class Analytics : public EngineSystem {
   // False when the file cannot be opened; events are still kept in memory.
   bool AttachDefaultLog(const std::string& userDataFolder);
 
-  // Every event so far, in call order.
+  // The events in call order: every one of the current scene, and at most kKeptRecords in all
+  // past a scene load (see engine/core/Records.h); how many older ones were let go. The
+  // attached sinks get every event.
   const std::vector<AnalyticsEvent>& Events() const { return events_; }
+  uint64_t DroppedEvents() const { return droppedEvents_; }
   void ClearEvents() { events_.clear(); }
   int InitialiseCount() const { return initialiseCount_; }
   // The engine sets the current frame number so events carry it.
   void SetFrame(int frame) { frame_ = frame; }
   void OnFrameStart(Engine& engine) override;
+  void OnSceneUnload(Engine& engine) override;
 
  private:
   void Send(AnalyticsEvent event);
@@ -52,6 +57,7 @@ class Analytics : public EngineSystem {
   std::vector<std::shared_ptr<AnalyticsSink>> sinks_;
   std::shared_ptr<AnalyticsSink> defaultLog_;
   std::vector<AnalyticsEvent> events_;
+  uint64_t droppedEvents_ = 0;
   int initialiseCount_ = 0;
   int frame_ = 0;
 };

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Records.h"
 
 namespace engine {
 
 void Audio::OnFrameStart(Engine& engine) { frame_ = engine.FrameCount(); }
+
+void Audio::OnSceneUnload(Engine&) { KeepNewest(plays_, droppedPlays_); }
 namespace {
 
 float ClampUnit(float value) {

@@ -3,6 +3,7 @@
 // listener volume. Without a backend (headless) it only keeps the record of plays. It knows no
 // sound of its own: the content registers a recipe for each path it ships (see ClipSynth).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,11 +56,15 @@ class Audio : public EngineSystem {
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend* Backend() const { return backend_.get(); }
 
+  // The plays since the scene before the current one started, at most kKeptRecords of them
+  // past a scene load (see engine/core/Records.h), and how many older ones were let go.
   const std::vector<PlayRecord>& Plays() const { return plays_; }
+  uint64_t DroppedPlays() const { return droppedPlays_; }
   void ClearPlays() { plays_.clear(); }
   // The engine sets the current frame number so plays carry it.
   void SetFrame(int frame) { frame_ = frame; }
   void OnFrameStart(Engine& engine) override;
+  void OnSceneUnload(Engine& engine) override;
   int Frame() const { return frame_; }
 
  private:
@@ -67,6 +72,7 @@ class Audio : public EngineSystem {
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
   std::unique_ptr<AudioBackend> backend_;
   std::vector<PlayRecord> plays_;
+  uint64_t droppedPlays_ = 0;
   float volume_ = 1.0f;
   int frame_ = 0;
 };

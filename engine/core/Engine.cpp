@@ -375,6 +375,7 @@ void Engine::UnloadAll() {
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   debug_.ClearLines();
+  debug_.TrimLog();
 }
 
 void Engine::LoadSceneNow(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Debug log lines and debug lines in the world, recorded for tests, the dump and the renderer.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,12 @@ struct DebugLine {
 class DebugDraw {
  public:
   void Log(const std::string& line);
+  // The log, at most kKeptRecords lines past a scene load (see engine/core/Records.h), and how
+  // many older lines were let go.
   const std::vector<std::string>& LogLines() const { return log_; }
+  uint64_t DroppedLogLines() const { return droppedLog_; }
+  // At a scene load: the newest lines stay.
+  void TrimLog();
   void SetEcho(bool echo) { echo_ = echo; }
 
   void DrawLine(Vec3 from, Vec3 to, Color color, float duration, double now);
@@ -33,6 +39,7 @@ class DebugDraw {
 
  private:
   std::vector<std::string> log_;
+  uint64_t droppedLog_ = 0;
   std::vector<DebugLine> lines_;
   bool echo_ = false;
 };

@@ -147,8 +147,11 @@ ordered_json DumpServices(const Engine& engine) {
   return ordered_json{{"listenerVolume", audio->Volume()},
                       {"hapticsEnabled", haptics->Enabled()},
                       {"sounds", sounds},
+                      {"soundsDropped", audio->DroppedPlays()},
                       {"haptics", pulses},
-                      {"analytics", events}};
+                      {"hapticsDropped", haptics->DroppedPulses()},
+                      {"analytics", events},
+                      {"analyticsDropped", analytics->DroppedEvents()}};
 }
 }  // namespace
 
@@ -167,6 +170,7 @@ std::string StateDump::ToJson(const Engine& engine) {
   root["statics"] = statics.fields;
   root["preferences"] = DumpPrefs(engine);
   root["log"] = engine.Debug().LogLines();
+  root["logDropped"] = engine.Debug().DroppedLogLines();
   ordered_json services = DumpServices(engine);
   for (auto& [key, value] : services.items()) root[key] = value;
   // Names, log lines and keys may hold bytes that are not UTF-8; they are written with

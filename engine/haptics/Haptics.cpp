@@ -1,10 +1,13 @@
 #include "engine/haptics/Haptics.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Records.h"
 
 namespace engine {
 
 void Haptics::OnFrameStart(Engine& engine) { frame_ = engine.FrameCount(); }
+
+void Haptics::OnSceneUnload(Engine&) { KeepNewest(pulses_, droppedPulses_); }
 
 const char* HapticTypeName(HapticType type) {
   switch (type) {
