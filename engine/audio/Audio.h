@@ -56,8 +56,8 @@ class Audio : public EngineSystem {
   void SetBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend* Backend() const { return backend_.get(); }
 
-  // The plays since the scene before the current one started, at most kKeptRecords of them
-  // past a scene load (see engine/core/Records.h), and how many older ones were let go.
+  // The plays, at most kKeptRecords past a scene load (see engine/core/Records.h), and how
+  // many older ones were let go.
   const std::vector<PlayRecord>& Plays() const { return plays_; }
   uint64_t DroppedPlays() const { return droppedPlays_; }
   void ClearPlays() { plays_.clear(); }
