@@ -51,13 +51,11 @@ float Reach(const ScaledShape& s) {
   return 0;
 }
 
-float SquaredDistanceToBox(Vec3 p, const std::pair<btVector3, btVector3>& box) {
-  auto outside = [](float v, float low, float high) {
-    return v < low ? low - v : v > high ? v - high : 0.0f;
-  };
-  Vec3 d{outside(p.x, box.first.x(), box.second.x()), outside(p.y, box.first.y(), box.second.y()),
-         outside(p.z, box.first.z(), box.second.z())};
-  return Vec3::Dot(d, d);
+// Within `reach` of the box along every axis: a little more than within that distance, which
+// only hands over a few more.
+bool WithinReach(Vec3 p, const PhysicsWorld::Bounds& box, float reach) {
+  return p.z > box.min.z - reach && p.z < box.max.z + reach && p.x > box.min.x - reach &&
+         p.x < box.max.x + reach && p.y > box.min.y - reach && p.y < box.max.y + reach;
 }
 
 float SquaredDistance(Vec3 a, Vec3 b) { return Vec3::Dot(a - b, a - b); }
@@ -237,17 +235,8 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
 
 bool PhysicsWorld::NearABody(const ColliderEntry& e) const {
   const float near = e.reach + kNearBody;
-  const float near2 = near * near;
-  if (bodyBounds_.empty()) return false;
-  if (SquaredDistanceToBox(e.worldCenter, allBodies_) >= near2 &&
-      SquaredDistanceToBox(e.placedCenter, allBodies_) >= near2) {
-    return false;
-  }
-  for (const auto& bounds : bodyBounds_) {
-    if (SquaredDistanceToBox(e.worldCenter, bounds) < near2 ||
-        SquaredDistanceToBox(e.placedCenter, bounds) < near2) {
-      return true;
-    }
+  for (const Bounds& bounds : bodyBounds_) {
+    if (WithinReach(e.worldCenter, bounds, near) || WithinReach(e.placedCenter, bounds, near)) return true;
   }
   return false;
 }
@@ -298,10 +287,7 @@ void PhysicsWorld::SyncAll() {
     if (!e->hasBody) continue;
     Sync(*e, false);
     if (const btBroadphaseProxy* proxy = e->body->getBroadphaseHandle()) {
-      if (bodyBounds_.empty()) allBodies_ = {proxy->m_aabbMin, proxy->m_aabbMax};
-      allBodies_.first.setMin(proxy->m_aabbMin);
-      allBodies_.second.setMax(proxy->m_aabbMax);
-      bodyBounds_.emplace_back(proxy->m_aabbMin, proxy->m_aabbMax);
+      bodyBounds_.push_back({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)});
     }
   }
   for (const auto& e : entries_) {

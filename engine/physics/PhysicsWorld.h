@@ -99,6 +99,9 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius) const;
 
   size_t Count() const { return entries_.size(); }
+  struct Bounds {
+    Vec3 min, max;
+  };
   static bool Contains(const ColliderEntry& entry, Vec3 worldPoint);
 
  private:
@@ -121,9 +124,7 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionWorld> world_;
   std::vector<std::unique_ptr<ColliderEntry>> entries_;
   std::vector<IdPair> touching_;
-  // This step's bounds of each body as Bullet has them, and of all of them together.
-  std::vector<std::pair<btVector3, btVector3>> bodyBounds_;
-  std::pair<btVector3, btVector3> allBodies_;
+  std::vector<Bounds> bodyBounds_;  // this step's, of each body as Bullet has them
   std::vector<ColliderEntry*> held_;
   std::vector<std::pair<Vec3, float>> handedOverBalls_;  // since the last SyncAll
   uint64_t nextId_ = 1;
