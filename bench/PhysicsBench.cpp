@@ -1,10 +1,13 @@
-// The collision world at the size of one level: 300 never-moving trigger boxes along three
-// lanes, three racers (capsules with bodies) running through them.
+// The collision world at the size of one level: 300 trigger boxes along three lanes, never
+// moving or bobbing up and down at every step as the track's pickups do, three racers (capsules
+// with bodies) running through them.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Body.h"
@@ -19,7 +22,7 @@ constexpr float kTrackLength = 200;
 
 class Pickups {
  public:
-  Pickups() {
+  explicit Pickups(bool bobbing = false) : bobbing_(bobbing) {
     physics = engine.AddSystem(std::make_unique<engine::Physics>());
     for (int i = 0; i < 300; ++i) {
       engine::SceneObject* o = engine.CreateObject("Money" + std::to_string(i));
@@ -27,6 +30,7 @@ class Pickups {
       auto* box = o->AddComponent<engine::BoxCollider>();
       box->isTrigger = true;
       box->size = {1, 1, 0.5f};
+      pickups.push_back(o);
     }
     for (int i = 0; i < 3; ++i) {
       engine::SceneObject* o = engine.CreateObject("Racer" + std::to_string(i));
@@ -38,8 +42,17 @@ class Pickups {
     for (int i = 0; i < 5; ++i) Step();  // settle: never-moving colliders go to sleep
   }
 
-  // One fixed step: the racers run 20 units/s, then the world syncs and reports enters.
+  // One fixed step: the racers run 20 units/s, the pickups bob (when they do), then the world
+  // syncs and reports enters.
   void Step() {
+    if (bobbing_) {
+      ++steps_;
+      for (size_t i = 0; i < pickups.size(); ++i) {
+        engine::Vec3 p = pickups[i]->Position();
+        p.y = 0.5f + 0.25f * std::sin(0.1f * static_cast<float>(steps_ + i));
+        pickups[i]->SetPosition(p);
+      }
+    }
     for (engine::SceneObject* r : racers) {
       engine::Vec3 p = r->Position();
       p.z += 20 * engine::Engine::kFixedDeltaTime;
@@ -52,6 +65,11 @@ class Pickups {
   engine::Engine engine;
   engine::Physics* physics = nullptr;
   engine::SceneObject* racers[3] = {};
+  std::vector<engine::SceneObject*> pickups;
+
+ private:
+  bool bobbing_;
+  long steps_ = 0;
 };
 
 void BM_StepWith300StaticTriggersAnd3Bodies(benchmark::State& state) {
@@ -59,6 +77,12 @@ void BM_StepWith300StaticTriggersAnd3Bodies(benchmark::State& state) {
   for (auto _ : state) world.Step();
 }
 BENCHMARK(BM_StepWith300StaticTriggersAnd3Bodies)->Unit(benchmark::kMicrosecond);
+
+void BM_StepWith300BobbingTriggersAnd3Bodies(benchmark::State& state) {
+  Pickups world(true);
+  for (auto _ : state) world.Step();
+}
+BENCHMARK(BM_StepWith300BobbingTriggersAnd3Bodies)->Unit(benchmark::kMicrosecond);
 
 // One ray of length 10 from a racer, swept over the fan a rival uses (19 yaws).
 void BM_RayOfLength10(benchmark::State& state) {
