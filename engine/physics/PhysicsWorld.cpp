@@ -221,11 +221,24 @@ void PhysicsWorld::Place(ColliderEntry& e) {
 void PhysicsWorld::Hold(ColliderEntry& e) {
   if (!e.held) {
     e.held = true;
-    e.placedCenter = e.worldCenter;  // where Bullet has it
+    e.placedCenter = e.worldCenter;  // where Bullet has it; worldCenter waits for the hand-over
     e.heldIndex = held_.size();
     held_.push_back(&e);
   }
-  Locate(e);
+  e.centerOffset = Vec3::Scale(e.pose.scale, e.center).Length();
+}
+
+bool PhysicsWorld::SyncHeld(ColliderEntry& e) {
+  const Collider& c = *e.collider;
+  if (c.isTrigger != e.isTrigger || !(c.center == e.center) || !(c.Shape() == e.local)) return false;
+  const SceneObject::WorldPlacement& w = e.object->World();
+  if (w.version != e.worldVersion) {
+    if (!(w.scale == e.pose.scale)) return false;
+    e.worldVersion = w.version;
+    e.pose = {w.position, w.rotation, w.scale};
+  }
+  if (NearABody(e)) HandOver(e);
+  return true;
 }
 
 void PhysicsWorld::HandOver(ColliderEntry& e) {
@@ -233,10 +246,15 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
   world_->updateSingleAabb(e.body.get());
 }
 
+// A held collider's center lies within centerOffset of its object's position, whichever way the
+// object turned: that bound stands in for the center until the hand-over works it out.
 bool PhysicsWorld::NearABody(const ColliderEntry& e) const {
   const float near = e.reach + kNearBody;
   for (const Bounds& bounds : bodyBounds_) {
-    if (WithinReach(e.worldCenter, bounds, near) || WithinReach(e.placedCenter, bounds, near)) return true;
+    if (WithinReach(e.pose.position, bounds, near + e.centerOffset) ||
+        WithinReach(e.placedCenter, bounds, near)) {
+      return true;
+    }
   }
   return false;
 }
@@ -251,8 +269,9 @@ void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
   for (size_t i = held_.size(); i-- > 0;) {
     ColliderEntry& e = *held_[i];
     const float near = radius + e.reach + kNearBody;
-    const float near2 = near * near;
-    if (SquaredDistance(e.worldCenter, center) < near2 || SquaredDistance(e.placedCenter, center) < near2) {
+    const float nearHere = near + e.centerOffset;
+    if (SquaredDistance(e.pose.position, center) < nearHere * nearHere ||
+        SquaredDistance(e.placedCenter, center) < near * near) {
       HandOver(e);
     }
   }
@@ -291,7 +310,7 @@ void PhysicsWorld::SyncAll() {
     }
   }
   for (const auto& e : entries_) {
-    if (e->hasBody) continue;
+    if (e->hasBody || (e->held && SyncHeld(*e))) continue;
     Sync(*e, true);
     if (e->held && NearABody(*e)) HandOver(*e);
   }

@@ -58,9 +58,11 @@ struct ColliderEntry {
   ScaledShape scaled;
   Vec3 worldCenter{};
   float reach = 0;  // the scaled shape lies within this distance of worldCenter
-  // Moved in this entry only; Bullet still has its center at placedCenter.
+  // Moved in this entry only; Bullet still has its center at placedCenter, and worldCenter is
+  // worked out at the hand-over (meanwhile it lies within centerOffset of pose.position).
   bool held = false;
   Vec3 placedCenter{};
+  float centerOffset = 0;
   size_t heldIndex = 0;  // in PhysicsWorld's held list
   size_t index = 0;      // in PhysicsWorld's entry list
   std::unique_ptr<btCollisionShape> shape;
@@ -109,6 +111,9 @@ class PhysicsWorld {
   void Locate(ColliderEntry& entry);
   void Place(ColliderEntry& entry);
   void Hold(ColliderEntry& entry);
+  // The step of a held collider whose collider and scale are unchanged: its pose is noted and it
+  // is handed over when a body is near. False when it needs the whole sync.
+  bool SyncHeld(ColliderEntry& entry);
   void HandOver(ColliderEntry& entry);
   bool NearABody(const ColliderEntry& entry) const;
 

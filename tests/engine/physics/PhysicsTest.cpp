@@ -553,6 +553,33 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Player<Pickup", "Pickup<Player"}}),
     [](const testing::TestParamInfo<FarMoveCase>& info) { return std::string(info.param.name); });
 
+// A held collider whose center sits off its object: far turns of the object swing the center
+// (from z 66 to z 54), and a racer or a ray finds it where it swung to.
+class SwungCenter : public PhysicsWorldTest {
+ protected:
+  void SetUp() override {
+    racer = Racer("Player", {0, 0, 0});
+    SceneObject* pivot = Box("Pivot", {0, 0, 60});
+    pivot->GetComponent<BoxCollider>()->center = {0, 0, 6};
+    for (int yaw = 0; yaw <= 180; yaw += 30) {
+      pivot->SetEulerAngles({0, static_cast<float>(yaw), 0});
+      Step();
+    }
+  }
+  SceneObject* racer = nullptr;
+};
+
+TEST_F(SwungCenter, ARacerTouchesItWhereItSwungTo) {
+  racer->SetPosition({0, 0, 54});
+  Step();
+  EXPECT_EQ(log, (Log{"Player<Pivot", "Pivot<Player"}));
+}
+
+TEST_F(SwungCenter, ARayHitsItWhereItSwungTo) {
+  EXPECT_EQ(HitName({0, 0, 50}, {0, 0, 1}, 3), "");
+  EXPECT_EQ(HitName({0, 0, 50}, {0, 0, 1}, 8), "Pivot");
+}
+
 TEST_F(PhysicsWorldTest, OverlapSphereFindsTouchingColliders) {
   Box("A", {0, 0, 0});
   Box("B", {2, 0, 0}, {1, 1, 1}, false);
