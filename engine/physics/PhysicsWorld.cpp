@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -250,6 +251,12 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
 // object turned: that bound stands in for the center until the hand-over works it out.
 bool PhysicsWorld::NearABody(const ColliderEntry& e) const {
   const float near = e.reach + kNearBody;
+  // Most of the track lies ahead of or behind every body.
+  const float nearHere = near + e.centerOffset;
+  if ((e.pose.position.z <= bodiesMinZ_ - nearHere || e.pose.position.z >= bodiesMaxZ_ + nearHere) &&
+      (e.placedCenter.z <= bodiesMinZ_ - near || e.placedCenter.z >= bodiesMaxZ_ + near)) {
+    return false;
+  }
   for (const Bounds& bounds : bodyBounds_) {
     if (WithinReach(e.pose.position, bounds, near + e.centerOffset) ||
         WithinReach(e.placedCenter, bounds, near)) {
@@ -302,11 +309,15 @@ void PhysicsWorld::SyncAll() {
   // Bodies first: the others are judged against where the bodies are in this step.
   handedOverBalls_.clear();
   bodyBounds_.clear();
+  bodiesMinZ_ = std::numeric_limits<float>::infinity();
+  bodiesMaxZ_ = -std::numeric_limits<float>::infinity();
   for (const auto& e : entries_) {
     if (!e->hasBody) continue;
     Sync(*e, false);
     if (const btBroadphaseProxy* proxy = e->body->getBroadphaseHandle()) {
       bodyBounds_.push_back({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)});
+      bodiesMinZ_ = std::min(bodiesMinZ_, bodyBounds_.back().min.z);
+      bodiesMaxZ_ = std::max(bodiesMaxZ_, bodyBounds_.back().max.z);
     }
   }
   for (const auto& e : entries_) {

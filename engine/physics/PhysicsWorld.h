@@ -130,6 +130,7 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<ColliderEntry>> entries_;
   std::vector<IdPair> touching_;
   std::vector<Bounds> bodyBounds_;  // this step's, of each body as Bullet has them
+  float bodiesMinZ_ = 0, bodiesMaxZ_ = 0;  // the z they span together
   std::vector<ColliderEntry*> held_;
   std::vector<std::pair<Vec3, float>> handedOverBalls_;  // since the last SyncAll
   uint64_t nextId_ = 1;
