@@ -1,7 +1,7 @@
 #pragma once
 // The records the services keep for tests and the state dump (sounds played, haptic pulses,
 // analytics events, log lines) keep only their newest entries when a scene loads, so a long run
-// of many levels holds flat memory; each kind counts what it let go, and the dump shows it.
+// of many scene loads holds flat memory; each kind counts what it let go, and the dump shows it.
 // Within a scene nothing is dropped, so positions in a list stay valid until the next load.
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Records of each kind kept across a scene load: several levels' worth.
+// Records of each kind kept across a scene load: several scenes' worth.
 inline constexpr size_t kKeptRecords = 256;
 
 // Drops the oldest records beyond the newest `keep`, adding their number to `dropped`.

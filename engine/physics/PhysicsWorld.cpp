@@ -115,7 +115,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 };
 
 // Bullet's default pools hold 4,096 contact manifolds and pair algorithms, some 4 MB written
-// through when the world is made; a level has a few dozen pairs at a time. Pairs beyond the
+// through when the world is made; a scene has a few dozen pairs at a time. Pairs beyond the
 // pools take the heap, with the same results.
 btDefaultCollisionConstructionInfo PoolSizes() {
   btDefaultCollisionConstructionInfo info;
@@ -251,7 +251,7 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
 // object turned: that bound stands in for the center until the hand-over works it out.
 bool PhysicsWorld::NearABody(const ColliderEntry& e) const {
   const float near = e.reach + kNearBody;
-  // Most of the track lies ahead of or behind every body.
+  // A long world lies mostly beyond every body along z: one comparison passes those over.
   const float nearHere = near + e.centerOffset;
   if ((e.pose.position.z <= bodiesMinZ_ - nearHere || e.pose.position.z >= bodiesMaxZ_ + nearHere) &&
       (e.placedCenter.z <= bodiesMinZ_ - near || e.placedCenter.z >= bodiesMaxZ_ + near)) {

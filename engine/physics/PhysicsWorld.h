@@ -8,8 +8,9 @@
 // body sit in the static group, asleep: Bullet neither refreshes their bounds nor tests them
 // against each other.
 //
-// Held placements. A collider without a body that moves while far from every body (pickups
-// bobbing and spinning down the track) moves only in its entry; Bullet keeps it where it was.
+// Held placements. A collider without a body that moves while far from every body (things
+// bobbing or spinning in place, out of every body's way) moves only in its entry; Bullet keeps
+// it where it was.
 // It cannot touch a body there or here, so the pairs that touch are the same. It is handed to
 // Bullet as soon as it (where it is, or where Bullet has it) comes within kNearBody of a body's
 // bounds, or of a query's ray or sphere, so every answer is the same as with every collider
