@@ -10,11 +10,10 @@
 //
 // Held placements. A collider without a body that moves while far from every body (things
 // bobbing or spinning in place, out of every body's way) moves only in its entry; Bullet keeps
-// it where it was.
-// It cannot touch a body there or here, so the pairs that touch are the same. It is handed to
-// Bullet as soon as it (where it is, or where Bullet has it) comes within kNearBody of a body's
-// bounds, or of a query's ray or sphere, so every answer is the same as with every collider
-// placed at every step; Bullet is spared the work of moving what nothing can reach.
+// it where it was. It cannot touch a body there or here, so the pairs that touch are the same.
+// It is handed to Bullet as soon as it (where it is, or where Bullet has it) comes within
+// kNearBody of a body's bounds, or of a query's ray or sphere, so every answer is the same as
+// with every collider placed at every step; Bullet is spared moving what nothing can reach.
 
 #include <btBulletCollisionCommon.h>
 
