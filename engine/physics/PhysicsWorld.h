@@ -13,7 +13,8 @@
 // it where it was. It cannot touch a body there or here, so the pairs that touch are the same.
 // It is handed to Bullet as soon as it (where it is, or where Bullet has it) comes within
 // kNearBody of a body's bounds, or of a query's ray or sphere, so every answer is the same as
-// with every collider placed at every step; Bullet is spared moving what nothing can reach.
+// with every collider placed at every step (short of which of two exactly equally near hits a
+// ray reports); Bullet is spared moving what nothing can reach.
 
 #include <btBulletCollisionCommon.h>
 
