@@ -20,12 +20,12 @@
 #include "game/flow/PlayerManager.h"
 #include "game/objects/CameraScope.h"
 #include "game/racers/Player.h"
+#include "game/racers/RideLook.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 
 namespace {
 
-using ObjectList = std::vector<engine::Ref<engine::SceneObject>>;
 
 constexpr const char* kRunTrigger = "Run";
 constexpr const char* kShootTrigger = "Shoot";
@@ -41,17 +41,6 @@ void Trigger(engine::SceneObject& object, const char* name) {
 template <class T>
 void SetComponentEnabled(engine::SceneObject& object, bool enabled) {
   if (auto* c = object.GetComponent<T>()) c->SetEnabled(enabled);
-}
-
-// Hides entry i of the four ride lists for every i below the length of the biking list. A list
-// shorter than the biking list is walked only as far as it goes.
-void HideRideVehicles(const ObjectList& biking, const ObjectList& gliding, const ObjectList& surfing,
-                      const ObjectList& boarding) {
-  for (size_t i = 0; i < biking.size(); ++i) {
-    for (const ObjectList* list : {&biking, &gliding, &surfing, &boarding}) {
-      if (i < list->size()) SetShown((*list)[i], false);
-    }
-  }
 }
 
 }  // namespace
@@ -160,15 +149,15 @@ void LevelEnd::PlayerCloser(engine::Collider& other) {
   engine::SceneObject& runner = other.GetObject();
   SetComponentEnabled<engine::DragToMove>(runner, false);
   if (const auto* p = runner.GetComponent<Player>()) {
-    HideRideVehicles(p->BikingLevelList, p->GlidingLevelList, p->SurfingLevelList, p->BoardingLevelList);
+    RideLook::HideVehicles(p->BikingLevelList, p->GlidingLevelList, p->SurfingLevelList, p->BoardingLevelList);
   }
 }
 
 void LevelEnd::RivalCloser(engine::Collider& other) {
   auto* rival = other.GetObject().GetComponent<Rivals>();
   if (!rival) return;
-  HideRideVehicles(rival->BikingLevelList, rival->GlidingLevelList, rival->SurfingLevelList,
-                   rival->BoardingLevelList);
+  RideLook::HideVehicles(rival->BikingLevelList, rival->GlidingLevelList, rival->SurfingLevelList,
+                         rival->BoardingLevelList);
   for (const auto& money : rival->rivalMoneyList) {
     if (money) GetEngine().Destroy(money.Get());
   }

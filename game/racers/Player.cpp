@@ -35,17 +35,17 @@ void Player::Update() {
   }
 }
 
+RideLook::Lists Player::Looks() const {
+  return {SkinSelect, BikingLevelList, GlidingLevelList, SurfingLevelList, BoardingLevelList, RifleLevelList, ArcheryLevelList};
+}
+
 void Player::EnterGate() {
   isEnterGate = false;
-  RideLook::Lists lists{SkinSelect,       BikingLevelList, GlidingLevelList, SurfingLevelList,
-                        BoardingLevelList, RifleLevelList,  ArcheryLevelList};
-  RideLook::SwitchRide(lists, animator.Get(), RideLook::PlanEntry(SegmentSort, level, enterGate), segmentLevel);
+  RideLook::SwitchRide(Looks(), animator.Get(), RideLook::PlanEntry(SegmentSort, level, enterGate), segmentLevel);
 }
 
 void Player::LevelEndGate() {
-  RideLook::Lists lists{SkinSelect,       BikingLevelList, GlidingLevelList, SurfingLevelList,
-                        BoardingLevelList, RifleLevelList,  ArcheryLevelList};
-  RideLook::ShowWeapon(lists, RideLook::PlanEntry(SegmentSort, level, kWeaponEntry), segmentLevel);
+  RideLook::ShowWeapon(Looks(), RideLook::PlanEntry(SegmentSort, level, kWeaponEntry), segmentLevel);
 }
 
 void Player::Describe(engine::FieldVisitor& v) const {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/racers/RideLook.h"
 
 namespace engine {
 class Animator;
@@ -69,4 +70,8 @@ class Player : public engine::Component {
 
   // The stored level read at scene start.
   int32_t Level() const { return level; }
+
+ private:
+  // The outfit, vehicle and weapon lists the look switch works on.
+  RideLook::Lists Looks() const;
 };

@@ -36,15 +36,19 @@ void RideLook::SwitchRide(const Lists& lists, engine::Animator* animator, int32_
   for (size_t i = 0; i < lists.outfits.size(); ++i) SetEntryActive(lists.outfits, static_cast<int64_t>(i), false);
   SetEntryActive(lists.outfits, rideMode, true);
   if (tier < 0 || tier >= kTierCount) return;
-  for (size_t i = 0; i < lists.biking.size(); ++i) {
-    auto index = static_cast<int64_t>(i);
-    SetEntryActive(lists.biking, index, false);
-    SetEntryActive(lists.gliding, index, false);
-    SetEntryActive(lists.surfing, index, false);
-    SetEntryActive(lists.boarding, index, false);
-  }
+  HideVehicles(lists.biking, lists.gliding, lists.surfing, lists.boarding);
   const List* vehicles[] = {&lists.biking, &lists.gliding, &lists.surfing, &lists.boarding};
   SetEntryActive(*vehicles[rideMode], tier, true);
+}
+
+void RideLook::HideVehicles(const List& biking, const List& gliding, const List& surfing, const List& boarding) {
+  for (size_t i = 0; i < biking.size(); ++i) {
+    auto index = static_cast<int64_t>(i);
+    SetEntryActive(biking, index, false);
+    SetEntryActive(gliding, index, false);
+    SetEntryActive(surfing, index, false);
+    SetEntryActive(boarding, index, false);
+  }
 }
 
 void RideLook::ShowWeapon(const Lists& lists, int32_t weapon, int32_t tier) {

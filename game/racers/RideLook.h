@@ -35,6 +35,9 @@ class RideLook {
   // 2 the four vehicle lists hidden by the length of the biking list, then the mode's vehicle
   // of that tier shown. A value that is not a ride mode changes nothing.
   static void SwitchRide(const Lists& lists, engine::Animator* animator, int32_t rideMode, int32_t tier);
+  // Hides entry i of the four ride vehicle lists for every i below the length of the biking
+  // list; a shorter list is walked only as far as it goes.
+  static void HideVehicles(const List& biking, const List& gliding, const List& surfing, const List& boarding);
   // Shows the rifle (weapon 10) or the bow (any other weapon) of the tier; hides nothing.
   // A tier outside 0 to 2 shows nothing.
   static void ShowWeapon(const Lists& lists, int32_t weapon, int32_t tier);

@@ -139,16 +139,16 @@ void Rivals::SlideTo(float x) {
   }
 }
 
+RideLook::Lists Rivals::Looks() const {
+  return {RivalsCosmeticsList, BikingLevelList, GlidingLevelList, SurfingLevelList, BoardingLevelList, RifleLevelList, ArcheryLevelList};
+}
+
 void Rivals::EnterGate() {
-  RideLook::Lists lists{RivalsCosmeticsList, BikingLevelList, GlidingLevelList, SurfingLevelList,
-                        BoardingLevelList,   RifleLevelList,  ArcheryLevelList};
-  RideLook::SwitchRide(lists, animator.Get(), RideLook::PlanEntry(SegmentSort, level, enterGate), segmentLevel);
+  RideLook::SwitchRide(Looks(), animator.Get(), RideLook::PlanEntry(SegmentSort, level, enterGate), segmentLevel);
 }
 
 void Rivals::LevelEndGate() {
-  RideLook::Lists lists{RivalsCosmeticsList, BikingLevelList, GlidingLevelList, SurfingLevelList,
-                        BoardingLevelList,   RifleLevelList,  ArcheryLevelList};
-  RideLook::ShowWeapon(lists, RideLook::PlanEntry(SegmentSort, level, kWeaponEntry), segmentLevel);
+  RideLook::ShowWeapon(Looks(), RideLook::PlanEntry(SegmentSort, level, kWeaponEntry), segmentLevel);
 }
 
 void Rivals::Describe(engine::FieldVisitor& v) const {

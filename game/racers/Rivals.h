@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/racers/RideLook.h"
 #include "game/racers/RayThrower.h"
 
 namespace engine {
@@ -126,4 +127,6 @@ class Rivals : public engine::Component {
   void MoneyRay(engine::Vec3 origin, engine::Vec3 direction);
   void RockRay(engine::Vec3 origin, engine::Vec3 direction, int yaw);
   void SlideTo(float x);
+  // The outfit, vehicle and weapon lists the look switch works on.
+  RideLook::Lists Looks() const;
 };
