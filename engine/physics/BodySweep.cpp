@@ -101,8 +101,9 @@ void BodySweep::Crossed(PhysicsWorld& world, std::vector<Crossing>& crossed) {
     for (const auto& other : world.Entries()) {
       if (other->object != e.object && other->collider) AddEntry(others, *other);
     }
-    if (!Clip(from, to, {{others.min.x - e.reach, others.min.y - e.reach, others.min.z - e.reach},
-                         {others.max.x + e.reach, others.max.y + e.reach, others.max.z + e.reach}})) {
+    if (!Clip(from, to,
+              {{others.min.x - e.reach, others.min.y - e.reach, others.min.z - e.reach},
+               {others.max.x + e.reach, others.max.y + e.reach, others.max.z + e.reach}})) {
       continue;
     }
     world.HandOverNear((from + to) * 0.5f, static_cast<float>(Far(from, to) * 0.5) + e.reach);

@@ -20,7 +20,7 @@ class BodySweep {
   using IdPair = std::pair<uint64_t, uint64_t>;
   struct Crossing {
     double fraction;  // of the way from the last place to this one where they met
-    IdPair pair;     // lower id first
+    IdPair pair;      // lower id first
   };
 
   // Appends to `crossed` each body collider that moved farther than its reach since the last

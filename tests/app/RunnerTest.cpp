@@ -157,6 +157,20 @@ TEST_F(RunnerTest, PressOfAMissingElementNamesTheLine) {
   EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
 }
 
+// However much head start was bought, the runner reaches the finish, the finale plays and the
+// payout is banked: a runner fast enough to cross the finish within one physics step included.
+TEST_F(RunnerTest, ALevelEndsAtAnyHeadStart) {
+  for (const char* headStart : {"700", "5000", "1000000000"}) {
+    SCOPED_TRACE(headStart);
+    fs::remove(dir_ / "prefs.db");
+    ASSERT_EQ(RunRunner(Prefs() + " prefs set HsMultiplier " + std::string(headStart) + " float").code, 0);
+    Result r = RunRunner("--headless --levels 1 --seed 1 " + Prefs());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("level 1 row 0:"), std::string::npos) << r.output;
+    EXPECT_EQ(RunRunner(Prefs() + " prefs get Level").output, "1\n");
+  }
+}
+
 // The track a stored level lays out, checked piece by piece against the level plan by the
 // dump checker beside the track tests; every row of the plan, each under two seeds.
 class TrackDumpTest : public RunnerTest, public testing::WithParamInterface<int> {};
