@@ -19,11 +19,13 @@ class SharedStoreTest : public testsupport::RunnerFolderTest {
   // Runs the runner twice at once with `args` each, each printing into its own file.
   void RunTwo(const std::string& a, const std::string& b) {
     const std::string runner = RUNNER_BINARY;
-    const std::string cmd = runner + " " + a + " > " + (dir_ / "a.txt").string() + " 2>&1 & " + runner + " " + b +
-                            " > " + (dir_ / "b.txt").string() + " 2>&1 & wait";
+    const std::string cmd = runner + " " + a + " > " + (dir_ / "a.txt").string() + " 2>&1 & " + runner + " " +
+                            b + " > " + (dir_ / "b.txt").string() + " 2>&1 & wait";
     RunCommand(cmd);
   }
-  int Pref(const std::string& key) const { return std::stoi(RunRunner(Prefs() + " prefs get " + key).output); }
+  int Pref(const std::string& key) const {
+    return std::stoi(RunRunner(Prefs() + " prefs get " + key).output);
+  }
   std::string Text(const std::string& name) const {
     std::ifstream in(dir_ / name);
     return std::string(std::istreambuf_iterator<char>(in), {});

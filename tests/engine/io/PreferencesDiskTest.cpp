@@ -45,7 +45,8 @@ class PreferencesDiskTest : public testing::Test {
   }
   // A file system of its own, 256 KB, in the test's folder; skips the test where none can be made.
   void MountSmallDisk() {
-    if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "cannot mount a small disk here";
+    if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") != 0)
+      GTEST_SKIP() << "cannot mount a small disk here";
     mounted_ = true;
   }
   // Fills the disk to the last byte.
@@ -97,20 +98,21 @@ TEST_F(PreferencesDiskTest, AStoreThatIsABrokenLinkIsSaidAndNothingIsMade) {
     std::string said;
   } cases[] = {
       {"Loop", path_, "a symbolic link in a loop of links"},
-      {"Dangling", (dir_ / "gone.db").string(), "a symbolic link to '" + (dir_ / "gone.db").string() + "', which does not exist"},
+      {"Dangling", (dir_ / "gone.db").string(),
+       "a symbolic link to '" + (dir_ / "gone.db").string() + "', which does not exist"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(path_);
     fs::create_symlink(c.target, path_);
     for (const std::string& error : {OpenError(path_), [&] {
-           try {
-             Preferences::OpenReadOnly(path_);
-           } catch (const PreferencesError& e) {
-             return std::string(e.what());
-           }
-           return std::string();
-         }()}) {
+                                       try {
+                                         Preferences::OpenReadOnly(path_);
+                                       } catch (const PreferencesError& e) {
+                                         return std::string(e.what());
+                                       }
+                                       return std::string();
+                                     }()}) {
       EXPECT_NE(error.find(c.said), std::string::npos) << error;
     }
     EXPECT_EQ(Listing(), std::vector<std::string>{"prefs.db"});

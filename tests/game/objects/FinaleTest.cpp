@@ -191,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
     Payouts, FinalePayoutTest,
     ::testing::Values(PayoutCase{"FourMedalsOnFive", 1.0f, 4, kAimFive, 5, 20},
                       PayoutCase{"IncomeOnePointOne", 1.1f, 3, kAimTen, 10, 33},
-                      PayoutCase{"NoMedals", 1.3f, 0, kAimTen, 10, 0}),
+                      PayoutCase{"NoMedals", 1.3f, 0, kAimTen, 10, 0},
+                      // Only an edited store holds a negative multiplier: the payout never takes money away.
+                      PayoutCase{"NegativeIncomePaysNothing", -2.0f, 4, kAimTen, 10, 0}),
     [](const ::testing::TestParamInfo<PayoutCase>& info) { return std::string(info.param.label); });
 
 struct MissCase {
