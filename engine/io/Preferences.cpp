@@ -5,11 +5,13 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -344,15 +346,25 @@ void RemoveWithCompanions(const std::string& file) {
   for (const char* suffix : {"-wal", "-shm", "-journal", ""}) fs::remove(file + suffix, ignored);
 }
 
-// Whether any process holds a lock in the log index `shm` (every open connection does).
+// Whether any process holds a lock on the log index `shm`: every open connection holds one. Read
+// from /proc/locks rather than asked with fcntl(), since closing any descriptor of the file would
+// drop the locks this process's own connections hold on it. Unknown counts as in use.
 bool IndexInUse(const std::string& shm) {
-  int fd = ::open(shm.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  bool used = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-  ::close(fd);
+  struct stat info {};
+  if (::stat(shm.c_str(), &info) != 0) return false;
+  std::FILE* locks = std::fopen("/proc/locks", "re");
+  if (!locks) return true;
+  char wanted[64];
+  std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
+                static_cast<unsigned long long>(info.st_ino));
+  bool used = false;
+  char line[256];
+  while (!used && std::fgets(line, sizeof line, locks)) {
+    // "1: POSIX  ADVISORY  READ 1234 08:01:123456 128 128": the file is the sixth field.
+    char file[64] = "";
+    if (std::sscanf(line, "%*s %*s %*s %*s %*s %63s", file) == 1 && std::strcmp(file, wanted) == 0) used = true;
+  }
+  std::fclose(locks);
   return used;
 }
 
@@ -559,21 +571,21 @@ std::unique_ptr<Preferences> Preferences::OpenReadOnly(const std::string& path) 
   // Nothing beside the file may be created or changed by a read:
   // - no log or journal: no writer is connected and the file alone holds every committed write;
   //   it is read as it stands (immutable), without lock or index files;
-  // - a log and its index: the index is read but never written (readonly_shm), through the
-  //   locks any live writer holds, so the log's writes are seen;
-  // - a log without its index (a writer crashed and the index was deleted): no writer is live,
-  //   since a live one keeps its index; the file and the log are copied to a private folder and
-  //   read there, so the log's acknowledged writes are seen;
+  // - a log with a live writer (it holds locks on the log's index): the index is read but never
+  //   written (readonly_shm), through those locks, so the log's writes are seen;
+  // - a log without a live writer (one crashed; its index may be stale, cut short or gone): the
+  //   file and the log are copied to a private folder and read there, where the index is rebuilt
+  //   from the log as a writer would, so the log's acknowledged writes are seen;
   // - a journal left by a crash must be rolled back first, which needs a writer.
   const bool log = fs::exists(path + "-wal", error);
-  const bool index = fs::exists(path + "-shm", error);
+  const bool writerLive = log && IndexInUse(path + "-shm");
   const bool journal = fs::exists(path + "-journal", error);
   std::string uri;
   if (journal) {
     uri = FileUri(path, "?mode=ro");
   } else if (!log) {
     uri = FileUri(path, "?immutable=1");
-  } else if (index) {
+  } else if (writerLive) {
     uri = FileUri(path, "?mode=ro&readonly_shm=1");
   } else {
     std::string base = fs::temp_directory_path(error).string();

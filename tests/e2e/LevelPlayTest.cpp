@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CanvasManager.h"
 #include "game/objects/ThrowShoot.h"
@@ -150,6 +151,35 @@ TEST_F(LevelPlayTest, AFreshInstallationPlaysLevelOneWithTheAutopilotAndMovesOnT
 
 // Without the autopilot the runner runs untouched; the driver only touches start and presses
 // next. Five levels in a row take every row of the plan, and each banks its payout.
+// A level that stops short of the next one fails within bounded game time instead of playing on
+// for ever: here the next button is gone once the panel shows, so nothing can move on.
+TEST_F(LevelPlayTest, ALevelThatNeverMovesOnFailsWithinBoundedGameTime) {
+  for (bool bot : {false, true}) {
+    SCOPED_TRACE(bot ? "autopilot" : "start and next pressed");
+    engine_->LoadSceneNow(scene::kSampleScene);
+    LevelPlayer player(*engine_, LevelsSettings{.levels = 1, .bot = bot, .seed = kSeed, .maxLevelSeconds = 120});
+    const double start = engine_->TimeExact();
+    // Past the bound by far, so that a missing bound fails here rather than hanging.
+    for (int frame = 0; frame < 60 * 600 && !player.Finished() && !player.Fault(); ++frame) {
+      player.BeforeFrame(HeadlessDriver::kFrameTime);
+      engine_->Frame(HeadlessDriver::kFrameTime);
+      player.AfterFrame();
+      if (player.PanelShown()) {
+        if (auto* canvas = engine_->FindObjectOfType<CanvasManager>(); canvas && canvas->NextButton) {
+          canvas->NextButton->GetObject().SetActive(false);
+        }
+      }
+    }
+    ASSERT_TRUE(player.Fault());
+    EXPECT_TRUE(player.PanelShown());
+    EXPECT_NE(player.Fault()->find("showed its level-end panel but did not move on to the next level in 120 s"),
+              std::string::npos)
+        << *player.Fault();
+    EXPECT_LE(engine_->TimeExact() - start, 121.0);
+    EXPECT_TRUE(player.Reports().empty());
+  }
+}
+
 TEST_F(LevelPlayTest, FiveLevelsInARowCoverEveryPlanRowAndBankEachPayout) {
   const std::vector<LevelReport> reports = Play(LevelsSettings{.levels = 5, .bot = false, .seed = kSeed});
   ASSERT_EQ(reports.size(), 5u);

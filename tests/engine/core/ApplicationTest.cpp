@@ -37,7 +37,8 @@ TEST_P(UserDataFolder, ComesFromTheEnvironmentOrTheUserDatabase) {
     c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
     c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
     try {
-      _exit(!c.refusal && Application::FindPersistentDataPath() == expected ? 0 : 1);
+      const std::string found = Application::FindPersistentDataPath();
+      _exit(!c.refusal && found == expected ? 0 : 1);
     } catch (const std::runtime_error& error) {
       _exit(c.refusal && std::string(error.what()).find(c.refusal) != std::string::npos ? 0 : 2);
     }
