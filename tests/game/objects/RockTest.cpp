@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/VecExpect.h"
 
@@ -149,6 +150,31 @@ TEST_F(RockTest, MiddleRockFliesEitherWayAheadWithTheMatchingTilt) {
   }
   EXPECT_GT(left, 5);
   EXPECT_GT(right, 5);
+}
+
+// The side roll is 0 to 100; at most 50 flies left. Seeds 84 and 20 give first rolls of
+// exactly 50 and 51.
+TEST_F(RockTest, MiddleRockRollingFiftyFliesLeftAndFiftyOneRight) {
+  Build();
+  const struct {
+    uint32_t seed;
+    float x;
+    float tilt;
+  } cases[] = {{84, -10, 61}, {20, 10, -61}};
+  float z = 30;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    Rock* rock = MakeRock({0, 0.5f, z});
+    engine::Ref<engine::SceneObject> flying = &rock->GetObject();
+    engine::Random::InitState(c.seed);
+    Put(*runner, {0, 0, z});
+    FlyFor(flying, 0.79f);
+    ASSERT_TRUE(flying);
+    EXPECT_NEAR(flying->Position().x, c.x, 0.2f);
+    float tilt = flying->EulerAngles().z;
+    EXPECT_NEAR(tilt > 180 ? tilt - 360 : tilt, c.tilt, 0.01f);
+    z += 20;
+  }
 }
 
 TEST_F(RockTest, RockOffTheLanesStaysAndSlowsEveryone) {

@@ -135,7 +135,7 @@ TEST_F(ThrowShootTest, HitLeavesTheMarkTheEventsAndTheLabels) {
   ExpectNear(throwShoot->hitPoint, hit, 1e-3f);
   const engine::SceneObject* mark = E().Find("BulletImpact(Clone)");
   ASSERT_NE(mark, nullptr);
-  ExpectNear(mark->Position(), hit + engine::Vec3{0, 0, ThrowShoot::kImpactOffsetZ}, 1e-3f);
+  ExpectNear(mark->Position(), hit + engine::Vec3{0, 0, -0.12f}, 1e-3f);  // just in front of the board
   EXPECT_EQ(mark->Rotation(), engine::Quat::Identity());
   EXPECT_EQ(mark->Parent(), nullptr);
   const auto events = DesignEvents();

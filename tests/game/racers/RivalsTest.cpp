@@ -10,7 +10,6 @@
 #include <set>
 
 #include "game/objects/Rock.h"
-#include "game/track/ListExtensions.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/VecExpect.h"
 
@@ -40,24 +39,6 @@ class RivalsTest : public RacersFixture {
     sphere->radius = radius;
     sphere->isTrigger = true;
     return o->AddComponent<Rock>();
-  }
-
-  // The first luck roll the shared generator gives after seeding with `seed`.
-  static int32_t FirstRoll(uint32_t seed) {
-    engine::Random::InitState(seed);
-    std::vector<int32_t> list(100);
-    std::iota(list.begin(), list.end(), 1);
-    ListExtensions::Shuffle(list);
-    return list.front();
-  }
-
-  // A seed whose first luck roll is `roll`.
-  static uint32_t SeedRolling(int32_t roll) {
-    for (uint32_t seed = 1; seed < 100000; ++seed) {
-      if (FirstRoll(seed) == roll) return seed;
-    }
-    ADD_FAILURE() << "no seed rolls " << roll;
-    return 0;
   }
 
   // Lines drawn from rival 1's origin.
@@ -211,9 +192,12 @@ TEST_F(RivalsTest, OnlyMoneyBundlesAndObstaclesSteer) {
   EXPECT_FALSE(rock->isDirty);
 }
 
+// Seeds of the shared generator whose first luck roll is the case's roll, written out so that a
+// change to the roll or the shuffle behind it shows.
 struct RollCase {
   bool trailing;  // luck 80 instead of 50
   int roll;
+  uint32_t seed;  // whose first roll is `roll`
   bool acts;
 };
 
@@ -226,17 +210,39 @@ TEST_P(LuckThreshold, DecisionSucceedsWhenTheRollIsAtMostLuck) {
   Frame();
   ASSERT_EQ(rival1->Luck(), GetParam().trailing ? 80 : 50);
   Rock* rock = MakeRock(AlongYaw(0, 5.0f));
-  uint32_t seed = SeedRolling(GetParam().roll);
-  engine::Random::InitState(seed);
+  engine::Random::InitState(GetParam().seed);
   rival1->RayFire();
   EXPECT_TRUE(rock->isDirty);
   EXPECT_EQ(Tween().ActiveCount() > 0, GetParam().acts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rolls, LuckThreshold,
-                         ::testing::Values(RollCase{false, 50, true}, RollCase{false, 51, false},
-                                           RollCase{true, 80, true}, RollCase{true, 81, false},
-                                           RollCase{false, 2, true}, RollCase{true, 100, false}));
+// A money bundle straight ahead is claimed (its ray box goes) on the same rule.
+class MoneyLuckThreshold : public RivalsTest, public ::testing::WithParamInterface<RollCase> {};
+
+TEST_P(MoneyLuckThreshold, BundleIsClaimedWhenTheRollIsAtMostLuck) {
+  Build(0, 0, GetParam().trailing ? 10.0f : 0.0f);
+  runner->SetPosition({0, 0, GetParam().trailing ? 10.0f : 0.0f});
+  rival1->GetObject().SetPosition({-4, 0, 0});
+  Frame();
+  ASSERT_EQ(rival1->Luck(), GetParam().trailing ? 80 : 50);
+  // Far enough that only the ray straight ahead meets it, so one roll decides.
+  engine::SceneObject* bundle = Bundle(AlongYaw(0, 5.5f) - engine::Vec3{0, 0.5f, 0});
+  engine::Random::InitState(GetParam().seed);
+  rival1->RayFire();
+  auto* box = bundle->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->IsDestroying(), GetParam().acts);
+}
+
+std::string RollName(const ::testing::TestParamInfo<RollCase>& info) {
+  return std::string(info.param.trailing ? "Trailing" : "Level") + "Roll" + std::to_string(info.param.roll);
+}
+
+const auto kRolls = ::testing::Values(RollCase{false, 50, 72, true}, RollCase{false, 51, 4, false},
+                                      RollCase{true, 80, 300, true}, RollCase{true, 81, 493, false},
+                                      RollCase{false, 2, 28, true}, RollCase{true, 100, 24, false});
+INSTANTIATE_TEST_SUITE_P(Rolls, LuckThreshold, kRolls, RollName);
+INSTANTIATE_TEST_SUITE_P(Rolls, MoneyLuckThreshold, kRolls, RollName);
 
 TEST_F(RivalsTest, LuckRollIsNeverOne) {
   Build();
