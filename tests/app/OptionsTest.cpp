@@ -43,8 +43,21 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"SeedWithLeadingSpace", {"--seed", " 5"}, false},
                       OptionCase{"SeedInHex", {"--seed", "0x5"}, false},
                       OptionCase{"SeedWithTwentyDigits", {"--seed", "18446744073709551617"}, false},
-                      OptionCase{"MeasureFramesWithLeadingSpace", {"--measure-frames", " 3"}, false}),
+                      OptionCase{"MeasureFramesWithLeadingSpace", {"--measure-frames", " 3"}, false},
+                      // The skill's range is closed: both ends are skills an autopilot can have.
+                      OptionCase{"BotSkillZero", {"--bot", "--bot-skill", "0"}, true},
+                      OptionCase{"BotSkillOne", {"--bot", "--bot-skill", "1"}, true},
+                      OptionCase{"BotSkillAboveOne", {"--bot", "--bot-skill", "1.001"}, false},
+                      OptionCase{"BotSkillBelowZero", {"--bot", "--bot-skill", "-0.001"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseOptions, BotSkillKeepsItsValueAtBothEnds) {
+  for (const char* skill : {"0", "1"}) {
+    Options options;
+    ASSERT_FALSE(ParseOptions({"--bot", "--bot-skill", skill}, options)) << skill;
+    EXPECT_EQ(options.botSkill, std::stof(skill));
+  }
+}
 
 TEST(ParseOptions, UnknownOptionIsQuotedShortAndEscaped) {
   Options options;

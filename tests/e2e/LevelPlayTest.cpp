@@ -22,6 +22,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CanvasManager.h"
+#include "game/objects/Medal.h"
+#include "game/objects/Money.h"
+#include "game/objects/Rock.h"
+#include "game/flow/PlayerManager.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/racers/Player.h"
 #include "game/racers/Rivals.h"
@@ -112,7 +116,7 @@ TEST_F(LevelPlayTest, AFreshInstallationPlaysLevelOneWithTheAutopilotAndMovesOnT
   EXPECT_LE(r.placing, 3);
   ASSERT_TRUE(r.zone) << "a sharp autopilot hits the board";
   EXPECT_GT(r.medals, 0) << "the autopilot steers for medals";
-  EXPECT_EQ(r.payout, ThrowShoot::Payout(1.0f, r.medals, *r.zone));
+  EXPECT_EQ(r.payout, r.medals * *r.zone);  // income 1: the zone times the medals
 
   // The stored keys: the first-play values, the switches, the banked payout and the next level.
   EXPECT_EQ(Keys(*prefs_), (std::vector<std::string>{"FirstPlay", "Haptic", "HsMultiplier", "IncomeMultiplier",
@@ -180,6 +184,45 @@ TEST_F(LevelPlayTest, ALevelThatNeverMovesOnFailsWithinBoundedGameTime) {
   }
 }
 
+// The autopilot's drag carries the runner into the lane it chose: with one medal left on the
+// track, in a side lane ahead, a sharp autopilot has the runner in that lane before it gets there.
+TEST_F(LevelPlayTest, TheAutopilotsDragCarriesTheRunnerToTheLaneItChose) {
+  for (float lane : {4.0f, -4.0f}) {
+    SCOPED_TRACE(lane);
+    engine_->LoadSceneNow(scene::kSampleScene);
+    LevelPlayer player(*engine_, LevelsSettings{.levels = 1, .bot = true, .skill = 1.0f, .seed = kSeed});
+    auto frame = [&] {
+      player.BeforeFrame(HeadlessDriver::kFrameTime);
+      engine_->Frame(HeadlessDriver::kFrameTime);
+      player.AfterFrame();
+    };
+    frame();
+    const Player* runner = engine_->FindObjectOfType<Player>();
+    const PlayerManager* manager = engine_->FindObjectOfType<PlayerManager>();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < 600 && !manager->isStart; ++i) frame();
+    ASSERT_TRUE(manager->isStart) << "the autopilot touched start";
+    const engine::Vec3 at = runner->GetObject().Position();
+    ASSERT_NEAR(at.x, 0.0f, 0.01f) << "the run starts in the middle lane";
+    // Everything on the track out of sight but one medal, 20 ahead in the chosen lane.
+    engine::SceneObject* medal = nullptr;
+    for (const auto& o : engine_->Objects()) {
+      if (!o->GetComponent<Money>() && !o->GetComponent<Medal>() && !o->GetComponent<Rock>()) continue;
+      if (!medal && o->GetComponent<Medal>()) {
+        medal = o.get();
+      } else {
+        o->SetActive(false);
+      }
+    }
+    ASSERT_NE(medal, nullptr);
+    medal->SetPosition({lane, medal->Position().y, at.z + 20.0f});
+    for (int i = 0; i < 45; ++i) frame();
+    EXPECT_NEAR(runner->GetObject().Position().x, lane, 0.5f);
+    EXPECT_LT(runner->GetObject().Position().z, at.z + 20.0f) << "in the lane before the medal";
+  }
+}
+
 TEST_F(LevelPlayTest, FiveLevelsInARowCoverEveryPlanRowAndBankEachPayout) {
   const std::vector<LevelReport> reports = Play(LevelsSettings{.levels = 5, .bot = false, .seed = kSeed});
   ASSERT_EQ(reports.size(), 5u);
@@ -210,7 +253,7 @@ TEST_F(LevelPlayTest, TheAutopilotPlaysThreeLevelsInARow) {
     SCOPED_TRACE(FormatLevelLine(r));
     EXPECT_EQ(r.tiers.size(), 5u);
     EXPECT_GE(r.placing, 1);
-    if (r.zone) EXPECT_EQ(r.payout, ThrowShoot::Payout(1.0f, r.medals, *r.zone));
+    if (r.zone) EXPECT_EQ(r.payout, r.medals * *r.zone);
     else EXPECT_EQ(r.payout, 0);
   }
   EXPECT_EQ(LevelText(), "LEVEL 4");

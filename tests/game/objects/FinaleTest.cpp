@@ -64,15 +64,15 @@ TEST_F(FinaleTest, TimelineOfAHit) {
   const auto seen = Watch(
       {
           {"shoot pose", [&] { return Triggers(*runner).size() == 2; }},
-          {"ready sound", [&] { return PlaysOf(LevelEnd::kReadySound) == 1; }},
+          {"ready sound", [&] { return PlaysOf("Sound/ShootReady") == 1; }},
           {"carrier under FirstPlace", [&] { return carrier->Parent() == first; }},
-          {"countdown sound", [&] { return PlaysOf(LevelEnd::kCountdownSound) == 1; }},
+          {"countdown sound", [&] { return PlaysOf("Sound/Countdown3") == 1; }},
           {"shoot ray shown", [&] { return shootRay->ActiveSelf() && quad->ActiveSelf(); }},
           {"scope camera on", [&] { return scopeCamera->Enabled(); }},
           {"weapon shown", [&] { return Shown(player->ArcheryLevelList, 2); }},
           {"medal counter at its spot", [&] { return MedalCounterObj->Position() == MedalPos->Position(); }},
           {"shot", [&] { return ShotTaken(); }},
-          {"shot sound", [&] { return PlaysOf(LevelEnd::kShootSound) == 1; }},
+          {"shot sound", [&] { return PlaysOf("Sound/Shoot") == 1; }},
           {"heavy pulse", [&] { return Pulses(engine::HapticType::HeavyImpact) == 1; }},
           {"bullet shown", [&] { return bullet->ActiveSelf(); }},
           {"bullet landed",
@@ -122,7 +122,7 @@ TEST_F(FinaleTest, TimelineOfAHit) {
   EXPECT_EQ(ProgressStore::ReadInt(*prefs_, ProgressStore::kTotalMoney), 100) << "the display writes no store";
   EXPECT_EQ(scopeCamera->fieldOfView, 4.0f);
   for (const auto* ring : rings) EXPECT_EQ(ring->FillAmount(), 0.0f);
-  EXPECT_EQ(Plays(ThrowShoot::kSoundPath, 1.0f), 1);
+  EXPECT_EQ(Plays("Sound/LevelEnd", 1.0f), 1);
 }
 
 TEST_F(FinaleTest, BulletFliesToTheHitPointOfTheShotInItsFrame) {
@@ -218,7 +218,7 @@ TEST_P(FinaleMissTest, PaysNothingShowsNothingAndStillShowsThePanel) {
   EXPECT_EQ(ThrowShoot::TotalMoney, 0);
   EXPECT_EQ(scoreText->text, "0");
   EXPECT_TRUE(DesignEvents().empty());
-  EXPECT_EQ(Plays(ThrowShoot::kSoundPath, 1.0f), 0);
+  EXPECT_EQ(Plays("Sound/LevelEnd", 1.0f), 0);
   EXPECT_FALSE(MoneyBG->ActiveSelf());
   EXPECT_FALSE(ScopeBG->ActiveSelf());
   EXPECT_FALSE(targetText->GetObject().ActiveSelf());
@@ -228,7 +228,7 @@ TEST_P(FinaleMissTest, PaysNothingShowsNothingAndStillShowsThePanel) {
   ExpectNear(bullet->Position(), editorHitPoint);
   EXPECT_TRUE(scope->GetComponent<engine::FingerPitchYaw>()->Enabled()) << "finger look stays on after a miss";
   EXPECT_TRUE(scope->GetComponent<engine::MultiFingerUpdate>()->Enabled());
-  EXPECT_EQ(Plays(LevelEnd::kShootSound, 1.0f), 1) << "the bullet still goes";
+  EXPECT_EQ(Plays("Sound/Shoot", 1.0f), 1) << "the bullet still goes";
   for (const auto& o : E().Objects()) EXPECT_NE(o->Name(), "BulletImpact(Clone)");
 }
 

@@ -108,7 +108,7 @@ TEST_F(ThrowShootTest, ShootsOnceOnTheFirstFrameThatReachesTheTimer) {
   EXPECT_EQ(DesignEvents().size(), 3u);
   Step(10 * 60);
   EXPECT_EQ(DesignEvents().size(), 3u) << "one shot per scene";
-  EXPECT_EQ(Plays(ThrowShoot::kSoundPath, 1.0f), 1);
+  EXPECT_EQ(Plays("Sound/LevelEnd", 1.0f), 1);
 }
 
 TEST_F(ThrowShootTest, CountsOnlyWhileItsObjectIsActive) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/game/racers/RacersFixture.h"
 
 namespace {
@@ -55,10 +57,23 @@ TEST_F(PlayerTest, SceneStartResetsTheCountAndReadsTheLevel) {
 // level (row 2, as the track builder takes it).
 class RideSwitch : public PlayerTest, public ::testing::WithParamInterface<int> {};
 
+// The ride mode at each of the four gates, by level, written out from the level plan.
+std::array<int, 4> GateModes(int level) {
+  switch (level) {
+    case 0: return {2, 0, 1, 3};
+    case 1: return {1, 3, 0, 2};
+    case 2: case 7: case -3: return {3, 2, 0, 1};
+    case 3: return {0, 3, 0, 2};
+    case 4: return {2, 1, 0, 3};
+  }
+  ADD_FAILURE() << "no plan written out for level " << level;
+  return {};
+}
+
 TEST_P(RideSwitch, EachGateShowsExactlyOneOutfitAndOneVehicle) {
   const int level = GetParam();
   Build(level);
-  const auto& row = RoadManager::kSegmentSort[RoadManager::PlanRow(level)];
+  const std::array<int, 4> row = GateModes(level);
   std::vector<std::string> triggers;
   for (int gate = 0; gate < 4; ++gate) {
     const int tier = (gate + level + 5) % 3;

@@ -204,7 +204,9 @@ class WholeLevel : public RacersSceneTest, public ::testing::WithParamInterface<
 TEST_P(WholeLevel, EveryRacerPassesFiveGatesAndReachesTheFinish) {
   const int level = GetParam();
   Load(level, 100 + level);
-  const auto& row = RoadManager::kSegmentSort[RoadManager::PlanRow(level)];
+  // The ride mode of the first gate of levels 0 to 4, written out from the level plan.
+  const int firstModes[] = {2, 1, 3, 0, 2};
+  const int row[] = {firstModes[level]};
   std::vector<engine::SceneObject*> racers = Racers();
   const float startZ[] = {racers[0]->Position().z, racers[1]->Position().z, racers[2]->Position().z};
   for (int i = 0; i < 60; ++i) Frame();
