@@ -11,6 +11,9 @@
 #include "app/Script.h"
 #include "engine/io/Preferences.h"
 #include "tests/support/RunnerProcess.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace fs = std::filesystem;
 
@@ -241,7 +244,8 @@ TEST_P(TrackDumpTest, DumpedTrackFollowsThePlan) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlanRows, TrackDumpTest, testing::Values(0, 1, 2, 3, 4, 7));
+INSTANTIATE_TEST_SUITE_P(PlanRows, TrackDumpTest, testing::Values(0, 1, 2, 3, 4, 7),
+                         testsupport::NameBy([](int c) { return "Level" + Num(c); }));
 
 TEST(ScriptParse, CommandsAndErrors) {
   auto ok = ParseScript("wait 1.5\nframes 4\npress Start Button\ndown 10 20\nmove 30 -5\nup\ndump x.json\n", "s");

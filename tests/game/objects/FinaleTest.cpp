@@ -13,6 +13,9 @@
 
 #include "tests/game/objects/FinaleFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -149,7 +152,8 @@ TEST_P(ZoomTest, ScopeCameraFieldOfViewByTier) {
 
 INSTANTIATE_TEST_SUITE_P(Tiers, ZoomTest,
                          ::testing::Values(ZoomCase{0, 12.0f}, ZoomCase{1, 8.0f}, ZoomCase{2, 4.0f},
-                                           ZoomCase{-1, 33.0f}, ZoomCase{3, 33.0f}));
+                                           ZoomCase{-1, 33.0f}, ZoomCase{3, 33.0f}),
+                         testsupport::NameBy([](const ZoomCase& c) { return "Tier" + Num(c.tier); }));
 
 struct PayoutCase {
   const char* label;

@@ -11,6 +11,9 @@
 #include "engine/core/Random.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -65,7 +68,8 @@ TEST_P(RunnerSpeed, HitTakesOneStepFromTwentyAndTwentyOneOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RunnerSpeed,
                          ::testing::Values(SpeedCase{19, 19}, SpeedCase{20, 19}, SpeedCase{21, 20}, SpeedCase{22, 22},
-                                           SpeedCase{19.3f, 19.3f}, SpeedCase{20.1f, 20.1f}, SpeedCase{0, 0}));
+                                           SpeedCase{19.3f, 19.3f}, SpeedCase{20.1f, 20.1f}, SpeedCase{0, 0}),
+                         testsupport::NameBy([](const SpeedCase& c) { return "From" + Num(c.before); }));
 
 struct RivalSpeedCase {
   int before;
@@ -89,7 +93,8 @@ TEST_P(RivalSpeed, HitSlowsOnlyTwentyOneAndTwentyTwoSilently) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RivalSpeed,
                          ::testing::Values(RivalSpeedCase{20, 20}, RivalSpeedCase{21, 18}, RivalSpeedCase{22, 19},
-                                           RivalSpeedCase{19, 19}, RivalSpeedCase{18, 18}, RivalSpeedCase{23, 23}));
+                                           RivalSpeedCase{19, 19}, RivalSpeedCase{18, 18}, RivalSpeedCase{23, 23}),
+                         testsupport::NameBy([](const RivalSpeedCase& c) { return "From" + Num(c.before); }));
 
 struct JumpCase {
   float x;
@@ -120,7 +125,8 @@ TEST_P(RockJump, FliesOffItsLaneTiltsAndIsGoneOnLanding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lanes, RockJump,
-                         ::testing::Values(JumpCase{-4, {-10, 0, -3}, 61}, JumpCase{4, {10, 0, 3}, -61}));
+                         ::testing::Values(JumpCase{-4, {-10, 0, -3}, 61}, JumpCase{4, {10, 0, 3}, -61}),
+                         testsupport::NameBy([](const JumpCase& c) { return "Lane" + Num(c.x); }));
 
 TEST_F(RockTest, MiddleRockFliesEitherWayAheadWithTheMatchingTilt) {
   Build();

@@ -11,6 +11,9 @@
 
 #include "tests/game/objects/FinaleFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -44,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PayoutCase{1.0f, kMax, -2, kMin},          // too small saturates
                       PayoutCase{1e30f, 1, 1, kMax},
                       PayoutCase{std::numeric_limits<float>::infinity(), 0, 5, 0},  // not a number pays 0
-                      PayoutCase{std::nanf(""), 3, 5, 0}));
+                      PayoutCase{std::nanf(""), 3, 5, 0}),
+                         testsupport::NameBy([](const PayoutCase& c) { return "Income" + Num(c.income) + "Medals" + Num(c.medals) + "Zone" + Num(c.value); }));
 
 struct ZoneCase {
   const char* name;
@@ -70,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ZoneValueTest,
                                            ZoneCase{"-", false, 0}, ZoneCase{"+-1", false, 0},
                                            ZoneCase{"1.5", false, 0}, ZoneCase{" 5", false, 0},
                                            ZoneCase{"5 ", false, 0}, ZoneCase{"5a", false, 0},
-                                           ZoneCase{"0x10", false, 0}, ZoneCase{"Board", false, 0}));
+                                           ZoneCase{"0x10", false, 0}, ZoneCase{"Board", false, 0}),
+                         testsupport::NameBy([](const ZoneCase& c) { return "Zone" + std::string(c.name) + (c.valid ? "" : "Refused"); }));
 
 TEST(SaturatedSumTest, AddsWithinTheRangeAndStopsAtItsEnds) {
   EXPECT_EQ(ThrowShoot::SaturatedSum(100, 20), 120);

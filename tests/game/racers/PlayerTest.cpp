@@ -8,6 +8,9 @@
 #include <array>
 
 #include "tests/game/racers/RacersFixture.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -96,7 +99,8 @@ TEST_P(RideSwitch, EachGateShowsExactlyOneOutfitAndOneVehicle) {
   EXPECT_TRUE(Shown(playerLook.archery).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(PlanRows, RideSwitch, ::testing::Values(0, 1, 2, 3, 4, 7, -3));
+INSTANTIATE_TEST_SUITE_P(PlanRows, RideSwitch, ::testing::Values(0, 1, 2, 3, 4, 7, -3),
+                         testsupport::NameBy([](int c) { return "Level" + Num(c); }));
 
 TEST_F(PlayerTest, FirstGateOfRowZeroIsSurfing) {
   Build(0);
@@ -153,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, FinaleWeapon,
                          ::testing::Values(WeaponCase{0, 0, "", "Bow0"}, WeaponCase{1, 2, "Rifle2", ""},
                                            WeaponCase{3, 1, "Rifle1", ""}, WeaponCase{2, 2, "", "Bow2"},
                                            WeaponCase{6, 0, "Rifle0", ""}, WeaponCase{1, -1, "", ""},
-                                           WeaponCase{1, 3, "", ""}));
+                                           WeaponCase{1, 3, "", ""}),
+                         testsupport::NameBy([](const WeaponCase& c) { return "Level" + Num(c.level) + "Tier" + Num(c.tier); }));
 
 TEST_F(PlayerTest, BothFlagsInOneFrameSwitchRideThenShowTheWeapon) {
   Build(1);

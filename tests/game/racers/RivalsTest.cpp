@@ -12,6 +12,9 @@
 #include "game/objects/Rock.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -71,7 +74,8 @@ TEST_P(Luck, RisesWhileTrailingByFiveOrMore) {
 
 INSTANTIATE_TEST_SUITE_P(Gaps, Luck,
                          ::testing::Values(LuckCase{95.0f, 80}, LuckCase{95.1f, 50}, LuckCase{60.0f, 80},
-                                           LuckCase{100.0f, 50}, LuckCase{110.0f, 50}));
+                                           LuckCase{100.0f, 50}, LuckCase{110.0f, 50}),
+                         testsupport::NameBy([](const LuckCase& c) { return "RivalAt" + Num(c.rivalZ); }));
 
 TEST_F(RivalsTest, StandsStillUntilStartedThenRunsAtItsSpeed) {
   Build();
@@ -131,7 +135,8 @@ TEST_P(RockYaw, OnlyRaysWithinThirtyDegreesJudgeRocks) {
 
 INSTANTIATE_TEST_SUITE_P(Yaws, RockYaw,
                          ::testing::Values(RockYawCase{0, true}, RockYawCase{30, true}, RockYawCase{-30, true},
-                                           RockYawCase{40, false}, RockYawCase{-40, false}, RockYawCase{80, false}));
+                                           RockYawCase{40, false}, RockYawCase{-40, false}, RockYawCase{80, false}),
+                         testsupport::NameBy([](const RockYawCase& c) { return "Yaw" + Num(c.yaw); }));
 
 TEST_F(RivalsTest, RockIsJudgedOnceByWhicheverRivalFindsItFirst) {
   Build();
@@ -296,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DodgeCase{-4, true, true, -2, 3, 1, 0}, DodgeCase{-0.5f, true, true, -2, 3, 1, 0},
                       DodgeCase{4, true, false, -4, 2.5f, 1, 0}, DodgeCase{0.5f, true, false, -4, 2.5f, 1, 0},
                       DodgeCase{0, true, false, -4, 2.5f, 2.5000001f, 5},
-                      DodgeCase{-4.01f, false, false, 0, 0, 1, 0}, DodgeCase{4.5f, false, false, 0, 0, 1, 0}));
+                      DodgeCase{-4.01f, false, false, 0, 0, 1, 0}, DodgeCase{4.5f, false, false, 0, 0, 1, 0}),
+                         testsupport::NameBy([](const DodgeCase& c) { return "RockAt" + Num(c.rockX); }));
 
 struct RivalLookCase {
   int level;
@@ -359,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(PlanRows, RivalLook,
                                            RivalLookCase{3, 1, "Biking", "Outfit0", "Bike1", "Rifle1"},
                                            RivalLookCase{4, 2, "Surf", "Outfit2", "Surfboard2", "Rifle2"},
                                            RivalLookCase{7, 2, "Board", "Outfit3", "Board2", "Bow2"},
-                                           RivalLookCase{1, 3, "Gliding", "Outfit1", "", ""}));
+                                           RivalLookCase{1, 3, "Gliding", "Outfit1", "", ""}),
+                         testsupport::NameBy([](const RivalLookCase& c) { return "Level" + Num(c.level) + "Tier" + Num(c.tier); }));
 
 TEST_F(RivalsTest, SteeringMovesOnlyXAndMovesDoNotStopEachOther) {
   Build();

@@ -31,6 +31,9 @@
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"
 #include "scene/Scenes.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -250,6 +253,7 @@ TEST_P(WholeLevel, EveryRacerPassesFiveGatesAndReachesTheFinish) {
   EXPECT_EQ(points, Gate::SegmentCounter);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlanRows, WholeLevel, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(PlanRows, WholeLevel, ::testing::Values(0, 1, 2, 3, 4),
+                         testsupport::NameBy([](int c) { return "Level" + Num(c); }));
 
 }  // namespace
