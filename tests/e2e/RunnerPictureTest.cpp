@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/RunnerProcess.h"
@@ -101,6 +102,22 @@ TEST_F(RunnerPictureTest, TheFirstFrameShowsSkyAboveAndTheRoadWhereTheCameraLook
   // road, with the pickups on it taking only part of it.
   EXPECT_GT(png.Share(0.3, 0.40, 0.7, 0.55, IsRoad), 0.5) << "the road lies where the camera looks";
   EXPECT_LT(png.Share(0.3, 0.40, 0.7, 0.55, IsSky), 0.05);
+}
+
+TEST_F(RunnerPictureTest, SizeSetsThePicturesShape) {
+  for (const auto& [size, width, height] : {std::tuple{"390x844", 390, 844}, std::tuple{"960x540", 960, 540}}) {
+    fs::path shot = dir_ / (std::string(size) + ".png");
+    Result r = RunRunner("--size " + std::string(size) + " --screenshot " + shot.string() + " " + Prefs());
+    ASSERT_EQ(r.code, 0) << r.output;
+    Png png(shot);
+    ASSERT_TRUE(png.Loaded()) << r.output;
+    EXPECT_EQ(png.Width(), width);
+    EXPECT_EQ(png.Height(), height);
+    // Whatever the shape, the camera looks down the road.
+    EXPECT_GT(png.Share(0.4, 0.55, 0.6, 0.65, IsRoad), 0.5) << size;
+  }
+  Result bad = RunRunner("--size 390 --screenshot " + (dir_ / "bad.png").string() + " " + Prefs());
+  EXPECT_EQ(bad.code, 2) << bad.output;
 }
 
 TEST_F(RunnerPictureTest, LaterFramesAndScriptsAreCapturedToo) {
