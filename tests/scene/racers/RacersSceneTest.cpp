@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/DragToMove.h"
+#include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -146,6 +147,36 @@ class RacersSceneTest : public ::testing::Test {
   RivalsManager* manager_ = nullptr;
   RoadManager* roads_ = nullptr;
 };
+
+// On every screen shape from 3:4 to 9:21, and in landscape, the run camera shows the racers in
+// the outer lanes whole, on their widest vehicles, with a margin to the screen's edges.
+TEST_F(RacersSceneTest, RunCameraKeepsTheOuterLanesOnEveryScreenShape) {
+  Load(0, 1);
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  for (const Shape& shape : {Shape{"3:4", 1536, 2048}, Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340},
+                             Shape{"9:21", 1080, 2520}, Shape{"16:9", 1920, 1080}}) {
+    engine_->GetSystem<engine::Input>()->SetScreenSize(shape.width, shape.height);
+    Frame();
+    const engine::Camera* camera = engine::Camera::Main(*engine_);
+    ASSERT_NE(camera, nullptr);
+    const float width = static_cast<float>(shape.width);
+    for (engine::SceneObject* racer : Racers()) {
+      const engine::Vec3 at = racer->Position();
+      // The vehicle's widest parts low, the figure's shoulders and head high.
+      for (const engine::Vec3 corner : {engine::Vec3{1.2f, 0, 0}, engine::Vec3{1.2f, 1.0f, 0}, engine::Vec3{0.4f, 1.9f, 0}}) {
+        for (float side : {-1.0f, 1.0f}) {
+          const engine::Vec3 p = camera->WorldToScreenPoint(at + engine::Vec3{side * corner.x, corner.y, 0});
+          EXPECT_GT(p.x, 0.02f * width) << shape.name << " " << racer->Name();
+          EXPECT_LT(p.x, 0.98f * width) << shape.name << " " << racer->Name();
+          EXPECT_GT(p.y, 0.0f) << shape.name << " " << racer->Name();
+        }
+      }
+    }
+  }
+}
 
 TEST_F(RacersSceneTest, RacersStandOnTheRoadInTheirLanesWithEverythingWornHidden) {
   Load(0, 3);
