@@ -20,6 +20,7 @@
 #include "game/racers/Player.h"
 #include "scene/finale/RangeBuilder.h"
 #include "scene/finale/RangeLayout.h"
+#include "scene/finale/ScopeView.h"
 #include "scene/racers/RacersBuilder.h"
 #include "scene/track/SceneParts.h"
 #include "scene/ui/UiBuilder.h"
@@ -93,6 +94,24 @@ engine::TemplateRef MakeBulletImpact() {
         ->castShadow = false;
   };
   return t;
+}
+
+// What the screen shows through the scope: the lens's view, held on the shot's aim after a hit.
+void BuildScopeView(engine::Engine& engine, engine::Camera& lens, engine::FingerPitchYaw& pitchYaw,
+                    engine::MultiFingerUpdate& multiFinger) {
+  SceneObject& object = *engine.CreateObject("ScopeView");
+  object.SetPosition(lens.GetObject().Position());
+  auto* camera = object.AddComponent<engine::Camera>();
+  camera->fieldOfView = lens.fieldOfView;
+  camera->nearClip = lens.nearClip;
+  camera->farClip = lens.farClip;
+  camera->depth = lens.depth + 1;
+  camera->SetEnabled(false);
+  auto* view = object.AddComponent<ScopeView>();
+  view->lens = &lens;
+  view->pitchYaw = &pitchYaw;
+  view->multiFinger = &multiFinger;
+  view->view = camera;
 }
 
 SceneObject& BuildFinaleRig(engine::Engine& engine) {
@@ -193,7 +212,9 @@ void BuildFinale(engine::Engine& engine, const RacersScene& racers, const UiScen
   pitchYaw->yawMin = -CameraScope::kMaxAngle;
   pitchYaw->yawMax = CameraScope::kMaxAngle;
   pitchYaw->SetEnabled(false);
-  scope.AddComponent<engine::MultiFingerUpdate>()->SetEnabled(false);
+  auto* multiFinger = scope.AddComponent<engine::MultiFingerUpdate>();
+  multiFinger->SetEnabled(false);
+  BuildScopeView(engine, *lens, *pitchYaw, *multiFinger);
 
   SceneObject& shootRay = *engine.CreateObject("ShootRay", &scope);
   auto* shot = shootRay.AddComponent<ThrowShoot>();

@@ -191,6 +191,62 @@ TEST_F(FinaleScene, ScopeStartsAsTheFinaleExpects) {
   }
 }
 
+// The view through the scope: while the finger aims, the screen's centre (the crosshair) lies
+// on the shot's line; after a hit the view stays on the hit point whatever the finger does.
+TEST_F(FinaleScene, ViewFollowsTheAimUntilAHitAndThenHoldsOnTheZoneThatPaid) {
+  auto* canvas = engine_->FindObjectOfType<CanvasManager>();
+  ASSERT_NE(canvas, nullptr);
+  canvas->StartGame();
+  Player* player = engine_->FindObjectOfType<Player>();
+  player->MedalCounter = 2;
+  engine::SceneObject* carrier = player->GetObject().Parent();
+  carrier->SetPosition({0, carrier->Position().y, levelEnd->GetObject().Position().z - 3});
+  for (int i = 0; i < 10 * 60 && !scope->quad->ActiveInHierarchy(); ++i) Step();
+  ASSERT_TRUE(scope->quad->ActiveInHierarchy()) << "the aiming phase began";
+
+  auto& input = *engine_->GetSystem<engine::Input>();
+  const engine::Vec2 screen = input.ScreenSize();
+  const engine::SceneObject& ray = *scope->ShootRay;
+  auto* shot = ray.GetComponent<ThrowShoot>();
+  // Sweeps the finger to and fro between two fractions of the width, above the scope.
+  auto Drag = [&](float from, float to) {
+    const float wave = 0.5f * (1 + std::sin(static_cast<float>(engine_->FrameCount()) * 0.2f));
+    input.Move(0, {screen.x * (from + (to - from) * wave), screen.y * 0.8f});
+  };
+  input.Down(0, {screen.x * 0.2f, screen.y * 0.8f});
+  bool shotTaken = false;
+  for (int i = 0; i < 4 * 60 && !shotTaken; ++i) {
+    Drag(0.1f, 0.9f);
+    Step();
+    shotTaken = scope->bullet->ActiveSelf();
+    const engine::Camera* view = engine::Camera::Current(*engine_);
+    ASSERT_NE(view, nullptr);
+    const float along = engine::Vec3::Dot(view->GetObject().Forward(), ray.Forward());
+    EXPECT_GT(along, 0.99999f) << "frame " << i << ": the crosshair shows where the shot goes";
+  }
+  ASSERT_TRUE(shotTaken);
+  ASSERT_GT(ThrowShoot::TotalMoney, 0) << "a hit";
+
+  // The view's centre line passes the hit point, and stays on it while the finger sweeps on.
+  const engine::Camera* view = engine::Camera::Current(*engine_);
+  const engine::Quat held = view->GetObject().Rotation();
+  const engine::Vec3 hit = shot->hitPoint;
+  for (int i = 0; i < 2 * 60; ++i) {
+    Drag(0.0f, 1.0f);
+    Step();
+    const engine::Camera* now = engine::Camera::Current(*engine_);
+    ASSERT_EQ(now, view) << "frame " << i;
+    const engine::Quat r = now->GetObject().Rotation();
+    EXPECT_GT(std::fabs(r.x * held.x + r.y * held.y + r.z * held.z + r.w * held.w), 0.999999f)
+        << "frame " << i << ": the view turned after the hit";
+    const engine::Vec3 toHit = hit - now->GetObject().Position();
+    const engine::Vec3 off = toHit - now->GetObject().Forward() * engine::Vec3::Dot(toHit, now->GetObject().Forward());
+    EXPECT_LT(off.Length(), 0.05f) << "frame " << i << ": the hit point sits under the crosshair";
+  }
+  EXPECT_GT(std::fabs(scopeObject->Forward().x), 0.01f) << "the scope itself still turns with the finger";
+  input.Up(0);
+}
+
 // The runner reaches the finish with medals in a store that pays 1.1: the shot at the centre
 // zone pays 10 x 3 x 1.1, and the panel follows.
 TEST_F(FinaleScene, FinishPlayedToThePanelPaysTheCentreZone) {
