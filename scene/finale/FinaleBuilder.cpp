@@ -20,6 +20,7 @@
 #include "game/racers/Player.h"
 #include "scene/finale/RangeBuilder.h"
 #include "scene/finale/RangeLayout.h"
+#include "scene/finale/ScopeMask.h"
 #include "scene/finale/ScopeView.h"
 #include "scene/racers/RacersBuilder.h"
 #include "scene/track/SceneParts.h"
@@ -56,7 +57,6 @@ constexpr float kScopeFieldOfView = 30.0f;
 // Overlay on the reference canvas: the scope's round window and the rings inside its edge.
 const Vec2 kScreenCentre{540, 960};
 constexpr float kWindowRadius = 500.0f;
-constexpr float kVignetteRadius = 1250.0f;
 constexpr Color kVignette{0.02f, 0.02f, 0.03f, 1.0f};
 constexpr Color kReticle{0.03f, 0.03f, 0.04f, 0.9f};
 constexpr Color kDot{0.95f, 0.12f, 0.10f, 1};
@@ -148,9 +148,12 @@ SceneObject& BuildOverlay(engine::Engine& engine, CameraScope& scope) {
   quad.SetPosition({kScreenCentre.x, kScreenCentre.y, 0});
   quad.AddComponent<engine::UiRect>(Vec2{1080, 1920});
 
-  Image& vignette = AddOverlayImage(engine, quad, "Vignette", kScreenCentre, {2 * kVignetteRadius, 2 * kVignetteRadius},
+  Image& vignette = AddOverlayImage(engine, quad, "Vignette", kScreenCentre, {2 * kWindowRadius, 2 * kWindowRadius},
                                     kVignette, ImageShape::Ring);
-  vignette.ringThickness = 1.0f - kWindowRadius / kVignetteRadius;
+  auto* mask = vignette.GetObject().AddComponent<ScopeMask>();
+  mask->image = &vignette;
+  mask->windowRadius = kWindowRadius;
+  mask->Fit();
   AddOverlayImage(engine, quad, "ReticleHorizontal", kScreenCentre, {2 * kWindowRadius, 5}, kReticle,
                   ImageShape::Rectangle);
   AddOverlayImage(engine, quad, "ReticleVertical", kScreenCentre, {5, 2 * kWindowRadius}, kReticle,

@@ -23,8 +23,10 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/EngineServices.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/flow/ProgressStore.h"
@@ -188,6 +190,41 @@ TEST_F(FinaleScene, ScopeStartsAsTheFinaleExpects) {
     ASSERT_TRUE(*ring);
     EXPECT_EQ((*ring)->FillAmount(), 1.0f);
     EXPECT_NE((*ring)->fillMethod, engine::FillMethod::None);
+  }
+}
+
+// The scope's mask leaves only its round window open on every screen shape: each point of the
+// visible canvas outside the window lies on the dark ring.
+TEST_F(FinaleScene, ScopeMaskCoversTheScreenOnEveryShape) {
+  scope->quad->SetActive(true);
+  const engine::SceneObject* vignette = scope->quad->FindChild("Vignette");
+  ASSERT_NE(vignette, nullptr);
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  for (const Shape& shape : {Shape{"9:16", 1080, 1920}, Shape{"19.5:9", 1170, 2532}, Shape{"9:21", 1080, 2520},
+                             Shape{"3:4", 1536, 2048}, Shape{"16:9", 1920, 1080}, Shape{"21:9", 2520, 1080}}) {
+    engine_->GetSystem<engine::Input>()->SetScreenSize(shape.width, shape.height);
+    Step(2);
+    const auto* ring = vignette->GetComponent<engine::Image>();
+    const auto* rect = vignette->GetComponent<engine::UiRect>();
+    ASSERT_TRUE(ring && rect && ring->Enabled() && vignette->ActiveInHierarchy());
+    const engine::Vec2 centre = rect->CanvasPosition();
+    const float outer = std::min(rect->ScaledSize().x, rect->ScaledSize().y) / 2;
+    const float inner = outer * (1 - ring->ringThickness);
+    EXPECT_NEAR(inner, 500.0f, 1.0f) << shape.name << ": the window keeps its size";
+    const engine::CanvasScaler scaler({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    const engine::Vec2 low = scaler.VisibleMin(), high = scaler.VisibleMax();
+    int uncovered = 0;
+    for (int i = 0; i <= 40; ++i) {
+      for (int j = 0; j <= 40; ++j) {
+        const engine::Vec2 p{low.x + (high.x - low.x) * i / 40.0f, low.y + (high.y - low.y) * j / 40.0f};
+        const float d = std::hypot(p.x - centre.x, p.y - centre.y);
+        if (d > inner + 1.0f && d > outer) ++uncovered;
+      }
+    }
+    EXPECT_EQ(uncovered, 0) << shape.name << ": the world shows beside the mask";
   }
 }
 
