@@ -7,6 +7,7 @@
 #include "game/racers/Gate.h"
 #include "game/racers/GuidingTrigger.h"
 #include "game/racers/LevelEndGate.h"
+#include "scene/track/GateFade.h"
 #include "scene/track/SceneParts.h"
 
 namespace scene {
@@ -74,6 +75,7 @@ void BuildGate(engine::SceneObject& root, const GateLook& look) {
   for (int tier = 0; tier < 3; ++tier) {
     guiding->LevelObjList.push_back(&AddMarker(root, "TierMarker" + std::to_string(tier), {-4.0f + 4.0f * tier, 1.6f, -0.2f}));
   }
+  root.AddComponent<GateFade>();
   if (look.sign == Sign::None) return;
   gate->objs = &AddSign(root, look);
   engine::SceneObject& tape = AddMarker(root, "LevelEndGate", {0, 0, 2});
