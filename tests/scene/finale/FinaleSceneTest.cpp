@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/FingerPitchYaw.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/MultiFingerUpdate.h"
 #include "engine/io/Preferences.h"
@@ -129,12 +130,15 @@ TEST_F(FinaleScene, RangeLiesBeyondTheSpotsAndTheScopeAtTheRunnersSpot) {
   EXPECT_GT(hit->point.z, levelEnd->GetObject().Position().z + 30.0f);
 }
 
-TEST_F(FinaleScene, ScopeStandsAtTheBottomCentreOfTheFinaleView) {
+// The aim is measured around the scope's screen point in a reference view of its own, which
+// is never shown: low in the middle of the screen, so a finger anywhere above it aims.
+TEST_F(FinaleScene, ScopeStandsAtTheBottomCentreOfTheAimView) {
   scope->cinCamera->SetActive(false);
   scope->cinCamera2->SetActive(true);
   Step();
   ASSERT_NE(scope->camera.Get(), nullptr);
-  EXPECT_EQ(scope->camera.Get(), engine::Camera::Main(*engine_));
+  EXPECT_FALSE(scope->camera->Enabled());
+  EXPECT_NE(scope->camera.Get(), engine::Camera::Current(*engine_));
   const engine::Vec3 p = scope->camera->WorldToScreenPoint(scopeObject->Position());
   const engine::Vec2 screen = scope->camera->ScreenSize();
   EXPECT_GT(p.z, 0.0f) << "in front of the view";
@@ -190,6 +194,70 @@ TEST_F(FinaleScene, ScopeStartsAsTheFinaleExpects) {
     ASSERT_TRUE(*ring);
     EXPECT_EQ((*ring)->FillAmount(), 1.0f);
     EXPECT_NE((*ring)->fillMethod, engine::FillMethod::None);
+  }
+}
+
+// The finale's first view, from the runner's arrival to the aiming phase, shows the runner whole
+// on its spot with the board ahead above it, and where the weapon shows when the aim begins,
+// on every screen shape; nothing of the scope floats in it.
+TEST_F(FinaleScene, FirstFinaleViewFramesTheRunnerAndItsWeaponOnEveryShape) {
+  auto* canvas = engine_->FindObjectOfType<CanvasManager>();
+  canvas->StartGame();
+  Player* player = engine_->FindObjectOfType<Player>();
+  player->segmentLevel = 1;
+  engine::SceneObject* carrier = player->GetObject().Parent();
+  carrier->SetPosition({0, carrier->Position().y, levelEnd->GetObject().Position().z - 3});
+  for (int i = 0; i < 10 * 60 && !scope->cinCamera2->ActiveSelf(); ++i) Step();
+  ASSERT_TRUE(scope->cinCamera2->ActiveSelf()) << "the runner arrived";
+  Step(60);
+  std::vector<const engine::SceneObject*> parts{scopeObject};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    for (const engine::SceneObject* child : parts[i]->Children()) parts.push_back(child);
+    for (const auto* look : parts[i]->GetComponents<engine::MeshRenderer>()) {
+      EXPECT_FALSE(look->IsActiveAndEnabled()) << parts[i]->Name() << " shows";
+    }
+  }
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  const Shape shapes[] = {{"9:16", 1080, 1920}, {"19.5:9", 1170, 2532}, {"9:21", 1080, 2520},
+                          {"3:4", 1536, 2048}, {"16:9", 1920, 1080}};
+  auto InFrame = [&](const engine::Camera& view, engine::Vec3 world, float bottom, float top) {
+    const engine::Vec3 p = view.WorldToScreenPoint(world);
+    const engine::Vec2 size = view.ScreenSize();
+    return p.z > 0 && p.x > 0.1f * size.x && p.x < 0.9f * size.x && p.y > bottom * size.y && p.y < top * size.y;
+  };
+  const engine::Vec3 feet = player->GetObject().Position();
+  const engine::Vec3 board{0, feet.y + 2.6f, levelEnd->GetObject().Position().z + 50};
+  for (const Shape& shape : shapes) {
+    engine_->GetSystem<engine::Input>()->SetScreenSize(shape.width, shape.height);
+    Step();
+    const engine::Camera* view = engine::Camera::Current(*engine_);
+    ASSERT_NE(view, nullptr);
+    for (float side : {-0.6f, 0.6f}) {
+      EXPECT_TRUE(InFrame(*view, feet + engine::Vec3{side, 0, 0}, 0.04f, 0.55f)) << shape.name << ": feet";
+      EXPECT_TRUE(InFrame(*view, feet + engine::Vec3{side, 2.0f, 0}, 0.04f, 0.55f)) << shape.name << ": head";
+    }
+  }
+  // The aiming phase shows the weapon; the first view would frame it too.
+  engine_->GetSystem<engine::Input>()->SetScreenSize(1080, 1920);
+  for (int i = 0; i < 3 * 60 && !scope->quad->ActiveInHierarchy(); ++i) Step();
+  Step();
+  const engine::SceneObject* weapon = nullptr;
+  for (const auto* list : {&player->RifleLevelList, &player->ArcheryLevelList}) {
+    for (const auto& w : *list) {
+      if (w && w->ActiveInHierarchy()) weapon = w.Get();
+    }
+  }
+  ASSERT_NE(weapon, nullptr) << "a weapon shows";
+  const auto* first = engine::Camera::Main(*engine_);
+  for (const Shape& shape : shapes) {
+    engine_->GetSystem<engine::Input>()->SetScreenSize(shape.width, shape.height);
+    Step();
+    EXPECT_TRUE(InFrame(*first, weapon->Position(), 0.04f, 0.6f)) << shape.name << ": the weapon";
+    const float head = first->WorldToScreenPoint(feet + engine::Vec3{0, 2.0f, 0}).y / static_cast<float>(shape.height);
+    EXPECT_TRUE(InFrame(*first, board, head + 0.03f, 0.9f)) << shape.name << ": the board above the runner";
   }
 }
 
