@@ -228,6 +228,16 @@ void BuildRunClip(Layout& ui, SceneObject& root, CanvasManager& c) {
   c.RunClip = &clip;
 }
 
+// A rounded dark plate on a label's own element, drawn under its text.
+void LabelBackdrop(Text& label) {
+  auto* image = label.GetObject().AddComponent<Image>();
+  image->color = kNavy;
+  image->shape = ImageShape::Rounded;
+  const Vec2 size = label.GetObject().GetComponent<engine::UiRect>()->size;
+  image->cornerRadius = std::min(size.x, size.y) * 0.3f;
+  image->raycastTarget = false;
+}
+
 // The medal counter of the run and the finale's labels: medals x zone value, then the payout.
 void BuildFinaleLabels(Layout& ui, SceneObject& root, CanvasManager& c) {
   SceneObject& scopeBack = ui.Box(root, "ScopeBG", {540, 1600}, {880, 210}, kHudBack);
@@ -246,11 +256,14 @@ void BuildFinaleLabels(Layout& ui, SceneObject& root, CanvasManager& c) {
   c.xPos = &ui.Element(root, "xPos", {525, 1600}, {110, 120});
   c.ScopePos = &ui.Element(root, "ScopePos", {710, 1600}, {240, 130});
 
-  // Both labels start at the scope's centre, where the shot lands, and fly to their spots.
+  // Both labels start at the scope's centre, where the shot lands, and fly to their spots; each
+  // carries its own dark backdrop, so it reads over whatever zone of the board lies behind it.
   Text& times = ui.Label(root, "x", kCentre, {110, 120}, "\xC3\x97", 96, kWhite);
+  LabelBackdrop(times);
   times.GetObject().SetActive(false);
   c.x = &times;
   Text& target = ui.Label(root, "Target", kCentre, {240, 130}, "0", 104, kYellow);
+  LabelBackdrop(target);
   target.GetObject().SetActive(false);
   c.Target = &target;
 

@@ -197,6 +197,33 @@ TEST_F(FinaleScene, ScopeStartsAsTheFinaleExpects) {
   }
 }
 
+float Luminance(engine::Color c) {
+  auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+
+// Each zone's number reads on its own face: at least 4.5:1.
+TEST_F(FinaleScene, BoardNumbersContrastWithTheirZones) {
+  const engine::SceneObject* board = engine_->Find("TargetBoard");
+  ASSERT_NE(board, nullptr);
+  int zones = 0;
+  for (const engine::SceneObject* zone : board->Children()) {
+    int32_t value = 0;
+    if (!ThrowShoot::ZoneValue(zone->Name(), value)) continue;
+    ++zones;
+    const auto* face = zone->GetComponent<engine::MeshRenderer>();
+    const engine::SceneObject* number = zone->FindChild("Number" + zone->Name());
+    ASSERT_TRUE(face && number) << zone->Name();
+    for (const engine::SceneObject* bar : number->Children()) {
+      const auto* look = bar->GetComponent<engine::MeshRenderer>();
+      ASSERT_NE(look, nullptr);
+      const float a = Luminance(look->material.baseColor), b = Luminance(face->material.baseColor);
+      EXPECT_GE((std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f), 4.5f) << "zone " << zone->Name();
+    }
+  }
+  EXPECT_EQ(zones, 9);
+}
+
 // The finale's first view, from the runner's arrival to the aiming phase, shows the runner whole
 // on its spot with the board ahead above it, and where the weapon shows when the aim begins,
 // on every screen shape; nothing of the scope floats in it.

@@ -205,7 +205,7 @@ class UiLayoutTest : public ::testing::Test {
   void Enter(const std::string& state) {
     CanvasManager& c = *canvas_;
     if (state == "Settings") c.OpenSettingsPanel();
-    if (state == "Run" || state == "Finale" || state == "LevelEnd") c.StartGame();
+    if (state == "Run" || state == "Finale" || state == "FinaleShot" || state == "LevelEnd") c.StartGame();
     if (state == "Finale") {
       // The moment both finale backdrops are up: labels on their spots, boxes grown.
       c.LevelBG->SetActive(false);
@@ -222,6 +222,13 @@ class UiLayoutTest : public ::testing::Test {
       }
       c.MoneyBGText->text = "99999";
       c.TotalMoneyText->text = "1234567";
+    }
+    if (state == "FinaleShot") {
+      // The frame of a hit: both labels show at the scope's centre, over the board's zones.
+      c.LevelBG->SetActive(false);
+      c.Target->text = "10";
+      c.x->GetObject().SetActive(true);
+      c.Target->GetObject().SetActive(true);
     }
     if (state == "LevelEnd") {
       c.LevelBG->SetActive(false);
@@ -325,7 +332,7 @@ TEST_P(ScreenTest, ButtonsAreBigEnoughToTouchAndLieOnScreen) {
   }
   // During the run and the finale there is nothing to press.
   const std::string state = GetParam().state;
-  EXPECT_EQ(pressable > 0, state != "Run" && state != "Finale");
+  EXPECT_EQ(pressable > 0, state != "Run" && state != "Finale" && state != "FinaleShot");
 }
 
 TEST_P(ScreenTest, EverythingDrawnIsOnScreenOrCoversIt) {
@@ -373,6 +380,20 @@ TEST_P(ScreenTest, NothingOverlapsPartly) {
     if (const engine::Text* t = VisibleText(*o)) things.push_back({o, InkOf(*t), layer});
     if (VisibleImage(*o) || IsPressable(*o)) things.push_back({o, RectOf(*o), layer});
   }
+  // A thing drawn wholly under an opaque plate drawn later is not seen at all.
+  const std::vector<SceneObject*> order = Drawn();
+  auto Hidden = [&](const Thing& t) {
+    const auto at = std::find(order.begin(), order.end(), t.object);
+    for (auto later = at + 1; later < order.end(); ++later) {
+      const engine::Image* plate = VisibleImage(**later);
+      if (plate && plate->color.a >= 0.99f && plate->shape != engine::ImageShape::Ring &&
+          RectOf(**later).Contains(RectOf(*t.object)) && !RectOf(**later).Contains(screen)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::erase_if(things, Hidden);
   for (size_t i = 0; i < things.size(); ++i) {
     for (size_t j = i + 1; j < things.size(); ++j) {
       const Thing& a = things[i];
@@ -393,9 +414,10 @@ TEST_P(ScreenTest, TextsContrastWithWhatLiesBehindThem) {
     if (!t) continue;
     const Box ink = InkOf(*t);
     const Vec2 corners[4] = {ink.min, ink.max, {ink.min.x, ink.max.y}, {ink.max.x, ink.min.y}};
-    // Whatever the 3D scene shows there: the worst of black and white under the canvas.
+    // Whatever the 3D scene shows there: the worst of black and white under the canvas. An
+    // element's own image is drawn under its text.
     engine::Color under[2] = {{0, 0, 0, 1}, {1, 1, 1, 1}};
-    for (size_t k = 0; k < i; ++k) {
+    for (size_t k = 0; k <= i; ++k) {
       const engine::Image* image = VisibleImage(*order[k]);
       if (!image) continue;
       bool covers = true;
@@ -412,7 +434,7 @@ TEST_P(ScreenTest, TextsContrastWithWhatLiesBehindThem) {
 std::vector<LayoutCase> AllCases() {
   const Shape shapes[] = {{"Tall9x16", 1080, 1920}, {"Taller9x19_5", 1080, 2340}, {"Wide3x4", 1536, 2048}};
   std::vector<LayoutCase> out;
-  for (const char* state : {"Main", "Settings", "Run", "Finale", "LevelEnd"}) {
+  for (const char* state : {"Main", "Settings", "Run", "Finale", "FinaleShot", "LevelEnd"}) {
     for (const Shape& s : shapes) out.push_back({state, s});
   }
   return out;
