@@ -33,7 +33,8 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
   const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
   for (int i = 0; i < 2; ++i) {
     const std::string& part = parts[i];
-    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos)
+      return false;
     sides[i] = std::stoi(part);
     if (sides[i] < kMinScreenSide || sides[i] > kMaxScreenSide) return false;
   }

@@ -114,7 +114,8 @@ SceneObject& BuildFinaleRig(engine::Engine& engine, SceneObject* runner) {
   rig->priority = 1;
   rig->fieldOfView = kFinaleViewFieldOfView;
   rig->fitHalfWidth = kFinaleViewFitHalfWidth;
-  rig->fitDepth = engine::Vec3::Dot(engine::Vec3{} - kFinaleViewOffset, (kFinaleViewLook - kFinaleViewOffset).Normalized());
+  rig->fitDepth = engine::Vec3::Dot(engine::Vec3{} - kFinaleViewOffset,
+                                    (kFinaleViewLook - kFinaleViewOffset).Normalized());
   rigObject.SetPosition(rig->PosePosition());
   rigObject.SetRotation(rig->PoseRotation());
   rigObject.SetActive(false);
@@ -153,8 +154,8 @@ SceneObject& BuildOverlay(engine::Engine& engine, CameraScope& scope) {
   quad.SetPosition({kScreenCentre.x, kScreenCentre.y, 0});
   quad.AddComponent<engine::UiRect>(Vec2{1080, 1920});
 
-  Image& vignette = AddOverlayImage(engine, quad, "Vignette", kScreenCentre, {2 * kWindowRadius, 2 * kWindowRadius},
-                                    kVignette, ImageShape::Ring);
+  Image& vignette = AddOverlayImage(engine, quad, "Vignette", kScreenCentre,
+                                    {2 * kWindowRadius, 2 * kWindowRadius}, kVignette, ImageShape::Ring);
   auto* mask = vignette.GetObject().AddComponent<ScopeMask>();
   mask->image = &vignette;
   mask->windowRadius = kWindowRadius;

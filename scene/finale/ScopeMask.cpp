@@ -26,8 +26,9 @@ void ScopeMask::Fit() {
   auto* rect = GetComponent<engine::UiRect>();
   if (!ring || !rect) return;
   const engine::Input* input = GetEngine().GetSystem<engine::Input>();
-  const engine::Vec2 screen = input ? input->ScreenSize()
-                                    : engine::Vec2{engine::Input::kDefaultScreenWidth, engine::Input::kDefaultScreenHeight};
+  const engine::Vec2 screen =
+      input ? input->ScreenSize()
+            : engine::Vec2{engine::Input::kDefaultScreenWidth, engine::Input::kDefaultScreenHeight};
   const float outer = std::max(CoveringRadius(screen, rect->CanvasPosition()), windowRadius + 1.0f);
   rect->size = {2 * outer, 2 * outer};
   ring->ringThickness = 1.0f - windowRadius / outer;

@@ -105,7 +105,8 @@ TEST_F(RunnerPictureTest, TheFirstFrameShowsSkyAboveAndTheRoadWhereTheCameraLook
 }
 
 TEST_F(RunnerPictureTest, SizeSetsThePicturesShape) {
-  for (const auto& [size, width, height] : {std::tuple{"390x844", 390, 844}, std::tuple{"960x540", 960, 540}}) {
+  for (const auto& [size, width, height] :
+       {std::tuple{"390x844", 390, 844}, std::tuple{"960x540", 960, 540}}) {
     fs::path shot = dir_ / (std::string(size) + ".png");
     Result r = RunRunner("--size " + std::string(size) + " --screenshot " + shot.string() + " " + Prefs());
     ASSERT_EQ(r.code, 0) << r.output;

@@ -17,8 +17,8 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "engine/input/FingerPitchYaw.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/input/FingerPitchYaw.h"
 #include "engine/input/Input.h"
 #include "engine/input/MultiFingerUpdate.h"
 #include "engine/io/Preferences.h"
@@ -248,12 +248,16 @@ TEST_F(FinaleScene, FirstFinaleViewFramesTheRunnerAndItsWeaponOnEveryShape) {
     const char* name;
     int width, height;
   };
-  const Shape shapes[] = {{"9:16", 1080, 1920}, {"19.5:9", 1170, 2532}, {"9:21", 1080, 2520},
-                          {"3:4", 1536, 2048}, {"16:9", 1920, 1080}};
+  const Shape shapes[] = {{"9:16", 1080, 1920},
+                          {"19.5:9", 1170, 2532},
+                          {"9:21", 1080, 2520},
+                          {"3:4", 1536, 2048},
+                          {"16:9", 1920, 1080}};
   auto InFrame = [&](const engine::Camera& view, engine::Vec3 world, float bottom, float top) {
     const engine::Vec3 p = view.WorldToScreenPoint(world);
     const engine::Vec2 size = view.ScreenSize();
-    return p.z > 0 && p.x > 0.1f * size.x && p.x < 0.9f * size.x && p.y > bottom * size.y && p.y < top * size.y;
+    return p.z > 0 && p.x > 0.1f * size.x && p.x < 0.9f * size.x && p.y > bottom * size.y &&
+           p.y < top * size.y;
   };
   const engine::Vec3 feet = player->GetObject().Position();
   const engine::Vec3 board{0, feet.y + 2.6f, levelEnd->GetObject().Position().z + 50};
@@ -283,7 +287,8 @@ TEST_F(FinaleScene, FirstFinaleViewFramesTheRunnerAndItsWeaponOnEveryShape) {
     engine_->GetSystem<engine::Input>()->SetScreenSize(shape.width, shape.height);
     Step();
     EXPECT_TRUE(InFrame(*first, weapon->Position(), 0.04f, 0.6f)) << shape.name << ": the weapon";
-    const float head = first->WorldToScreenPoint(feet + engine::Vec3{0, 2.0f, 0}).y / static_cast<float>(shape.height);
+    const float head =
+        first->WorldToScreenPoint(feet + engine::Vec3{0, 2.0f, 0}).y / static_cast<float>(shape.height);
     EXPECT_TRUE(InFrame(*first, board, head + 0.03f, 0.9f)) << shape.name << ": the board above the runner";
   }
 }
@@ -298,8 +303,9 @@ TEST_F(FinaleScene, ScopeMaskCoversTheScreenOnEveryShape) {
     const char* name;
     int width, height;
   };
-  for (const Shape& shape : {Shape{"9:16", 1080, 1920}, Shape{"19.5:9", 1170, 2532}, Shape{"9:21", 1080, 2520},
-                             Shape{"3:4", 1536, 2048}, Shape{"16:9", 1920, 1080}, Shape{"21:9", 2520, 1080}}) {
+  for (const Shape& shape :
+       {Shape{"9:16", 1080, 1920}, Shape{"19.5:9", 1170, 2532}, Shape{"9:21", 1080, 2520},
+        Shape{"3:4", 1536, 2048}, Shape{"16:9", 1920, 1080}, Shape{"21:9", 2520, 1080}}) {
     engine_->GetSystem<engine::Input>()->SetScreenSize(shape.width, shape.height);
     Step(2);
     const auto* ring = vignette->GetComponent<engine::Image>();
@@ -372,7 +378,8 @@ TEST_F(FinaleScene, ViewFollowsTheAimUntilAHitAndThenHoldsOnTheZoneThatPaid) {
     EXPECT_GT(std::fabs(r.x * held.x + r.y * held.y + r.z * held.z + r.w * held.w), 0.999999f)
         << "frame " << i << ": the view turned after the hit";
     const engine::Vec3 toHit = hit - now->GetObject().Position();
-    const engine::Vec3 off = toHit - now->GetObject().Forward() * engine::Vec3::Dot(toHit, now->GetObject().Forward());
+    const engine::Vec3 off =
+        toHit - now->GetObject().Forward() * engine::Vec3::Dot(toHit, now->GetObject().Forward());
     EXPECT_LT(off.Length(), 0.05f) << "frame " << i << ": the hit point sits under the crosshair";
   }
   EXPECT_GT(std::fabs(scopeObject->Forward().x), 0.01f) << "the scope itself still turns with the finger";

@@ -18,9 +18,9 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/DragToMove.h"
 #include "engine/input/Input.h"
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -169,7 +169,8 @@ TEST_F(RacersSceneTest, RunCameraKeepsTheOuterLanesOnEveryScreenShape) {
     for (engine::SceneObject* racer : Racers()) {
       const engine::Vec3 at = racer->Position();
       // The vehicle's widest parts low, the figure's shoulders and head high.
-      for (const engine::Vec3 corner : {engine::Vec3{1.2f, 0, 0}, engine::Vec3{1.2f, 1.0f, 0}, engine::Vec3{0.4f, 1.9f, 0}}) {
+      for (const engine::Vec3 corner :
+           {engine::Vec3{1.2f, 0, 0}, engine::Vec3{1.2f, 1.0f, 0}, engine::Vec3{0.4f, 1.9f, 0}}) {
         for (float side : {-1.0f, 1.0f}) {
           const engine::Vec3 p = camera->WorldToScreenPoint(at + engine::Vec3{side * corner.x, corner.y, 0});
           EXPECT_GT(p.x, 0.02f * width) << shape.name << " " << racer->Name();
@@ -244,7 +245,8 @@ ViewReach ReachOf(const engine::MeshRenderer& look, const engine::Camera& camera
   const engine::SceneObject& o = look.GetObject();
   const engine::SceneObject& view = camera.GetObject();
   const engine::Quat r = view.Rotation();
-  const engine::Vec3 axes[3] = {r * engine::Vec3{1, 0, 0}, r * engine::Vec3{0, 1, 0}, r * engine::Vec3{0, 0, 1}};
+  const engine::Vec3 axes[3] = {r * engine::Vec3{1, 0, 0}, r * engine::Vec3{0, 1, 0},
+                                r * engine::Vec3{0, 0, 1}};
   const float v = std::tan(camera.fieldOfView * 0.5f * engine::kDegToRad);
   const float h = v * camera.Aspect();
   int outside[5] = {0, 0, 0, 0, 0};
@@ -254,9 +256,11 @@ ViewReach ReachOf(const engine::MeshRenderer& look, const engine::Camera& camera
                             (i & 4 ? 0.5f : -0.5f) * look.size.z};
     const engine::Vec3 local = look.offset + look.rotation * half;
     const engine::Vec3 s = o.LossyScale();
-    const engine::Vec3 world = o.Position() + o.Rotation() * engine::Vec3{local.x * s.x, local.y * s.y, local.z * s.z};
+    const engine::Vec3 world =
+        o.Position() + o.Rotation() * engine::Vec3{local.x * s.x, local.y * s.y, local.z * s.z};
     const engine::Vec3 d = world - view.Position();
-    const float x = engine::Vec3::Dot(d, axes[0]), y = engine::Vec3::Dot(d, axes[1]), z = engine::Vec3::Dot(d, axes[2]);
+    const float x = engine::Vec3::Dot(d, axes[0]), y = engine::Vec3::Dot(d, axes[1]),
+                z = engine::Vec3::Dot(d, axes[2]);
     outside[0] += x > z * h;
     outside[1] += x < -z * h;
     outside[2] += y > z * v;
@@ -296,8 +300,8 @@ TEST_F(RacersSceneTest, GatesLeaveTheRunViewCleanly) {
         if (reach.outside) continue;
         ++seen;
         if (reach.nearest < kClear && faults++ < 10) {
-          ADD_FAILURE() << "frame " << frame << ": " << gate->GetObject().Name() << " / " << look->GetObject().Name()
-                        << " in view " << reach.nearest << " from the camera";
+          ADD_FAILURE() << "frame " << frame << ": " << gate->GetObject().Name() << " / "
+                        << look->GetObject().Name() << " in view " << reach.nearest << " from the camera";
         }
       }
     }
