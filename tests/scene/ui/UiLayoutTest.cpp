@@ -340,8 +340,12 @@ TEST_P(ScreenTest, EverythingDrawnIsOnScreenOrCoversIt) {
   for (SceneObject* o : Drawn()) {
     const Box r = RectOf(*o);
     if (r.Contains(screen)) continue;  // a full-screen backdrop
-    if (VisibleImage(*o)) EXPECT_TRUE(screen.Contains(r)) << o->Name();
-    if (const engine::Text* t = VisibleText(*o)) EXPECT_TRUE(screen.Contains(InkOf(*t))) << o->Name();
+    if (VisibleImage(*o)) {
+      EXPECT_TRUE(screen.Contains(r)) << o->Name();
+    }
+    if (const engine::Text* t = VisibleText(*o)) {
+      EXPECT_TRUE(screen.Contains(InkOf(*t))) << o->Name();
+    }
   }
 }
 
