@@ -54,7 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"SizeThreeSides", {"--size", "390x844x2"}, false},
                       OptionCase{"SizeSigned", {"--size", "-390x844"}, false},
                       OptionCase{"SizeWithSpace", {"--size", "390 x844"}, false},
-                      OptionCase{"SizeMissing", {"--size"}, false}),
+                      OptionCase{"SizeMissing", {"--size"}, false},
+                      OptionCase{"BotShopPolicy", {"--bot", "--bot-shop", "headstart"}, true},
+                      OptionCase{"BotShopUnknownPolicy", {"--bot", "--bot-shop", "all"}, false},
+                      OptionCase{"BotShopWithoutTheBot", {"--bot-shop", "income"}, false},
+                      OptionCase{"JsonWithHeadlessLevels", {"--headless", "--levels", "2", "--json", "f.jsonl"}, true},
+                      OptionCase{"JsonWithHeadlessBot", {"--headless", "--bot", "--json", "f.jsonl"}, true},
+                      OptionCase{"JsonInAWindow", {"--levels", "2", "--json", "f.jsonl"}, false},
+                      OptionCase{"JsonWithoutLevels", {"--headless", "--json", "f.jsonl"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseOptions, SizeSetsWidthAndHeight) {
