@@ -8,6 +8,7 @@
 #include "game/racers/Player.h"
 #include "game/track/RoadManager.h"
 #include "scene/finale/FinaleBuilder.h"
+#include "scene/racers/RacerFeedback.h"
 #include "scene/racers/RacersBuilder.h"
 #include "scene/sounds/SoundRecipes.h"
 #include "scene/track/TrackTemplates.h"
@@ -56,6 +57,7 @@ void BuildSampleScene(engine::Engine& engine) {
   RacersScene racers = BuildRacers(engine, roads);
   UiScene ui = BuildUi(engine, racers);
   BuildFinale(engine, racers, ui);
+  BuildRacerFeedback(engine, racers, ui);
 }
 
 }  // namespace scene

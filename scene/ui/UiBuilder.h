@@ -12,6 +12,7 @@ class SceneObject;
 }  // namespace engine
 
 class CanvasManager;
+class ScreenFlash;
 
 namespace scene {
 
@@ -21,6 +22,11 @@ struct UiScene {
   engine::Ref<CanvasManager> canvasManager;
   // The canvas root (carries the Canvas and the CanvasManager).
   engine::Ref<engine::SceneObject> canvas;
+  // What the racers' feedback drives on the canvas: the rock hit's flash and the elements that
+  // pop at a pickup (the carried-count badge, the medal counter's icon).
+  engine::Ref<ScreenFlash> hitFlash;
+  engine::Ref<engine::SceneObject> cashBadge;
+  engine::Ref<engine::SceneObject> medalIcon;
 };
 
 // Builds the canvas and the analytics start-up object, and wires the main screen to the racers.
