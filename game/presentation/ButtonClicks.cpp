@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
+#include "game/flow/PlayerManager.h"
 #include "game/presentation/FeedbackSounds.h"
 
 void ButtonClicks::Start() {
@@ -27,7 +28,7 @@ void ButtonClicks::Start() {
 void ButtonClicks::Update() {
   if (!startButton) return;
   const bool shown = startButton->GetObject().ActiveSelf();
-  if (startShown_ && !shown) Click();
+  if (startShown_ && !shown && playerManager && playerManager->isStart) Click();
   startShown_ = shown;
 }
 

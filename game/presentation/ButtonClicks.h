@@ -13,6 +13,8 @@ class AudioSource;
 class Button;
 }  // namespace engine
 
+class PlayerManager;
+
 class ButtonClicks : public engine::Component {
   ENGINE_COMPONENT(ButtonClicks)
  public:
@@ -20,6 +22,8 @@ class ButtonClicks : public engine::Component {
 
   // The button the run start hides at its touch.
   engine::Ref<engine::Button> startButton;
+  // Tells a run start from the settings panel, which hides the start button too.
+  engine::Ref<PlayerManager> playerManager;
 
   ButtonClicks() { SetTicking(engine::TickUpdate); }
 

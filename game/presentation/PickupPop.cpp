@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/flow/PlayerManager.h"
 #include "game/presentation/Sparks.h"
 #include "game/racers/Player.h"
 
@@ -34,13 +35,16 @@ void PickupPop::Update() {
     engine::Vec3 top = p->GetObject().Position() + engine::Vec3{0, 1.2f, -0.5f};
     if (p->PlayerCash) top = p->PlayerCash->Position();
     top.y += kStackStep * static_cast<float>(Player::CashCounter);
-    if (sparks) sparks->Emit(top, kMoneyFleck, 6, 2.5f);
+    if (sparks) sparks->Emit(top, kMoneyFleck, 6, 2.5f, {0, 0, PlayerManager::speed});
     Pop(cashBadge.Get());
   }
   lastCash_ = Player::CashCounter;
   if (p->MedalCounter > lastMedals_) {
     ++medalSparkles_;
-    if (sparks) sparks->Emit(p->GetObject().Position() + engine::Vec3{0, 2.0f, 0.3f}, kMedalGlint, 12, 3.5f);
+    if (sparks) {
+      sparks->Emit(p->GetObject().Position() + engine::Vec3{0, 2.0f, 0.3f}, kMedalGlint, 12, 3.5f,
+                   {0, 0, PlayerManager::speed});
+    }
     Pop(medalIcon.Get());
   }
   lastMedals_ = p->MedalCounter;

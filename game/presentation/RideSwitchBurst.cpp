@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "game/presentation/FeedbackSounds.h"
+#include "game/flow/PlayerManager.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/Sparks.h"
 #include "game/racers/Player.h"
@@ -41,7 +42,8 @@ void RideSwitchBurst::Update() {
   if (gate != lastGate_ && gate >= 0 && gate < kRideModes) {
     ++bursts_;
     const engine::Color color = kTierPuff[tier >= 0 && tier <= 2 ? tier : 0];
-    if (sparks) sparks->Emit(GetObject().Position() + engine::Vec3{0, 1.0f, 0}, color, 16, 5.0f);
+    const float forward = player ? PlayerManager::speed : rival ? static_cast<float>(rival->speed) : 0.0f;
+    if (sparks) sparks->Emit(GetObject().Position() + engine::Vec3{0, 1.0f, 0}, color, 16, 5.0f, {0, 0, forward});
     if (shake) shake->Kick();
     if (audiosource_ && whoosh_) audiosource_->PlayOneShot(whoosh_, 0.5f);
   }

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/MeshRenderer.h"
 
-void Sparks::Emit(engine::Vec3 at, engine::Color color, int count, float speed) {
+void Sparks::Emit(engine::Vec3 at, engine::Color color, int count, float speed, engine::Vec3 carry) {
   if (bits.empty()) return;
   state_.resize(bits.size());
   ++bursts_;
@@ -21,7 +21,8 @@ void Sparks::Emit(engine::Vec3 at, engine::Color color, int count, float speed) 
     const float out = jitter_.Range(0.4f, 1.0f) * speed;
     Bit& b = state_[k];
     if (!b.live) ++live_;
-    b = {{std::cos(turn) * out, jitter_.Range(0.6f, 1.4f) * speed, std::sin(turn) * out}, 0.0f, true};
+    const engine::Vec3 spray{std::cos(turn) * out, jitter_.Range(0.6f, 1.4f) * speed, std::sin(turn) * out};
+    b = {spray + carry, 0.0f, true};
     bit->SetPosition(at);
     bit->SetLocalScale({bitSize, bitSize, bitSize});
     if (auto* look = bit->GetComponent<engine::MeshRenderer>()) {

@@ -24,8 +24,8 @@ class Sparks : public engine::Component {
   Sparks() { SetTicking(engine::TickUpdate); }
 
   // Sends `count` bits (at most the pool) out from `at` in `color`, about `speed` units a second,
-  // mostly upwards.
-  void Emit(engine::Vec3 at, engine::Color color, int count, float speed);
+  // mostly upwards, on top of `carry` (the velocity of the racer they leave, so they keep up).
+  void Emit(engine::Vec3 at, engine::Color color, int count, float speed, engine::Vec3 carry = {});
   int Bursts() const { return bursts_; }
   int LiveBits() const { return live_; }
 

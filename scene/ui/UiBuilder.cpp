@@ -176,8 +176,8 @@ engine::Button& UpgradeCard(Layout& ui, SceneObject& parent, const std::string& 
   face.GetComponent<Image>()->cornerRadius = 36;
   ui.Label(card, "Caption", c + Vec2{0, 110}, {420, 64}, words.caption, 50, kWhite);
   const std::string prefix = words.prefix;
-  ui.Label(card, prefix + "ValueSign", c + Vec2{-125, 18}, {70, 110}, words.sign, 84, kYellow);
-  valueText = &ui.Label(card, valueName, c + Vec2{40, 18}, {260, 110}, "", 100, kYellow);
+  ui.Label(card, prefix + "ValueSign", c + Vec2{-88, 18}, {70, 110}, words.sign, 84, kYellow);
+  valueText = &ui.Label(card, valueName, c + Vec2{50, 18}, {230, 110}, "", 100, kYellow);
   SceneObject& pill = ui.Box(card, "PricePill", c + Vec2{0, -100}, {330, 100}, kGreen);
   ui.Banknote(pill, "PriceIcon", c + Vec2{-105, -100}, 0.85f);
   priceText = &ui.Label(pill, priceName, c + Vec2{35, -100}, {220, 84}, "", 60, kNavy);
@@ -364,7 +364,8 @@ void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   c.NextButton = &ui.RaisedButton(card, "NextButton", {540, 790}, {600, 190}, kGreenDeep, kGreen, "NEXT", 96);
   UiBurst& confetti = BurstPool(ui, panel, "Confetti", 40, {22, 34}, ImageShape::Rectangle);
   confetti.lifetime = 2.2f;
-  auto* result = panel.AddComponent<ResultPanel>();
+  // On the canvas root, so it watches the finish while the panel is still hidden.
+  auto* result = root.AddComponent<ResultPanel>();
   result->canvasManager = &c;
   result->player = c.player;
   result->playerManager = c.playerManager;
@@ -465,7 +466,9 @@ UiScene BuildUi(engine::Engine& engine, const RacersScene& racers) {
   BuildCountdown(ui, root);
   BuildOverlays(ui, root, scene);
   if (SceneObject* medals = c->MedalCounterObj.Get()) scene.medalIcon = medals->FindChild("MedalIcon");
-  root.AddComponent<ButtonClicks>()->startButton = c->StartButton;
+  auto* clicks = root.AddComponent<ButtonClicks>();
+  clicks->startButton = c->StartButton;
+  clicks->playerManager = c->playerManager;
   root.AddComponent<MusicLoop>();
   return scene;
 }
