@@ -91,6 +91,7 @@ void ResultPanel::Fill() {
     payoutText->text =
         PayoutLine(player ? player->MedalCounter : 0, zone_, income, ThrowShoot::TotalMoney, zoneHit_);
   }
+  if (payoutCaption) payoutCaption->SetActive(zoneHit_);
   if (place_ == 1) {
     if (confetti) confetti->Emit(kConfettiFrom, 40, 1500.0f, kConfetti);
     if (audiosource_ && cheer_) audiosource_->PlayOneShot(cheer_, 0.8f);
@@ -115,6 +116,7 @@ void ResultPanel::Describe(engine::FieldVisitor& v) const {
   v.Field("rivalsManager", rivalsManager);
   v.Field("placeText", placeText);
   v.Field("payoutText", payoutText);
+  v.Field("payoutCaption", payoutCaption);
   v.Field("confetti", confetti);
   v.Field("place", place_);
   v.Field("zoneHit", zoneHit_);

@@ -33,6 +33,8 @@ class ResultPanel : public engine::Component {
   engine::Ref<RivalsManager> rivalsManager;
   engine::Ref<engine::Text> placeText;
   engine::Ref<engine::Text> payoutText;
+  // "MEDALS x ZONE x INCOME" over the payout line; hidden after a miss.
+  engine::Ref<engine::SceneObject> payoutCaption;
   engine::Ref<UiBurst> confetti;
 
   ResultPanel() { SetTicking(engine::TickUpdate); }

@@ -169,7 +169,7 @@ struct CardWords {
 engine::Button& UpgradeCard(Layout& ui, SceneObject& parent, const std::string& name, Vec2 c,
                             const CardWords& words, engine::Ref<Text>& valueText,
                             const std::string& valueName, engine::Ref<Text>& priceText,
-                            const std::string& priceName, CanvasManager& canvas, UiBurst& sparkle) {
+                            const std::string& priceName, CanvasManager& canvas) {
   SceneObject& card = ui.Box(parent, name, c, {470, 330}, kCardEdge, ImageShape::Rounded, true);
   card.GetComponent<Image>()->cornerRadius = 44;
   SceneObject& face = ui.Box(card, "Face", c, {450, 310}, kCardFace);
@@ -199,7 +199,6 @@ engine::Button& UpgradeCard(Layout& ui, SceneObject& parent, const std::string& 
   look->pillColor = kGreen;
   look->pillOffColor = kOffGrey;
   look->cue = &cue;
-  look->sparkle = &sparkle;
   return *button;
 }
 
@@ -251,17 +250,20 @@ void BuildGamePanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   ui.Label(banner, "Title", {540, 1445}, {760, 160}, "RUNNER", 150, kYellow);
   ui.Label(banner, "Tagline", {540, 1335}, {760, 64}, "RIDE \xC2\xB7 COLLECT \xC2\xB7 AIM", 46, kWhite);
 
-  UiBurst& sparkle = BurstPool(ui, panel, "ShopSparkle", 14, {26, 26}, ImageShape::Circle);
-  sparkle.gravity = 1400.0f;
-  sparkle.lifetime = 0.8f;
   c.HeadStartUpgradeButton =
       &UpgradeCard(ui, panel, "HeadStartUpgradeButton", {290, 235}, {"START SPEED", "+", "HeadStart"},
                    c.HeadStartMultiplierText, "HeadStartMultiplierText", c.HeadStartPriceText,
-                   "HeadStartPriceText", c, sparkle);
+                   "HeadStartPriceText", c);
   c.IncomeUpgradeButton =
       &UpgradeCard(ui, panel, "IncomeUpgradeButton", {790, 235}, {"INCOME", "\xC3\x97", "Income"},
-                   c.IncomeMultiplierText, "IncomeMultiplierText", c.IncomePriceText, "IncomePriceText", c,
-                   sparkle);
+                   c.IncomeMultiplierText, "IncomeMultiplierText", c.IncomePriceText, "IncomePriceText", c);
+  // Over both cards: a purchase's sparkle.
+  UiBurst& sparkle = BurstPool(ui, panel, "ShopSparkle", 14, {26, 26}, ImageShape::Circle);
+  sparkle.gravity = 1400.0f;
+  sparkle.lifetime = 0.8f;
+  for (engine::Button* card : {c.HeadStartUpgradeButton.Get(), c.IncomeUpgradeButton.Get()}) {
+    card->GetComponent<ShopCardLook>()->sparkle = &sparkle;
+  }
 }
 
 void BuildStart(Layout& ui, engine::Engine& engine, SceneObject& root, CanvasManager& c) {
@@ -358,9 +360,10 @@ void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   ui.Medal(card, "LeftMedalIcon", {370, 1270}, 1.3f);
   ui.Medal(card, "MiddleMedalIcon", {540, 1290}, 1.7f);
   ui.Medal(card, "RightMedalIcon", {710, 1270}, 1.3f);
-  ui.Label(card, "LevelEndTitle", {540, 1130}, {800, 100}, "LEVEL COMPLETE!", 72, kNavy);
-  Text& place = ui.Label(card, "LevelEndPlace", {540, 1030}, {800, 80}, "", 64, kNavy);
-  Text& payout = ui.Label(card, "LevelEndPayout", {540, 945}, {800, 64}, "", 46, kQuiet);
+  ui.Label(card, "LevelEndTitle", {540, 1150}, {800, 100}, "LEVEL COMPLETE!", 72, kNavy);
+  Text& place = ui.Label(card, "LevelEndPlace", {540, 1062}, {800, 80}, "", 64, kNavy);
+  Text& caption = ui.Label(card, "LevelEndPayoutCaption", {540, 996}, {800, 50}, "MEDALS \xC3\x97 ZONE \xC3\x97 INCOME", 36, kQuiet);
+  Text& payout = ui.Label(card, "LevelEndPayout", {540, 940}, {800, 64}, "", 50, kNavy);
   c.NextButton = &ui.RaisedButton(card, "NextButton", {540, 790}, {600, 190}, kGreenDeep, kGreen, "NEXT", 96);
   UiBurst& confetti = BurstPool(ui, panel, "Confetti", 40, {22, 34}, ImageShape::Rectangle);
   confetti.lifetime = 2.2f;
@@ -372,6 +375,7 @@ void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   result->rivalsManager = c.rivalsManager;
   result->placeText = &place;
   result->payoutText = &payout;
+  result->payoutCaption = &caption.GetObject();
   result->confetti = &confetti;
   panel.SetActive(false);
 }
@@ -386,10 +390,11 @@ void BuildRunHud(Layout& ui, SceneObject& root, CanvasManager& c, UiScene& out) 
   fill.fillMethod = engine::FillMethod::Horizontal;
   fill.SetFillAmount(0);
   ui.Box(bar, "RaceFinish", {940, 1500}, {18, 64}, kWhite, ImageShape::Rectangle);
-  SceneObject& rival1 = ui.Box(group, "Rival1Marker", {140, 1500}, {46, 46}, kRival1Red, ImageShape::Circle);
-  SceneObject& rival2 = ui.Box(group, "Rival2Marker", {140, 1500}, {46, 46}, kRival2Purple, ImageShape::Circle);
-  SceneObject& runner = ui.Box(group, "RunnerMarker", {140, 1500}, {62, 62}, kWhite, ImageShape::Circle);
-  ui.Box(runner, "Dot", {140, 1500}, {46, 46}, kRunnerBlue, ImageShape::Circle);
+  // The rivals ride just above and below the bar, so the runner's marker never hides them.
+  SceneObject& rival1 = ui.Box(group, "Rival1Marker", {140, 1536}, {36, 36}, kRival1Red, ImageShape::Circle);
+  SceneObject& rival2 = ui.Box(group, "Rival2Marker", {140, 1464}, {36, 36}, kRival2Purple, ImageShape::Circle);
+  SceneObject& runner = ui.Box(group, "RunnerMarker", {140, 1500}, {54, 54}, kWhite, ImageShape::Circle);
+  ui.Box(runner, "Dot", {140, 1500}, {40, 40}, kRunnerBlue, ImageShape::Circle);
 
   SceneObject& carried = ui.Box(group, "CarriedBG", {905, 1640}, {220, 110}, kHudBack);
   SceneObject& badge = ui.Element(carried, "CarriedIcon", {845, 1640}, {80, 56});
@@ -418,8 +423,9 @@ void BuildRunHud(Layout& ui, SceneObject& root, CanvasManager& c, UiScene& out) 
 
 // The finale's countdown numbers and the aiming hint.
 void BuildCountdown(Layout& ui, SceneObject& root) {
-  SceneObject& back = ui.Box(root, "CountdownBG", {540, 1330}, {240, 240}, kHudBack, ImageShape::Circle);
-  Text& number = ui.Label(back, "CountdownText", {540, 1330}, {200, 200}, "3", 160, kWhite);
+  // Above the scope's circle and beside the medal counter's finale spot.
+  SceneObject& back = ui.Box(root, "CountdownBG", {640, 1590}, {210, 210}, kHudBack, ImageShape::Circle);
+  Text& number = ui.Label(back, "CountdownText", {640, 1590}, {170, 170}, "3", 140, kWhite);
   back.SetActive(false);
   SceneObject& hint = ui.Box(root, "AimHint", {540, 420}, {600, 110}, kHudBack);
   ui.Label(hint, "Label", {540, 420}, {560, 80}, "DRAG TO AIM", 56, kWhite);
