@@ -34,8 +34,10 @@ void RunHud::PlaceMarker(engine::SceneObject* marker, float z) const {
   if (!marker || !track) return;
   const auto* rect = track->GetComponent<engine::UiRect>();
   if (!rect) return;
+  // The marker's centre travels inside the bar, so the whole marker stays over it.
+  const auto* own = marker->GetComponent<engine::UiRect>();
   const engine::Vec3 c = track->Position();
-  const float half = rect->ScaledSize().x * 0.5f;
+  const float half = rect->ScaledSize().x * 0.5f - (own ? own->ScaledSize().x * 0.5f : 0.0f);
   marker->SetPosition({c.x - half + 2 * half * Progress(z), marker->Position().y, marker->Position().z});
 }
 

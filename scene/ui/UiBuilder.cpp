@@ -384,17 +384,20 @@ void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
 // level, and the "YOU" marker over the runner.
 void BuildRunHud(Layout& ui, SceneObject& root, CanvasManager& c, UiScene& out) {
   SceneObject& group = ui.Element(root, "RunHud", kCentre, {1, 1});
+  // The bar, its fill and its markers are one read-out: the markers sit on the fill.
   SceneObject& bar = ui.Box(group, "RaceBar", {540, 1500}, {800, 34}, kHudBack);
-  Image& fill = *ui.Box(bar, "RaceBarFill", {540, 1500}, {780, 18}, kBarFill, ImageShape::Rectangle)
-                     .GetComponent<Image>();
+  SceneObject& fillObject = ui.Box(bar, "RaceBarFill", {540, 1500}, {780, 18}, kBarFill, ImageShape::Rectangle);
+  Image& fill = *fillObject.GetComponent<Image>();
   fill.fillMethod = engine::FillMethod::Horizontal;
   fill.SetFillAmount(0);
-  ui.Box(bar, "RaceFinish", {940, 1500}, {18, 64}, kWhite, ImageShape::Rectangle);
+  ui.Box(fillObject, "RaceFinish", {937, 1500}, {14, 60}, kWhite, ImageShape::Rectangle);
   // The rivals ride just above and below the bar, so the runner's marker never hides them.
-  SceneObject& rival1 = ui.Box(group, "Rival1Marker", {140, 1536}, {36, 36}, kRival1Red, ImageShape::Circle);
-  SceneObject& rival2 = ui.Box(group, "Rival2Marker", {140, 1464}, {36, 36}, kRival2Purple, ImageShape::Circle);
-  SceneObject& runner = ui.Box(group, "RunnerMarker", {140, 1500}, {54, 54}, kWhite, ImageShape::Circle);
-  ui.Box(runner, "Dot", {140, 1500}, {40, 40}, kRunnerBlue, ImageShape::Circle);
+  SceneObject& rival1 =
+      ui.Box(fillObject, "Rival1Marker", {167, 1546}, {36, 36}, kRival1Red, ImageShape::Circle);
+  SceneObject& rival2 =
+      ui.Box(fillObject, "Rival2Marker", {167, 1454}, {36, 36}, kRival2Purple, ImageShape::Circle);
+  SceneObject& runner = ui.Box(fillObject, "RunnerMarker", {167, 1500}, {54, 54}, kWhite, ImageShape::Circle);
+  ui.Box(runner, "Dot", {167, 1500}, {40, 40}, kRunnerBlue, ImageShape::Circle);
 
   SceneObject& carried = ui.Box(group, "CarriedBG", {905, 1640}, {220, 110}, kHudBack);
   SceneObject& badge = ui.Element(carried, "CarriedIcon", {845, 1640}, {80, 56});
