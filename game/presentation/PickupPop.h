@@ -1,6 +1,6 @@
 #pragma once
-// The runner's pickups, seen: each money pickup throws green flecks off the top of the carried
-// stack and pops the carried-count badge; each medal sparkles gold at the runner and pops the
+// The runner's pickups, seen: each money pickup flashes a bright bundle that shrinks onto the
+// new top of the carried stack, throws green flecks off it and pops the carried-count badge; each medal sparkles gold at the runner and pops the
 // medal counter's icon. It watches the runner's counts, which the pickups themselves write.
 
 #include <cstdint>
@@ -19,6 +19,8 @@ class PickupPop : public engine::Component {
 
   engine::Ref<Player> player;
   engine::Ref<Sparks> sparks;
+  // A bright bundle on the runner that lands on the stack's new top, then hides.
+  engine::Ref<engine::SceneObject> stackPop;
   // Canvas elements that pop: the carried-count badge and the medal counter's icon.
   engine::Ref<engine::SceneObject> cashBadge;
   engine::Ref<engine::SceneObject> medalIcon;
@@ -34,6 +36,7 @@ class PickupPop : public engine::Component {
 
  private:
   void Pop(engine::SceneObject* element) const;
+  void LandOnStack() const;
 
   int32_t lastCash_ = 0;
   int32_t lastMedals_ = 0;

@@ -18,6 +18,7 @@
 #include "game/racers/RivalsManager.h"
 #include "scene/racers/RacerPose.h"
 #include "scene/racers/RacersBuilder.h"
+#include "scene/track/MoneyTemplates.h"
 #include "scene/ui/UiBuilder.h"
 
 namespace scene {
@@ -57,6 +58,19 @@ SpeedStreaks& BuildStreaks(engine::Engine& engine, engine::SceneObject& carrier)
     streaks->streaks.push_back(streak);
   }
   return *streaks;
+}
+
+// The bright bundle a pickup lands on the runner's stack.
+engine::SceneObject& StackPop(engine::Engine& engine, engine::SceneObject& runner) {
+  engine::SceneObject* ghost = engine.CreateObject("StackPop", &runner);
+  auto* look = ghost->AddComponent<engine::MeshRenderer>();
+  look->shape = engine::MeshShape::Box;
+  look->size = {0.55f, kMoneyStackHeight, 0.32f};
+  look->material.baseColor = {0.55f, 1.0f, 0.55f, 1};
+  look->material.emissive = {0.35f, 0.6f, 0.3f, 1};
+  look->castShadow = false;
+  ghost->SetActive(false);
+  return *ghost;
 }
 
 // The watchers every racer carries; the camera and screen parts are the runner's alone.
@@ -103,6 +117,7 @@ void BuildRacerFeedback(engine::Engine& engine, const RacersScene& racers, const
   auto* pop = runner.AddComponent<PickupPop>();
   pop->player = player;
   pop->sparks = &sparks;
+  pop->stackPop = &StackPop(engine, runner);
   pop->cashBadge = ui.cashBadge;
   pop->medalIcon = ui.medalIcon;
 

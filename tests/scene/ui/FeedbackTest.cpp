@@ -141,6 +141,12 @@ TEST_F(FeedbackTest, AMoneyPickupPopsTheBadgeThrowsFlecksAndTheCarriedCountShows
   EXPECT_EQ(pop->MoneyPops(), 1);
   EXPECT_GT(pop->sparks->LiveBits(), 0);
   EXPECT_GT(pop->cashBadge->LocalScale().x, 1.05f);
+  // The landing bundle comes down on the bottom bundle, the only one carried so far.
+  ASSERT_TRUE(pop->stackPop);
+  EXPECT_TRUE(pop->stackPop->ActiveSelf());
+  EXPECT_EQ(pop->stackPop->Parent(), &player->GetObject());
+  EXPECT_FLOAT_EQ(pop->stackPop->LocalPosition().y, player->PlayerCash->LocalPosition().y);
+  EXPECT_GT(pop->stackPop->LocalScale().x, 1.0f);
   engine::Text* carried = Element("CarriedText")->GetComponent<engine::Text>();
   EXPECT_EQ(carried->text, "1");
   // One pop a pickup as the run goes on (a frame with two pickups pops once); the count stays the
