@@ -11,7 +11,8 @@
 #include "game/presentation/FeedbackSounds.h"
 
 void ButtonClicks::Start() {
-  if (engine::SceneObject* s = GetEngine().FindWithTag("source")) audiosource_ = s->GetComponent<engine::AudioSource>();
+  if (engine::SceneObject* s = GetEngine().FindWithTag("source"))
+    audiosource_ = s->GetComponent<engine::AudioSource>();
   if (auto* audio = GetEngine().GetSystem<engine::Audio>()) clip_ = audio->Load(FeedbackSounds::kClick);
   std::function<void(engine::SceneObject&)> wire = [&](engine::SceneObject& o) {
     auto* button = o.GetComponent<engine::Button>();

@@ -15,7 +15,8 @@ constexpr float kPopSeconds = 0.3f;
 
 void FinaleCountdown::Start() {
   if (!scope) {
-    if (engine::SceneObject* camera = GetEngine().FindWithTag("ShootCamera")) scope = camera->GetComponent<CameraScope>();
+    if (engine::SceneObject* camera = GetEngine().FindWithTag("ShootCamera"))
+      scope = camera->GetComponent<CameraScope>();
   }
   if (numberBack) numberBack->SetActive(false);
   if (aimHint) aimHint->SetActive(false);

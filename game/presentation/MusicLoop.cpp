@@ -8,7 +8,8 @@
 void MusicLoop::Start() {
   // The first scene of an engine starts the loop; later loads carry its beat on.
   if (GetEngine().SceneLoadCount() <= 1) nextAt_ = -1.0;
-  if (engine::SceneObject* s = GetEngine().FindWithTag("source")) audiosource_ = s->GetComponent<engine::AudioSource>();
+  if (engine::SceneObject* s = GetEngine().FindWithTag("source"))
+    audiosource_ = s->GetComponent<engine::AudioSource>();
   if (auto* audio = GetEngine().GetSystem<engine::Audio>()) clip_ = audio->Load(FeedbackSounds::kMusic);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The runner's pickups, seen: each money pickup flashes a bright bundle that shrinks onto the
-// new top of the carried stack, throws green flecks off it and pops the carried-count badge; each medal sparkles gold at the runner and pops the
-// medal counter's icon. It watches the runner's counts, which the pickups themselves write.
+// new top of the carried stack, throws green flecks off it and pops the carried-count badge; each medal
+// sparkles gold at the runner and pops the medal counter's icon. It watches the runner's counts, which the
+// pickups themselves write.
 
 #include <cstdint>
 

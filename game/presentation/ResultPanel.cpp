@@ -17,8 +17,10 @@
 #include "game/racers/RivalsManager.h"
 
 namespace {
-const std::vector<engine::Color> kConfetti{{0.95f, 0.25f, 0.30f, 1}, {1.0f, 0.80f, 0.12f, 1},
-                                           {0.22f, 0.80f, 0.38f, 1}, {0.25f, 0.50f, 0.98f, 1},
+const std::vector<engine::Color> kConfetti{{0.95f, 0.25f, 0.30f, 1},
+                                           {1.0f, 0.80f, 0.12f, 1},
+                                           {0.22f, 0.80f, 0.38f, 1},
+                                           {0.25f, 0.50f, 0.98f, 1},
                                            {0.75f, 0.35f, 0.90f, 1}};
 const engine::Color kFirstColor{0.55f, 0.33f, 0.0f, 1};
 const engine::Color kOtherColor{0.07f, 0.10f, 0.22f, 1};
@@ -27,7 +29,8 @@ const engine::Vec2 kConfettiFrom{540, 1300};
 }  // namespace
 
 void ResultPanel::Start() {
-  if (engine::SceneObject* s = GetEngine().FindWithTag("source")) audiosource_ = s->GetComponent<engine::AudioSource>();
+  if (engine::SceneObject* s = GetEngine().FindWithTag("source"))
+    audiosource_ = s->GetComponent<engine::AudioSource>();
   if (auto* audio = GetEngine().GetSystem<engine::Audio>()) cheer_ = audio->Load(FeedbackSounds::kCheer);
 }
 
@@ -86,8 +89,9 @@ void ResultPanel::Fill() {
     placeText->color = place_ == 1 ? kFirstColor : kOtherColor;
   }
   if (payoutText) {
-    const float income =
-        GetEngine().HasPrefs() ? ProgressStore::ReadFloat(GetEngine().Prefs(), ProgressStore::kIncomeMultiplier) : 1.0f;
+    const float income = GetEngine().HasPrefs()
+                             ? ProgressStore::ReadFloat(GetEngine().Prefs(), ProgressStore::kIncomeMultiplier)
+                             : 1.0f;
     payoutText->text =
         PayoutLine(player ? player->MedalCounter : 0, zone_, income, ThrowShoot::TotalMoney, zoneHit_);
   }

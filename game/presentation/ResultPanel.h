@@ -46,7 +46,8 @@ class ResultPanel : public engine::Component {
   // "1ST PLACE!", "2ND PLACE", "3RD PLACE"; empty for any other place.
   static std::string PlaceLine(int place);
   // "4 × 10 × 1.1 = 44", or the miss line when no zone was hit.
-  static std::string PayoutLine(int32_t medals, const std::string& zone, float income, int32_t payout, bool hit);
+  static std::string PayoutLine(int32_t medals, const std::string& zone, float income, int32_t payout,
+                                bool hit);
 
   void Describe(engine::FieldVisitor& v) const override;
 

@@ -1,13 +1,12 @@
 #pragma once
 // A racer's vehicle switch at a gate, seen: a puff of bits in the new tier's colour (bronze,
-// silver, gold) bursts around the racer, and for the runner the run camera gives a short kick and the air whooshes.
-// It watches the gate and tier the racer's own component records.
+// silver, gold) bursts around the racer, and for the runner the run camera gives a short kick and the air
+// whooshes. It watches the gate and tier the racer's own component records.
 
 #include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 

@@ -49,7 +49,8 @@ void RunHud::PlaceYou() {
   const engine::Camera* camera = engine::Camera::Main(GetEngine());
   const auto* ui = GetEngine().GetSystem<engine::UiSystem>();
   if (!show || !camera || !ui || !player) return;
-  const engine::Vec3 s = camera->WorldToScreenPoint(player->GetObject().Position() + engine::Vec3{0, kYouHeight, 0});
+  const engine::Vec3 s =
+      camera->WorldToScreenPoint(player->GetObject().Position() + engine::Vec3{0, kYouHeight, 0});
   if (s.z <= 0) return;
   const engine::Vec2 at = ui->ScreenToCanvas({s.x, s.y});
   you->SetPosition({at.x, at.y, you->Position().z});

@@ -1,6 +1,7 @@
 #pragma once
 // A short fade in from the backdrop colour when the next level's scene starts, so moving on is
-// not a hard cut (the launch's first level opens at once). The cover lets fingers through and hides itself once clear.
+// not a hard cut (the launch's first level opens at once). The cover lets fingers through and hides itself
+// once clear.
 
 #include "engine/core/Component.h"
 

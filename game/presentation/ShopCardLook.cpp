@@ -21,7 +21,8 @@ const std::vector<engine::Color> kSparkle{{1.0f, 0.86f, 0.25f, 1}, {1, 1, 1, 1},
 
 void ShopCardLook::Start() {
   home_ = GetObject().Position();
-  if (engine::SceneObject* s = GetEngine().FindWithTag("source")) audiosource_ = s->GetComponent<engine::AudioSource>();
+  if (engine::SceneObject* s = GetEngine().FindWithTag("source"))
+    audiosource_ = s->GetComponent<engine::AudioSource>();
   if (auto* audio = GetEngine().GetSystem<engine::Audio>()) {
     denied_ = audio->Load(FeedbackSounds::kDenied);
     purchase_ = audio->Load(FeedbackSounds::kPurchase);
@@ -51,7 +52,8 @@ void ShopCardLook::Look(bool affordable) {
 
 void ShopCardLook::Update() {
   long long price = 0, money = 0;
-  const bool known = priceText && moneyText && ReadCount(priceText->text, price) && ReadCount(moneyText->text, money);
+  const bool known =
+      priceText && moneyText && ReadCount(priceText->text, price) && ReadCount(moneyText->text, money);
   Look(known && money >= price);
 }
 
@@ -79,7 +81,9 @@ void ShopCardLook::Deny() {
       ->Value(
           &card, [] { return 0.0f; },
           [self, home](float t) {
-            if (self) self->SetPosition({home.x + kShakeSize * std::sin(t * 6.2831853f * 3) * (1 - t), home.y, home.z});
+            if (self)
+              self->SetPosition(
+                  {home.x + kShakeSize * std::sin(t * 6.2831853f * 3) * (1 - t), home.y, home.z});
           },
           1.0f, kShakeSeconds)
       .SetEase(engine::Ease::Linear)
@@ -90,9 +94,12 @@ void ShopCardLook::Deny() {
     tweens->Kill(c);
     c->SetActive(true);
     engine::Ref<engine::SceneObject> shown = c;
-    tweens->Value(c, [] { return 0.0f; }, [](float) {}, 1.0f, kCueSeconds).OnComplete([shown] {
-      if (shown) shown->SetActive(false);
-    });
+    tweens
+        ->Value(
+            c, [] { return 0.0f; }, [](float) {}, 1.0f, kCueSeconds)
+        .OnComplete([shown] {
+          if (shown) shown->SetActive(false);
+        });
   }
 }
 

@@ -46,10 +46,10 @@ void AddGlyph(engine::MeshData& mesh, char c, float x) {
   }
   if (c < '0' || c > '9') return;
   const unsigned s = kDigits[static_cast<size_t>(c - '0')];
-  const Bar bars[7] = {{x, h - t / 2, w, t},          {x + w / 2 - t / 2, h / 2, t, h},
-                       {x + w / 2 - t / 2, -h / 2, t, h}, {x, -h + t / 2, w, t},
-                       {x - w / 2 + t / 2, -h / 2, t, h}, {x - w / 2 + t / 2, h / 2, t, h},
-                       {x, 0, w, t}};
+  const Bar bars[7] = {
+      {x, h - t / 2, w, t},  {x + w / 2 - t / 2, h / 2, t, h},  {x + w / 2 - t / 2, -h / 2, t, h},
+      {x, -h + t / 2, w, t}, {x - w / 2 + t / 2, -h / 2, t, h}, {x - w / 2 + t / 2, h / 2, t, h},
+      {x, 0, w, t}};
   for (int i = 0; i < 7; ++i) {
     if (s & (1u << i)) AddQuad(mesh, bars[i]);
   }

@@ -60,7 +60,8 @@ class FeedbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("feedback_" + std::to_string(getpid()) + "_" + info->name());
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("feedback_" + std::to_string(getpid()) + "_" + info->name());
     std::filesystem::remove_all(dir_);
     prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
     engine_ = std::make_unique<engine::Engine>();
@@ -312,7 +313,8 @@ TEST_F(FeedbackTest, TheCountdownShowsThreeTwoOneWithTheBeepsAndTheResultShowsPl
   EXPECT_EQ(result->payoutText->text, "3 \xC3\x97 10 \xC3\x97 1.1 = 33");
   EXPECT_GT(result->confetti->LivePieces(), 0);
   EXPECT_EQ(Played(FeedbackSounds::kCheer), 1);
-  EXPECT_EQ(canvas->TotalMoneyText->text, std::to_string(ProgressStore::ReadInt(*prefs_, ProgressStore::kTotalMoney) + 33));
+  EXPECT_EQ(canvas->TotalMoneyText->text,
+            std::to_string(ProgressStore::ReadInt(*prefs_, ProgressStore::kTotalMoney) + 33));
 }
 
 TEST(ResultLines, PlacesAndPayoutsReadAsThePlayerSeesThem) {
@@ -416,9 +418,10 @@ TEST_F(FeedbackTest, MovingOnFadesInWhileTheFirstLevelOpensAtOnce) {
 
 TEST_F(FeedbackTest, EachAdditionIsInTheDumpUnderItsOwnName) {
   const std::string dump = engine::StateDump::ToJson(*engine_);
-  for (const char* type : {"Sparks", "Stumble", "RockHitFeedback", "RideSwitchBurst", "PickupPop", "CameraShake",
-                           "SpeedStreaks", "RunHud", "FinaleCountdown", "ResultPanel", "ShopCardLook", "UiBurst",
-                           "ButtonClicks", "MusicLoop", "SceneFade", "ScreenFlash", "SteerHintFade"}) {
+  for (const char* type :
+       {"Sparks", "Stumble", "RockHitFeedback", "RideSwitchBurst", "PickupPop", "CameraShake", "SpeedStreaks",
+        "RunHud", "FinaleCountdown", "ResultPanel", "ShopCardLook", "UiBurst", "ButtonClicks", "MusicLoop",
+        "SceneFade", "ScreenFlash", "SteerHintFade"}) {
     EXPECT_NE(dump.find(std::string("\"type\": \"") + type + "\""), std::string::npos) << type;
   }
 }
