@@ -250,10 +250,9 @@ void BuildGamePanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   ui.Label(banner, "Title", {540, 1445}, {760, 160}, "RUNNER", 150, kYellow);
   ui.Label(banner, "Tagline", {540, 1335}, {760, 64}, "RIDE \xC2\xB7 COLLECT \xC2\xB7 AIM", 46, kWhite);
 
-  c.HeadStartUpgradeButton =
-      &UpgradeCard(ui, panel, "HeadStartUpgradeButton", {290, 235}, {"START SPEED", "+", "HeadStart"},
-                   c.HeadStartMultiplierText, "HeadStartMultiplierText", c.HeadStartPriceText,
-                   "HeadStartPriceText", c);
+  c.HeadStartUpgradeButton = &UpgradeCard(
+      ui, panel, "HeadStartUpgradeButton", {290, 235}, {"START SPEED", "+", "HeadStart"},
+      c.HeadStartMultiplierText, "HeadStartMultiplierText", c.HeadStartPriceText, "HeadStartPriceText", c);
   c.IncomeUpgradeButton =
       &UpgradeCard(ui, panel, "IncomeUpgradeButton", {790, 235}, {"INCOME", "\xC3\x97", "Income"},
                    c.IncomeMultiplierText, "IncomeMultiplierText", c.IncomePriceText, "IncomePriceText", c);
@@ -362,7 +361,8 @@ void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   ui.Medal(card, "RightMedalIcon", {710, 1270}, 1.3f);
   ui.Label(card, "LevelEndTitle", {540, 1150}, {800, 100}, "LEVEL COMPLETE!", 72, kNavy);
   Text& place = ui.Label(card, "LevelEndPlace", {540, 1062}, {800, 80}, "", 64, kNavy);
-  Text& caption = ui.Label(card, "LevelEndPayoutCaption", {540, 996}, {800, 50}, "MEDALS \xC3\x97 ZONE \xC3\x97 INCOME", 36, kQuiet);
+  Text& caption = ui.Label(card, "LevelEndPayoutCaption", {540, 996}, {800, 50},
+                           "MEDALS \xC3\x97 ZONE \xC3\x97 INCOME", 36, kQuiet);
   Text& payout = ui.Label(card, "LevelEndPayout", {540, 940}, {800, 64}, "", 50, kNavy);
   c.NextButton = &ui.RaisedButton(card, "NextButton", {540, 790}, {600, 190}, kGreenDeep, kGreen, "NEXT", 96);
   UiBurst& confetti = BurstPool(ui, panel, "Confetti", 40, {22, 34}, ImageShape::Rectangle);
@@ -386,7 +386,8 @@ void BuildRunHud(Layout& ui, SceneObject& root, CanvasManager& c, UiScene& out) 
   SceneObject& group = ui.Element(root, "RunHud", kCentre, {1, 1});
   // The bar, its fill and its markers are one read-out: the markers sit on the fill.
   SceneObject& bar = ui.Box(group, "RaceBar", {540, 1500}, {800, 34}, kHudBack);
-  SceneObject& fillObject = ui.Box(bar, "RaceBarFill", {540, 1500}, {780, 18}, kBarFill, ImageShape::Rectangle);
+  SceneObject& fillObject =
+      ui.Box(bar, "RaceBarFill", {540, 1500}, {780, 18}, kBarFill, ImageShape::Rectangle);
   Image& fill = *fillObject.GetComponent<Image>();
   fill.fillMethod = engine::FillMethod::Horizontal;
   fill.SetFillAmount(0);
