@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "game/flow/PlayerManager.h"
 #include "game/objects/ThrowShoot.h"
+#include "game/presentation/MusicLoop.h"
 #include "game/racers/Gate.h"
 #include "game/racers/Player.h"
 #include "game/track/RoadManager.h"
@@ -47,6 +48,7 @@ void RegisterScenes(engine::Engine& engine) {
   engine.AddStaticsDescriber(&Player::DescribeStatics);
   engine.AddStaticsDescriber(&Gate::DescribeStatics);
   engine.AddStaticsDescriber(&ThrowShoot::DescribeStatics);
+  engine.AddStaticsDescriber(&MusicLoop::DescribeStatics);
 }
 
 // Each subsystem's builder makes its objects and returns the handles the later builders wire

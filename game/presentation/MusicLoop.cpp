@@ -29,5 +29,6 @@ void MusicLoop::Update() {
 void MusicLoop::Describe(engine::FieldVisitor& v) const {
   v.Field("volume", volume);
   v.Field("loops", loops_);
-  v.Field("nextAt", static_cast<float>(nextAt_));
 }
+
+void MusicLoop::DescribeStatics(engine::FieldVisitor& v) { v.Field("MusicLoop.nextAt", static_cast<float>(nextAt_)); }

@@ -26,6 +26,8 @@ class MusicLoop : public engine::Component {
   int Loops() const { return loops_; }
 
   void Describe(engine::FieldVisitor& v) const override;
+  // "MusicLoop.nextAt".
+  static void DescribeStatics(engine::FieldVisitor& v);
 
  private:
   engine::Ref<engine::AudioSource> audiosource_;
