@@ -2,7 +2,9 @@
 // The user-interface canvas of "SampleScene": the main screen with the shop and the settings
 // panel, the run's medal counter and hint, the finale's labels and backdrops and the level-end
 // panel, laid out on the 1080 x 1920 reference canvas. Every element the main screen's
-// component holds is named after its field.
+// component holds is named after its field. The player feedback's elements (the run's progress
+// bar and carried count, the countdown, the result lines, the shop's cues, the flash and fade)
+// carry names of their own.
 
 #include "engine/core/Object.h"
 
