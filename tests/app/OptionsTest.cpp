@@ -43,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"SeedWithLeadingSpace", {"--seed", " 5"}, false},
                       OptionCase{"SeedInHex", {"--seed", "0x5"}, false},
                       OptionCase{"SeedWithTwentyDigits", {"--seed", "18446744073709551617"}, false},
-                      OptionCase{"MeasureFramesWithLeadingSpace", {"--measure-frames", " 3"}, false}),
+                      OptionCase{"MeasureFramesWithLeadingSpace", {"--measure-frames", " 3"}, false},
+                      OptionCase{"BotShopPolicy", {"--bot", "--bot-shop", "headstart"}, true},
+                      OptionCase{"BotShopUnknownPolicy", {"--bot", "--bot-shop", "all"}, false},
+                      OptionCase{"BotShopWithoutTheBot", {"--bot-shop", "income"}, false},
+                      OptionCase{"JsonWithHeadlessLevels", {"--headless", "--levels", "2", "--json", "f.jsonl"}, true},
+                      OptionCase{"JsonWithHeadlessBot", {"--headless", "--bot", "--json", "f.jsonl"}, true},
+                      OptionCase{"JsonInAWindow", {"--levels", "2", "--json", "f.jsonl"}, false},
+                      OptionCase{"JsonWithoutLevels", {"--headless", "--json", "f.jsonl"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseOptions, UnknownOptionIsQuotedShortAndEscaped) {
