@@ -7,6 +7,7 @@
 #include "game/presentation/ScreenFlash.h"
 #include "game/presentation/Sparks.h"
 #include "game/presentation/Stumble.h"
+#include "game/racers/Player.h"
 #include "game/racers/Rivals.h"
 
 namespace {
@@ -21,7 +22,7 @@ void RockHitFeedback::OnTriggerEnter(engine::Collider& other) {
   if (stumble) stumble->Trip();
   // Chips keep up with the racer that broke them.
   engine::Vec3 carry{};
-  if (shake) carry.z = PlayerManager::speed;
+  if (GetComponent<Player>()) carry.z = PlayerManager::speed;
   if (const Rivals* rival = GetComponent<Rivals>()) carry.z = static_cast<float>(rival->speed);
   if (sparks) sparks->Emit(GetObject().Position() + engine::Vec3{0, 1.0f, 0.8f}, kChips, 10, 4.5f, carry);
   if (shake) shake->Shake();

@@ -1,7 +1,6 @@
 #include "game/presentation/SteerHintFade.h"
 
 #include <cmath>
-#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -14,20 +13,27 @@ void SteerHintFade::Start() {
   if (player) startX_ = player->GetObject().Position().x;
 }
 
+void SteerHintFade::Collect(engine::SceneObject& o) {
+  if (auto* image = o.GetComponent<engine::Image>()) images_.emplace_back(image, image->color.a);
+  if (auto* text = o.GetComponent<engine::Text>()) texts_.emplace_back(text, text->color.a);
+  for (engine::SceneObject* child : o.Children()) Collect(*child);
+}
+
 void SteerHintFade::Apply(float opacity) {
   opacity_ = opacity;
-  std::function<void(engine::SceneObject&)> paint = [&](engine::SceneObject& o) {
-    if (auto* image = o.GetComponent<engine::Image>()) image->color.a = std::fmin(image->color.a, opacity);
-    if (auto* text = o.GetComponent<engine::Text>()) text->color.a = std::fmin(text->color.a, opacity);
-    for (engine::SceneObject* child : o.Children()) paint(*child);
-  };
-  paint(GetObject());
+  for (auto& [image, alpha] : images_) {
+    if (image) image->color.a = alpha * opacity;
+  }
+  for (auto& [text, alpha] : texts_) {
+    if (text) text->color.a = alpha * opacity;
+  }
 }
 
 void SteerHintFade::Update() {
   if (faded_ || !player || !GetObject().ActiveInHierarchy()) return;
   if (std::fabs(player->GetObject().Position().x - startX_) < kSteered) return;
   faded_ = true;
+  Collect(GetObject());
   auto* tweens = GetEngine().GetSystem<engine::Tweens>();
   if (!tweens) {
     Apply(0.0f);

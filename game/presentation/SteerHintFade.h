@@ -3,10 +3,16 @@
 // where it started, every shape and text of the hint fades out. The hint's own showing and
 // hiding stay the run's; only its colours fade.
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
 
 class Player;
 
@@ -30,8 +36,12 @@ class SteerHintFade : public engine::Component {
   void Describe(engine::FieldVisitor& v) const override;
 
  private:
+  void Collect(engine::SceneObject& o);
   void Apply(float opacity);
 
+  // The hint's shapes and texts with the alpha each had before the fade.
+  std::vector<std::pair<engine::Ref<engine::Image>, float>> images_;
+  std::vector<std::pair<engine::Ref<engine::Text>, float>> texts_;
   float startX_ = 0;
   float opacity_ = 1;
   bool faded_ = false;
