@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -48,6 +49,8 @@
 #include "game/presentation/Stumble.h"
 #include "game/presentation/UiBurst.h"
 #include "game/racers/Player.h"
+#include "game/racers/Rivals.h"
+#include "game/racers/RivalsManager.h"
 #include "scene/Scenes.h"
 
 namespace {
@@ -55,6 +58,21 @@ namespace {
 using engine::SceneObject;
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// Every component of the player feedback in the scene, shown or hidden.
+std::vector<engine::Component*> FeedbackComponents(const engine::Engine& e) {
+  static const std::vector<std::string> kTypes{
+      "Sparks",       "Stumble",   "RockHitFeedback", "RideSwitchBurst", "PickupPop",    "CameraShake",
+      "SpeedStreaks", "RunHud",    "FinaleCountdown", "ResultPanel",     "ShopCardLook", "UiBurst",
+      "ButtonClicks", "MusicLoop", "SceneFade",       "ScreenFlash",     "SteerHintFade"};
+  std::vector<engine::Component*> out;
+  for (const auto& o : e.Objects()) {
+    for (const auto& c : o->Components()) {
+      if (std::find(kTypes.begin(), kTypes.end(), c->TypeName()) != kTypes.end()) out.push_back(c.get());
+    }
+  }
+  return out;
+}
 
 class FeedbackTest : public ::testing::Test {
  protected:
@@ -424,6 +442,65 @@ TEST_F(FeedbackTest, EachAdditionIsInTheDumpUnderItsOwnName) {
         "SceneFade", "ScreenFlash", "SteerHintFade"}) {
     EXPECT_NE(dump.find(std::string("\"type\": \"") + type + "\""), std::string::npos) << type;
   }
+}
+
+// The same level played twice from the same seed and the same finger, once with every feedback
+// component switched off: the game itself goes exactly the same way.
+std::vector<float> PlayLevel(bool feedback) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) /
+                   ("feedback_same_" + std::to_string(getpid()) + (feedback ? "_on" : "_off"));
+  std::filesystem::remove_all(dir);
+  std::shared_ptr<engine::Preferences> prefs = engine::Preferences::Open((dir / "prefs.db").string());
+  engine::Engine e;
+  e.SetPrefs(prefs);
+  engine::AddEngineServices(e);
+  scene::RegisterScenes(e);
+  engine::Random::InitState(11);
+  ThrowShoot::TotalMoney = 0;
+  e.LoadSceneNow(scene::kSampleScene);
+  if (!feedback) {
+    for (engine::Component* c : FeedbackComponents(e)) c->SetEnabled(false);
+  }
+  e.Frame(kFrame);
+  auto* canvas = e.FindObjectOfType<CanvasManager>();
+  auto* player = e.FindObjectOfType<Player>();
+  auto* rivals = e.FindObjectOfType<RivalsManager>();
+  auto& input = *e.GetSystem<engine::Input>();
+  input.Down(0, canvas->StartButton->GetObject().GetComponent<engine::UiRect>()->CanvasPosition());
+  e.Frame(kFrame);
+  input.Up(0);
+  std::vector<float> trace;
+  for (int frame = 0; frame < 70 * 60 && !canvas->LevelEndPanel->ActiveSelf(); ++frame) {
+    // A finger that sweeps left and right every few seconds, and aims a little in the finale.
+    if (frame % 240 == 10) input.Down(0, {540, 600});
+    if (frame % 240 > 10 && frame % 240 < 70)
+      input.Move(0, {540 + (frame % 480 < 240 ? -6.0f : 6.0f) * (frame % 240 - 10), 600});
+    if (frame % 240 == 70) input.Up(0);
+    e.Frame(kFrame);
+    const engine::Vec3 p = player->GetObject().Position();
+    trace.insert(trace.end(), {p.x, p.z, PlayerManager::speed, static_cast<float>(Player::CashCounter),
+                               static_cast<float>(player->MedalCounter)});
+    for (Rivals* r : {rivals->firstRivals.Get(), rivals->secondRivals.Get()}) {
+      const engine::Vec3 q = r->GetObject().Position();
+      trace.insert(trace.end(),
+                   {q.x, q.z, static_cast<float>(r->speed), static_cast<float>(r->rivalCashCounter)});
+    }
+  }
+  trace.push_back(static_cast<float>(ThrowShoot::TotalMoney));
+  trace.push_back(static_cast<float>(engine::Random::Range(0, 1 << 30)));
+  trace.push_back(canvas->LevelEndPanel->ActiveSelf() ? 1.0f : 0.0f);
+  std::filesystem::remove_all(dir);
+  return trace;
+}
+
+TEST(FeedbackChangesNothing, ALevelPlaysTheSameWithAndWithoutTheFeedback) {
+  const std::vector<float> with = PlayLevel(true);
+  const std::vector<float> without = PlayLevel(false);
+  ASSERT_FALSE(with.empty());
+  EXPECT_EQ(with.back(), 1.0f);  // the level reached its panel
+  ASSERT_EQ(with.size(), without.size());
+  for (size_t i = 0; i < with.size(); ++i) ASSERT_EQ(with[i], without[i]) << "at " << i;
+  ThrowShoot::TotalMoney = 0;
 }
 
 }  // namespace
