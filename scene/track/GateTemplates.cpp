@@ -9,6 +9,7 @@
 #include "game/racers/LevelEndGate.h"
 #include "scene/track/GateFade.h"
 #include "scene/track/SceneParts.h"
+#include "scene/track/TierCountLabel.h"
 
 namespace scene {
 
@@ -47,6 +48,7 @@ void AddArch(engine::SceneObject& root, Color frame) {
       AddPart(shown, "TierBar" + std::to_string(bar), {MeshShape::Box, {2.2f, 0.32f, 0.1f}, {1, 1, 1, 1}, 0.4f},
               {0, 0.9f - 0.55f * bar, -0.06f});
     }
+    AddTierCount(shown, tier);
   }
 }
 

@@ -29,6 +29,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/CanvasManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/presentation/ResultPanel.h"
 #include "scene/Scenes.h"
 
 namespace {
@@ -205,7 +207,17 @@ class UiLayoutTest : public ::testing::Test {
   void Enter(const std::string& state) {
     CanvasManager& c = *canvas_;
     if (state == "Settings") c.OpenSettingsPanel();
-    if (state == "Run" || state == "Finale" || state == "FinaleShot" || state == "LevelEnd") c.StartGame();
+    const bool finale = state == "Finale" || state == "FinaleShot" || state == "LevelEnd";
+    if (state == "Run" || finale) {
+      c.StartGame();
+      // A second into the run: the run's own read-outs are up and the runner marked.
+      for (int i = 0; i < 60; ++i) engine_->Frame(1.0f / 60.0f);
+    }
+    if (finale) {
+      // The runner has reached the finish: the run's read-outs are gone.
+      PlayerManager::speed = 0.0f;
+      engine_->Frame(1.0f / 60.0f);
+    }
     if (state == "Finale") {
       // The moment both finale backdrops are up: labels on their spots, boxes grown.
       c.LevelBG->SetActive(false);
@@ -234,6 +246,13 @@ class UiLayoutTest : public ::testing::Test {
       c.LevelBG->SetActive(false);
       c.MedalCounterObj->SetActive(false);
       c.LevelEndPanel->SetActive(true);
+      // Once a first place's confetti has fallen: the panel at rest.
+      for (int i = 0; i < 150; ++i) engine_->Frame(1.0f / 60.0f);
+      // The longest result a player sees.
+      ResultPanel& result = *c.GetComponent<ResultPanel>();
+      result.placeText->text = ResultPanel::PlaceLine(3);
+      result.payoutText->text = ResultPanel::PayoutLine(99, "100", 12.3f, 121770, true);
+      result.payoutCaption->SetActive(true);
     }
     // Numbers as wide as a long play makes them.
     if (state != "Finale") c.TotalMoneyText->text = "1234567";
