@@ -21,6 +21,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/io/TextCodec.h"
 #include "scene/Scenes.h"
 
@@ -100,6 +101,9 @@ std::optional<std::pair<int, std::string>> CheckRun(const Options& options, cons
 }
 
 int RunHeadless(engine::Engine& engine, const Options& options, const std::vector<ScriptCommand>& script) {
+  if (auto* input = engine.GetSystem<engine::Input>(); input && options.sizeGiven) {
+    input->SetScreenSize(options.width, options.height);
+  }
   engine.LoadSceneNow(scene::kSampleScene);
   if (options.bot || options.levels > 0) return RunLevelsHeadless(engine, options, std::cout, std::cerr);
   HeadlessDriver driver(engine, std::cout, std::cerr);
