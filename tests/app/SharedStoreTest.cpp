@@ -50,7 +50,8 @@ std::pair<long, int> Payouts(const std::string& output) {
 TEST_F(SharedStoreTest, TwoRunnersBankEveryPayoutAndEveryLevel) {
   ASSERT_EQ(RunRunner(Prefs() + " prefs set Level 0 int").code, 0);
   // The same seed keeps the two in step, so their level ends meet as often as they can.
-  const std::string args = "--headless --bot --levels 30 --seed 5 " + Prefs();
+  // Nothing bought, so the balance is the payouts alone (purchases at once: the next test).
+  const std::string args = "--headless --bot --bot-shop none --levels 30 --seed 5 " + Prefs();
   RunTwo(args, args);
   const auto [sumA, levelsA] = Payouts(Text("a.txt"));
   const auto [sumB, levelsB] = Payouts(Text("b.txt"));
