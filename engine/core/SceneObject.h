@@ -97,6 +97,10 @@ class SceneObject : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // Calls f(T*) for each component of type T, in order, without making a list; f returns true
+  // to stop. True when f stopped it.
+  template <class T, class F>
+  bool AnyComponent(F&& f) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -148,6 +152,16 @@ std::vector<T*> SceneObject::GetComponents() const {
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   return out;
+}
+
+template <class T, class F>
+bool SceneObject::AnyComponent(F&& f) const {
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (f(t)) return true;
+    }
+  }
+  return false;
 }
 
 template <class T>

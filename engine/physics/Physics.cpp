@@ -125,6 +125,7 @@ void Physics::OnPhysicsStep(Engine&) {
     ColliderEntry* b = world_->Find(idB);
     if (a && b) pending_.push_back({idA, idB, a->handle, b->handle});
   }
+  beganCount_ += pending_.size();
   for (size_t i = 0; i < pending_.size(); ++i) Dispatch(pending_[i]);
 }
 

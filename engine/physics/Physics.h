@@ -52,6 +52,8 @@ class Physics : public EngineSystem {
   void SyncTransforms() const;
   // Colliders in the world.
   int ColliderCount() const;
+  // Pairs that began to touch since the engine started, each raising trigger enters.
+  uint64_t BeganCount() const { return beganCount_; }
 
   void OnInput(Engine& engine) override;
   void OnPhysicsStep(Engine& engine) override;
@@ -87,6 +89,7 @@ class Physics : public EngineSystem {
   std::vector<std::pair<uint64_t, uint64_t>> began_;
   std::vector<Began> pending_;
   std::vector<Ref<Component>> receivers_;
+  uint64_t beganCount_ = 0;
   mutable bool stale_ = true;
   mutable std::unordered_map<const std::type_info*, unsigned> roles_;
 };

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ constexpr float kBoxMargin = 0.01f;
 // How close a held collider may come to a body or a query before Bullet gets its placement:
 // well beyond every contact distance and margin.
 constexpr float kNearBody = 1.0f;
+// The bodies and query balls of one step: a few each.
+constexpr size_t kReservedSmallLists = 16;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -118,6 +121,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 // through when the world is made; a scene has a few dozen pairs at a time. Pairs beyond the
 // pools take the heap, with the same results.
 btDefaultCollisionConstructionInfo PoolSizes() {
+  BulletMemory::Install();  // before the first of the library's objects
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 256;
   info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
@@ -140,6 +144,8 @@ PhysicsWorld::PhysicsWorld()
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   // Sleeping (never-moving) colliders keep their bounds; moved ones are refreshed in Sync.
   world_->setForceUpdateAllAabbs(false);
+  bodyBounds_.reserve(kReservedSmallLists);
+  handedOverBalls_.reserve(kReservedSmallLists);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -221,6 +227,8 @@ void PhysicsWorld::Place(ColliderEntry& e) {
 
 void PhysicsWorld::Hold(ColliderEntry& e) {
   if (!e.held) {
+    // Room for every entry, so holding one never allocates in a step.
+    if (held_.capacity() < entries_.size()) held_.reserve(entries_.capacity());
     e.held = true;
     e.placedCenter = e.worldCenter;  // where Bullet has it; worldCenter waits for the hand-over
     e.heldIndex = held_.size();

@@ -29,6 +29,7 @@ const char* const kObstacleTag = "Obstacle";
 
 Rivals::Rivals() : SegmentSort(RoadManager::MakeSegmentSort()) {
   SetTicking(engine::TickUpdate | engine::TickFixed);
+  randomList.reserve(kRollCount);
 }
 
 void Rivals::Awake() {
@@ -111,7 +112,8 @@ void Rivals::RockRay(engine::Vec3 origin, engine::Vec3 direction, int yaw) {
 }
 
 int32_t Rivals::LuckRoll() {
-  randomList = std::vector<int32_t>(kRollCount);
+  // The same fresh list each time, written over the old one's room.
+  randomList.resize(kRollCount);
   std::iota(randomList.begin(), randomList.end(), 1);
   ListExtensions::Shuffle(randomList);
   return randomList.front();
