@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/DragToMove.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
 #include "game/flow/CanvasManager.h"
 #include "game/objects/CameraScope.h"
 #include "game/objects/Medal.h"
@@ -24,6 +26,18 @@ constexpr float kNever = std::numeric_limits<float>::infinity();
 constexpr float kAimStep = 0.25f;
 // Steering stops once the runner is this close to where the bot wants it.
 constexpr float kSteerDeadZone = 0.05f;
+
+// A whole number shown on the screen; nullopt for a text that is not one.
+std::optional<long long> ShownNumber(const engine::Ref<engine::Text>& text) {
+  const engine::Text* t = text.Get();
+  if (!t || t->text.empty()) return std::nullopt;
+  long long value = 0;
+  const char* end = t->text.data() + t->text.size();
+  auto [at, error] = std::from_chars(t->text.data(), end, value);
+  if (error != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 Bot::Traits Bot::TraitsFor(float skill) {
@@ -31,9 +45,9 @@ Bot::Traits Bot::TraitsFor(float skill) {
   const float slip = 1.0f - s;
   return Traits{
       .reaction = 0.12f + 0.45f * slip,
-      .missChance = 0.35f * slip,
-      .decisionInterval = 0.05f + 0.2f * slip,
-      .steerError = 1.2f * slip,
+      .missChance = 0.6f * slip,
+      .decisionInterval = 0.05f + 0.6f * slip,
+      .steerError = 3.0f * slip,
       .lateralSpeed = 1.0f + 1.2f * s,
       .aimError = 5.0f * slip,
       .pressDelay = 0.25f + 0.75f * slip,
@@ -53,6 +67,7 @@ void Bot::OnSceneLoaded() {
   sceneFrames_ = 0;
   waited_ = 0;
   pressDelay_ = -1;
+  shopPresses_ = 0;
   player_ = nullptr;
   canvas_ = nullptr;
   scope_ = nullptr;
@@ -106,7 +121,14 @@ void Bot::BeforeFrame(float deltaTime) {
   switch (phase_) {
     case Phase::WaitStart:
       // The first frame of a scene holds its start steps, which wire the start button.
-      if (sceneFrames_ > 1) WaitAndPress("StartButton", deltaTime, Phase::PressingStart);
+      if (sceneFrames_ <= 1) break;
+      if (const char* upgrade = ShopChoice()) WaitAndPress(upgrade, deltaTime, Phase::PressingShop);
+      else WaitAndPress("StartButton", deltaTime, Phase::PressingStart);
+      break;
+    case Phase::PressingShop:
+      finger_.Up();
+      ++shopPresses_;
+      phase_ = Phase::WaitStart;
       break;
     case Phase::PressingStart:
       finger_.Up();
@@ -140,6 +162,32 @@ void Bot::BeforeFrame(float deltaTime) {
       if (waited_ > 1.0f && PanelShown()) phase_ = Phase::WaitNext;
       break;
   }
+}
+
+const char* Bot::ShopChoice() {
+  if (!settings_.plays || settings_.shop == ShopPolicy::None || shopPresses_ >= kMaxShopPresses) return nullptr;
+  if (!canvas_) canvas_ = engine_.FindObjectOfType<CanvasManager>();
+  const CanvasManager* canvas = canvas_.Get();
+  if (!canvas) return nullptr;
+  const std::optional<long long> money = ShownNumber(canvas->TotalMoneyText);
+  const std::optional<long long> income = ShownNumber(canvas->IncomePriceText);
+  const std::optional<long long> headStart = ShownNumber(canvas->HeadStartPriceText);
+  if (!money) return nullptr;
+  constexpr const char* kIncome = "IncomeUpgradeButton";
+  constexpr const char* kHeadStart = "HeadStartUpgradeButton";
+  const char* choice = nullptr;
+  std::optional<long long> price;
+  switch (settings_.shop) {
+    case ShopPolicy::None: return nullptr;
+    case ShopPolicy::Income: choice = kIncome, price = income; break;
+    case ShopPolicy::HeadStart: choice = kHeadStart, price = headStart; break;
+    case ShopPolicy::Cheapest:
+      if (income && (!headStart || *income <= *headStart)) choice = kIncome, price = income;
+      else choice = kHeadStart, price = headStart;
+      break;
+  }
+  if (!price || *money < *price || !finger_.Reaches(choice)) return nullptr;
+  return choice;
 }
 
 void Bot::WaitAndPress(const char* element, float deltaTime, Phase next) {

@@ -7,6 +7,9 @@
 // generator seeded from the run's seed, so a seed replays the same run.
 //
 // With `plays` off it only touches start and presses next, at once: the runner runs untouched.
+//
+// On the main screen, before it starts a run, it buys upgrades by its shop policy: it reads the
+// balance and the prices off the screen and presses an upgrade button while it can pay.
 
 #include <cstdint>
 #include <map>
@@ -14,6 +17,7 @@
 
 #include "app/BotFinger.h"
 #include "app/BotSteering.h"
+#include "app/ShopPolicy.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 
@@ -30,6 +34,7 @@ struct BotSettings {
   bool plays = true;
   float skill = 0.8f;  // 0 to 1
   uint32_t seed = 0;
+  ShopPolicy shop = ShopPolicy::None;
 };
 
 class Bot {
@@ -44,7 +49,11 @@ class Bot {
   // A new scene was loaded: forget the old one.
   void OnSceneLoaded();
 
-  enum class Phase { WaitStart, PressingStart, Running, Finish, Aiming, Shot, WaitNext, PressingNext, Done };
+  // Presses of upgrade buttons on one main screen, at most: a press that buys nothing (the
+  // screen and the store disagree) must not keep the run from starting.
+  static constexpr int kMaxShopPresses = 40;
+
+  enum class Phase { WaitStart, PressingShop, PressingStart, Running, Finish, Aiming, Shot, WaitNext, PressingNext, Done };
   Phase CurrentPhase() const { return phase_; }
 
  private:
@@ -72,6 +81,8 @@ class Bot {
   // The angle of the best zone the scope can turn to, 0 when it shows none.
   float ChooseAim(const CameraScope& scope) const;
   bool PanelShown() const;
+  // The upgrade button to press next on the main screen, or null to start the run.
+  const char* ShopChoice();
 
   engine::Engine& engine_;
   BotSettings settings_;
@@ -82,6 +93,7 @@ class Bot {
   int sceneFrames_ = 0;
   float waited_ = 0;
   float pressDelay_ = -1;
+  int shopPresses_ = 0;
 
   // The scene as the player sees it.
   engine::Ref<Player> player_;

@@ -29,8 +29,10 @@ float BotSteering::LaneScore(int lane, const std::vector<SeenObject>& seen, cons
   const float laneX = kLanes[static_cast<size_t>(lane)];
   const float forward = std::max(state.forwardSpeed, 1.0f);
   const float lateral = std::max(state.lateralSpeed, 0.1f);
-  const float needed = std::fabs(laneX - state.runnerX) / lateral + state.reaction;
-  float score = LaneOf(state.runnerX) == lane ? kStayBonus : 0.0f;
+  // Staying needs no reaction: what lies ahead in the runner's own lane is reached by holding it.
+  const bool own = LaneOf(state.runnerX) == lane;
+  const float needed = own ? 0.0f : std::fabs(laneX - state.runnerX) / lateral + state.reaction;
+  float score = own ? kStayBonus : 0.0f;
   for (const SeenObject& o : seen) {
     if (o.ahead < 0 || LaneOf(o.x) != lane) continue;
     // Too close to reach from here: neither a prize nor a danger of this lane's choice.

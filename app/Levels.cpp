@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/StateDump.h"
+#include "engine/io/Json.h"
+#include "engine/io/TextCodec.h"
 #include "engine/io/Preferences.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/PlayerManager.h"
@@ -54,8 +57,41 @@ std::string FormatLevelLine(const LevelReport& r) {
   s << ", zone ";
   if (r.zone) s << *r.zone;
   else s << "miss";
-  s << ", payout " << r.payout << ", balance " << r.balance << ", frames " << r.frames;
+  char speed[32];
+  std::snprintf(speed, sizeof speed, "%.1f", static_cast<double>(r.startSpeed));
+  s << ", payout " << r.payout << ", balance " << r.balance << ", bought income " << r.incomeBought << " head start "
+    << r.headStartBought << ", start speed " << speed << ", frames " << r.frames;
   return s.str();
+}
+
+std::string FormatLevelJson(const LevelReport& r, float skill, ShopPolicy shop) {
+  using engine::JsonValue;
+  auto byRacer = [&](const std::vector<int>& runner, const std::vector<int> rivals[2]) {
+    JsonValue o = JsonValue::Object();
+    o.Set("Player", JsonValue::ArrayOf(runner));
+    o.Set("Rivals1", JsonValue::ArrayOf(rivals[0]));
+    o.Set("Rivals2", JsonValue::ArrayOf(rivals[1]));
+    return o;
+  };
+  JsonValue line = JsonValue::Object();
+  line.Set("level", r.level);
+  line.Set("planRow", r.planRow);
+  line.Set("skill", skill);
+  line.Set("shop", ShopPolicyName(shop));
+  line.Set("startSpeed", r.startSpeed);
+  line.Set("carried", byRacer(r.carried, r.rivalCarried));
+  line.Set("tiers", byRacer(r.tiers, r.rivalTiers));
+  line.Set("place", r.placing);
+  line.Set("medals", r.medals);
+  line.Set("zone", r.zone ? JsonValue(*r.zone) : JsonValue());
+  line.Set("payout", r.payout);
+  line.Set("balance", r.balance);
+  JsonValue bought = JsonValue::Object();
+  bought.Set("income", r.incomeBought);
+  bought.Set("headStart", r.headStartBought);
+  line.Set("bought", std::move(bought));
+  line.Set("frames", static_cast<int64_t>(r.frames));
+  return line.Dump(-1);
 }
 
 std::string FormatSummary(const std::vector<LevelReport>& reports, double wallSeconds, long frames) {
@@ -114,11 +150,12 @@ LevelsSettings LevelsSettingsFrom(const Options& options, bool headless) {
   // The launch has settled the seed by now (drawn from entropy when --seed is absent); the bot's
   // own generator starts from the same one, so the run replays from the seed it prints.
   s.seed = options.seed.value_or(0);
+  if (options.bot) s.shop = options.botShop.value_or(ShopPolicy::Cheapest);
   return s;
 }
 
 LevelPlayer::LevelPlayer(engine::Engine& engine, const LevelsSettings& settings)
-    : engine_(engine), settings_(settings), pilot_(engine, BotSettings{settings.bot, settings.skill, settings.seed}) {
+    : engine_(engine), settings_(settings), pilot_(engine, BotSettings{settings.bot, settings.skill, settings.seed, settings.shop}) {
   loads_ = engine_.SceneLoadCount();
   BeginLevel();
 }
@@ -135,6 +172,9 @@ void LevelPlayer::BeginLevel() {
   eventsAtStart_ = analytics ? analytics->Events().size() : 0;
   panelSeen_ = false;
   lastEnterGate_ = -1;
+  lastCount_ = 0;
+  incomeAtStart_ = engine_.Prefs().GetInt(ProgressStore::kIncomeLevel);
+  headStartAtStart_ = engine_.Prefs().GetInt(ProgressStore::kHsLevel);
   player_ = nullptr;
   playerManager_ = nullptr;
   rivals_ = nullptr;
@@ -149,6 +189,8 @@ void LevelPlayer::FindScene() {
   rivals_ = engine_.FindObjectOfType<RivalsManager>();
   canvas_ = engine_.FindObjectOfType<CanvasManager>();
   if (player_) runnerLastZ_ = player_->GetObject().Position().z;
+  // The scene's start steps have set the start speed by the end of the first frame.
+  current_.startSpeed = PlayerManager::speed;
 }
 
 void LevelPlayer::BeforeFrame(float deltaTime) { pilot_.BeforeFrame(deltaTime); }
@@ -165,6 +207,9 @@ std::optional<LevelReport> LevelPlayer::AfterFrame() {
     LevelReport done = current_;
     done.frames = levelFrames_ + 1;
     done.balance = engine_.Prefs().GetInt(ProgressStore::kTotalMoney);
+    // Purchases are made on the main screen, before the run; the next level's have not begun.
+    done.incomeBought = engine_.Prefs().GetInt(ProgressStore::kIncomeLevel) - incomeAtStart_;
+    done.headStartBought = engine_.Prefs().GetInt(ProgressStore::kHsLevel) - headStartAtStart_;
     reports_.push_back(done);
     BeginLevel();
     return done;
@@ -184,18 +229,14 @@ std::optional<LevelReport> LevelPlayer::AfterFrame() {
 void LevelPlayer::Watch() {
   Player* player = player_.Get();
   if (!player) return;
-  // A gate sets the tier and counts the gate in the same trigger.
-  if (player->enterGate > lastEnterGate_) {
-    for (int g = lastEnterGate_; g < player->enterGate; ++g) current_.tiers.push_back(player->segmentLevel);
-    lastEnterGate_ = player->enterGate;
-  }
+  const RivalsManager* rm = rivals_.Get();
+  Rivals* rivals[2] = {rm ? rm->firstRivals.Get() : nullptr, rm ? rm->secondRivals.Get() : nullptr};
+  WatchGates(*player, rivals);
   current_.medals = player->MedalCounter;
 
   // Placing: the finish stops racers (speed 0) in the order they arrive.
   const PlayerManager* pm = playerManager_.Get();
-  const RivalsManager* rm = rivals_.Get();
   const float runnerZ = player->GetObject().Position().z;
-  Rivals* rivals[2] = {rm ? rm->firstRivals.Get() : nullptr, rm ? rm->secondRivals.Get() : nullptr};
   if (current_.placing == 0 && pm && pm->isStart && PlayerManager::speed == 0.0f) {
     int ahead = 0;
     for (int i = 0; i < 2; ++i) {
@@ -231,6 +272,30 @@ void LevelPlayer::Watch() {
   }
 }
 
+// A gate sets the tier, counts the gate and empties the count in the same trigger, so the count
+// carried in is the one seen after the frame before.
+void LevelPlayer::WatchGates(const Player& player, Rivals* const rivals[2]) {
+  if (player.enterGate > lastEnterGate_) {
+    for (int g = lastEnterGate_; g < player.enterGate; ++g) {
+      current_.tiers.push_back(player.segmentLevel);
+      current_.carried.push_back(lastCount_);
+    }
+    lastEnterGate_ = player.enterGate;
+  }
+  lastCount_ = Player::CashCounter;
+  for (int i = 0; i < 2; ++i) {
+    const Rivals* r = rivals[i];
+    if (!r) continue;
+    RivalWatch& w = rivalWatch_[i];
+    for (int g = w.lastEnterGate; g < r->enterGate; ++g) {
+      current_.rivalTiers[i].push_back(r->segmentLevel);
+      current_.rivalCarried[i].push_back(w.lastCount);
+    }
+    w.lastEnterGate = std::max(w.lastEnterGate, r->enterGate);
+    w.lastCount = r->rivalCashCounter;
+  }
+}
+
 int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostream& out, std::ostream& err) {
   const LevelsSettings settings = LevelsSettingsFrom(options, true);
   const bool progress = isatty(STDOUT_FILENO) && settings.levels > 1;
@@ -242,6 +307,16 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
   };
   const auto wallStart = std::chrono::steady_clock::now();
   auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
+  // The figures file is opened before the run, so a bad path fails at once, and written a line a
+  // level, so a long run cut short keeps the levels it played.
+  std::ofstream json;
+  if (!options.jsonPath.empty()) {
+    json.open(options.jsonPath, std::ios::out | std::ios::trunc);
+    if (!json) {
+      err << "runner: cannot write the figures file " << engine::TextCodec::Quote(options.jsonPath) << "\n";
+      return 1;
+    }
+  }
   LevelPlayer player(engine, settings);
   long residentAfterFirst = 0;
   while (!player.Finished()) {
@@ -250,6 +325,10 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
     if (std::optional<LevelReport> done = player.AfterFrame()) {
       clearProgress();
       out << FormatLevelLine(*done) << "\n";
+      if (json.is_open() && !(json << FormatLevelJson(*done, settings.skill, settings.shop) << "\n" << std::flush)) {
+        err << "runner: cannot write the figures file " << engine::TextCodec::Quote(options.jsonPath) << "\n";
+        return 1;
+      }
       const size_t n = player.Reports().size();
       if (n == 1) residentAfterFirst = ResidentBytes();
       if (progress && static_cast<int>(n) < settings.levels) {

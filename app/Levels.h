@@ -21,6 +21,7 @@ class CanvasManager;
 class LevelEnd;
 class Player;
 class PlayerManager;
+class Rivals;
 class RivalsManager;
 struct Options;
 
@@ -28,7 +29,14 @@ struct Options;
 struct LevelReport {
   int64_t level = 0;           // the level number shown on the main screen ("Level" + 1)
   int planRow = 0;             // row of the level plan ("Level" % 5)
+  float startSpeed = 0;        // the runner's speed when the level started (head start included)
+  int incomeBought = 0;        // upgrades bought on this level's main screen
+  int headStartBought = 0;
   std::vector<int> tiers;      // the runner's tier after each gate, in passing order
+  std::vector<int> carried;    // the runner's money count carried into each gate
+  // The rivals' tiers and carried counts, "Rivals1" then "Rivals2".
+  std::vector<int> rivalTiers[2];
+  std::vector<int> rivalCarried[2];
   int medals = 0;              // medals the runner collected
   int placing = 0;             // the runner's arrival at the finish, 1 to 3; 0 if it never came
   std::optional<int> zone;     // the zone the shot hit; none for a miss or no shot
@@ -37,8 +45,12 @@ struct LevelReport {
   long frames = 0;             // frames from the scene load to the next level's load
 };
 
-// "level 1 row 0: tiers 0 1 1 2 1, medals 7, place 1, zone 50, payout 350, balance 350, frames 1712"
+// "level 1 row 0: tiers 0 1 1 2 1, medals 7, place 1, zone 50, payout 350, balance 350,
+// bought income 1 head start 0, start speed 19.1, frames 1712"
 std::string FormatLevelLine(const LevelReport& report);
+// The level as one line of JSON, with the run's skill and shop policy: every figure of the
+// report, the rivals' counts and tiers included.
+std::string FormatLevelJson(const LevelReport& report, float skill, ShopPolicy shop);
 // Payouts (mean, min, max), the tiers reached at the gates, placings, zones, wall time and
 // frames a second of wall time; one or two lines.
 std::string FormatSummary(const std::vector<LevelReport>& reports, double wallSeconds, long frames);
@@ -50,6 +62,7 @@ struct LevelsSettings {
   uint32_t seed = 0;
   // A level whose panel has not shown after this much game time is a fault.
   double maxLevelSeconds = 180.0;
+  ShopPolicy shop = ShopPolicy::None;
 };
 
 class LevelPlayer {
@@ -78,6 +91,7 @@ class LevelPlayer {
   void BeginLevel();
   void FindScene();
   void Watch();
+  void WatchGates(const Player& player, Rivals* const rivals[2]);
 
   engine::Engine& engine_;
   LevelsSettings settings_;
@@ -94,6 +108,9 @@ class LevelPlayer {
   size_t eventsAtStart_ = 0;
   bool panelSeen_ = false;
   int lastEnterGate_ = -1;
+  int lastCount_ = 0;
+  int incomeAtStart_ = 0;
+  int headStartAtStart_ = 0;
   engine::Ref<Player> player_;
   engine::Ref<PlayerManager> playerManager_;
   engine::Ref<RivalsManager> rivals_;
@@ -101,6 +118,8 @@ class LevelPlayer {
   struct RivalWatch {
     bool arrived = false;
     float lastZ = 0;
+    int lastEnterGate = -1;
+    int lastCount = 0;
   };
   RivalWatch rivalWatch_[2];
   float runnerLastZ_ = 0;

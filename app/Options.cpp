@@ -55,7 +55,10 @@ const char* UsageText() {
          "  --measure-frames N render N frames and print frame-time figures\n"
          "  --bot              the autopilot plays (touches start, steers, aims, presses next)\n"
          "  --bot-skill S      the autopilot's skill from 0 to 1 (default 0.8)\n"
+         "  --bot-shop P       what the autopilot buys before each run: none, income, headstart or\n"
+         "                     cheapest (default with --bot: cheapest)\n"
          "  --levels N         play N levels in a row, one report line each, then a summary\n"
+         "  --json FILE        headless levels: also write one JSON line a level to FILE\n"
          "  --fps N            frame-rate cap in a window (default: the display's refresh rate)\n"
          "  --help             print this text\n";
 }
@@ -109,6 +112,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       double d;
       if (!value(v) || !ParseDouble(v, d) || d < 0 || d > 1) return "--bot-skill needs a number from 0 to 1";
       out.botSkill = static_cast<float>(d);
+    } else if (a == "--bot-shop") {
+      ShopPolicy policy;
+      if (!value(v) || !ParseShopPolicy(v, policy)) return "--bot-shop needs none, income, headstart or cheapest";
+      out.botShop = policy;
+    } else if (a == "--json") {
+      if (!value(v) || v.empty()) return "--json needs a file";
+      out.jsonPath = v;
     } else if (a == "--levels") {
       unsigned long long n;
       if (!value(v) || !ParseUnsigned(v, 1000000, n) || n == 0) return "--levels needs a level count from 1 to 1000000";
@@ -124,5 +134,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
   // A script's inputs and the autopilot's, or the level player's, would fight over finger 0.
   if (!out.scriptPath.empty() && (out.bot || out.levels > 0)) return "--script does not go with --bot or --levels";
   if (out.seconds && out.levels > 0) return "--seconds does not go with --levels (a level ends at its panel)";
+  if (out.botShop && !out.bot) return "--bot-shop goes with --bot";
+  if (!out.jsonPath.empty() && (!out.headless || (!out.bot && out.levels == 0))) {
+    return "--json goes with --headless and --levels or --bot";
+  }
   return std::nullopt;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ShopPolicy.h"
+
 struct Options {
   bool headless = false;
   bool help = false;
@@ -17,6 +19,8 @@ struct Options {
   int measureFrames = 0;
   bool bot = false;          // the autopilot plays
   float botSkill = 0.8f;     // 0 (clumsy) to 1 (sharp)
+  std::optional<ShopPolicy> botShop;  // what the autopilot buys; unset: cheapest with --bot
+  std::string jsonPath;      // one JSON line a level played headless; empty: none
   int levels = 0;            // levels to play in a row; 0: not asked
   int fps = 0;               // frame-rate cap in a window; 0: the display's refresh rate
   std::vector<std::string> prefsArgs;  // `runner prefs ...`

@@ -36,11 +36,12 @@ const Vec3 kBottomMoney{0.75f, 1.2f, -0.475f};
 // and through a rock's middle; the satellite lies one unit further ahead.
 const Vec3 kRayOrigin{0, 0.7f, 1.0f};
 
-// The rivals' speeds until their first gate. They differ so that the two rivals, which the
-// gates give equal speeds by tier, do not run the whole level side by side at the same depth
-// (or on top of each other when they share a lane).
-constexpr int kRival1StartSpeed = 20;
-constexpr int kRival2StartSpeed = 21;
+// The rivals' speeds until their first gate. A runner without head start (19) runs level with
+// "Rivals1" and loses ground to "Rivals2", so every head-start step bought shows on the first
+// stretch: ten of them (19 + 1.0) catch "Rivals2". Different speeds also keep the two rivals, which
+// the gates give equal speeds by tier, from running the level side by side at one depth.
+constexpr int kRival1StartSpeed = 19;
+constexpr int kRival2StartSpeed = 20;
 
 struct RacerLook {
   const char* name;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/objects/Medal.h"
 #include "game/objects/Money.h"
@@ -48,6 +49,15 @@ engine::TemplateRef MakeMoneyBundleTemplate() {
     AddBox(root, {0, 0.45f, 0}, {1.4f, 0.9f, 0.9f}, Volume::Solid, Rays::Hit);
     AddSphere(root, {0, 0.5f, 0}, 0.9f, Volume::Trigger, Rays::Ignore);
     root.AddComponent<Money>()->moneyPrefab = stack;
+  });
+}
+
+engine::TemplateRef MakeCoinRoadTemplate(engine::TemplateRef bundle) {
+  return MakeTemplate("CoinRoadPreafab", [bundle](engine::SceneObject& root) {
+    for (int i = 0; i < kCoinRoadBundles; ++i) {
+      engine::SceneObject* copy = root.GetEngine().Instantiate(bundle, &root);
+      copy->SetLocalPosition({0, 0, kCoinRoadFirstDepth + kCoinRoadSpacing * static_cast<float>(i)});
+    }
   });
 }
 

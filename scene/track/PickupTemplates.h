@@ -6,6 +6,16 @@
 
 namespace scene {
 
+// Bundles in a coin road, their spacing along the lane and the depth of the first one relative
+// to the road's origin (the lane marker): six bundles over ten units, centred on the marker, so
+// a road ends five units short of the nearest rock a neighbouring piece can hold.
+constexpr int kCoinRoadBundles = 6;
+constexpr float kCoinRoadSpacing = 2.0f;
+constexpr float kCoinRoadFirstDepth = -5.0f;
+
+// "CoinRoadPreafab": a road of money bundles along its lane, each a "MoneyBundlePrefab" copy
+// and a pickup of its own, so a racer who holds the lane collects them one by one.
+engine::TemplateRef MakeCoinRoadTemplate(engine::TemplateRef bundle);
 // "MoneyBundlePrefab": a green stack. A box collider that rays hit (a rival that claims the
 // bundle removes it) and a separate pickup trigger that rays ignore, so a claimed bundle can
 // still be collected.

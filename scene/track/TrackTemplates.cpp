@@ -15,8 +15,8 @@ const Color kWhite{0.96f, 0.96f, 0.96f, 1};
 
 PieceContents MakeContents() {
   PieceContents c;
-  c.money = MakeMoneyBundleTemplate();
-  c.coin = c.money;
+  c.coin = MakeMoneyBundleTemplate();
+  c.money = MakeCoinRoadTemplate(c.coin);
   c.rock = MakeRockTemplate();
   c.medal = MakeMedalTemplate();
   c.medalBundle = MakeMedalBundleTemplate();

@@ -87,7 +87,7 @@ TEST_F(RoadManagerTest, MoneyAndRocksFollowTheIndexRules) {
     for (int i = 0; i < 67; ++i) {
       auto placed = Placed(Piece(roads, i));
       placedObjects += static_cast<int>(placed.size());
-      size_t money = Named(placed, "MoneyBundlePrefab(Clone)").size();
+      size_t money = Named(placed, "CoinRoadPreafab(Clone)").size();
       size_t rocks = Named(placed, "Rock(Clone)").size();
       size_t gates = Gates(placed).size();
       switch (kLayout[i]) {
@@ -133,7 +133,7 @@ class PatternCheck {
       ++money[1];
     } else if (placed.size() == 6 && medals.size() == 3) {
       for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(placed[2 * i]->Name(), "MoneyBundlePrefab(Clone)");
+        EXPECT_EQ(placed[2 * i]->Name(), "CoinRoadPreafab(Clone)");
         EXPECT_EQ(LaneOf(piece, placed[2 * i]), i);
         EXPECT_EQ(placed[2 * i + 1]->Position(), piece.MedalPositionList[i]->Position());
       }

@@ -19,7 +19,9 @@ PLAN = [
 RIDE_PIECE = ["BikeRoad(Clone)", "GlideRoad(Clone)", "SurfRoad(Clone)", "BoardRoad(Clone)"]
 RIDE_GATE = ["Gate_Bike(Clone)", "Gate_Glide(Clone)", "Gate_Surf(Clone)", "Gate_Board(Clone)"]
 END_GATE = {10: "Gate_Rifle(Clone)", 11: "Gate_Archer(Clone)"}
-MONEY = "MoneyBundlePrefab(Clone)"
+MONEY = "CoinRoadPreafab(Clone)"
+PICKUP = "MoneyBundlePrefab(Clone)"
+ROAD_PICKUPS = 6
 BUNDLE = "MedalBundlePrefab(Clone)"
 MEDAL = "MedalPrefab(Clone)"
 ROCK = "Rock(Clone)"
@@ -77,13 +79,25 @@ def colliders(obj):
     return [c for c in obj["components"] if c["type"].endswith("Collider")]
 
 
-def check_collider_kinds(obj):
+def check_road(road, children):
+    pickups = [o for o in children.get(road["id"], []) if o["name"] == PICKUP]
+    # A pickup a racer has already taken is gone from the dump; the rest stay in the road.
+    if not pickups or len(pickups) > ROAD_PICKUPS:
+        fault(f"{road['name']} #{road['id']}: {len(pickups)} money pickups, want 1 to {ROAD_PICKUPS}")
+    for pickup in pickups:
+        check_collider_kinds(pickup, children)
+
+
+def check_collider_kinds(obj, children):
     name = obj["name"]
+    if name == MONEY:
+        check_road(obj, children)
+        return
     cs = colliders(obj)
     triggers = [c for c in cs if c["fields"]["isTrigger"]]
     if not triggers:
         fault(f"{name} #{obj['id']}: no trigger volume")
-    if name == MONEY:
+    if name == PICKUP:
         boxes = [c for c in cs if c["type"] == "BoxCollider"]
         if len(boxes) != 1 or not boxes[0]["fields"]["includeInRaycasts"]:
             fault(f"{name} #{obj['id']}: needs exactly one box collider that rays hit")
@@ -195,7 +209,7 @@ def main():
             fault(f"piece {index}: lane markers at x {[p[0] for p in lanes]}")
         placed = [o for o in children.get(piece_id, []) if o["name"].endswith("(Clone)")]
         for o in placed:
-            check_collider_kinds(o)
+            check_collider_kinds(o, children)
         gates = [o for o in placed if o["name"].startswith("Gate_")]
         others = [o for o in placed if not o["name"].startswith("Gate_")]
         total += len(placed)
