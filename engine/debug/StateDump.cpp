@@ -18,6 +18,10 @@ namespace engine {
 namespace {
 using nlohmann::ordered_json;
 
+constexpr int kIndent = 1;
+// About what one object takes in the text, to size it once.
+constexpr size_t kBytesPerObject = 900;
+
 ordered_json Vec(Vec3 v) { return ordered_json::array({v.x, v.y, v.z}); }
 
 ordered_json ObjectId(const SceneObject* o) {
@@ -85,9 +89,13 @@ ordered_json DumpObject(const SceneObject& o) {
   for (const auto& c : o.Components()) {
     JsonFieldVisitor visitor;
     c->Describe(visitor);
-    comps.push_back({{"type", c->TypeName()}, {"enabled", c->Enabled()}, {"fields", visitor.fields}});
+    ordered_json component;
+    component["type"] = c->TypeName();
+    component["enabled"] = c->Enabled();
+    component["fields"] = std::move(visitor.fields);
+    comps.push_back(std::move(component));
   }
-  j["components"] = comps;
+  j["components"] = std::move(comps);
   return j;
 }
 
@@ -142,16 +150,54 @@ ordered_json DumpServices(const Engine& engine) {
         break;
       }
     }
-    events.push_back(j);
+    events.push_back(std::move(j));
   }
-  return ordered_json{{"listenerVolume", audio->Volume()},
-                      {"hapticsEnabled", haptics->Enabled()},
-                      {"sounds", sounds},
-                      {"soundsDropped", audio->DroppedPlays()},
-                      {"haptics", pulses},
-                      {"hapticsDropped", haptics->DroppedPulses()},
-                      {"analytics", events},
-                      {"analyticsDropped", analytics->DroppedEvents()}};
+  ordered_json out;
+  out["listenerVolume"] = audio->Volume();
+  out["hapticsEnabled"] = haptics->Enabled();
+  out["sounds"] = std::move(sounds);
+  out["soundsDropped"] = audio->DroppedPlays();
+  out["haptics"] = std::move(pulses);
+  out["hapticsDropped"] = haptics->DroppedPulses();
+  out["analytics"] = std::move(events);
+  out["analyticsDropped"] = analytics->DroppedEvents();
+  return out;
+}
+
+// Names, log lines and keys may hold bytes that are not UTF-8; they are written with
+// replacement characters rather than failing the whole dump.
+std::string Text(const ordered_json& j) { return j.dump(kIndent, ' ', false, ordered_json::error_handler_t::replace); }
+
+// Appends `text`, the dump of a value on its own, as it reads nested `depth` levels deep: each
+// line indented by that much more.
+void AppendNested(std::string& out, const std::string& text, int depth) {
+  const std::string pad(static_cast<size_t>(depth * kIndent), ' ');
+  out += pad;
+  for (char ch : text) {
+    out += ch;
+    if (ch == '\n') out += pad;
+  }
+}
+
+// The objects, the bulk of a dump, are written one at a time into the text at their place
+// (`"objects": []` in the dump of the rest), so the whole tree is never held at once.
+std::string WithObjects(const std::string& rest, const Engine& engine) {
+  static const std::string kSlot = "\"objects\": []";
+  const size_t at = rest.find(kSlot);
+  std::string out;
+  out.reserve(rest.size() + engine.Objects().size() * kBytesPerObject);
+  out.append(rest, 0, at);
+  out += "\"objects\": [";
+  bool first = true;
+  for (const auto& o : engine.Objects()) {
+    out += first ? "\n" : ",\n";
+    first = false;
+    AppendNested(out, Text(DumpObject(*o)), 2);
+  }
+  if (!first) out += "\n" + std::string(kIndent, ' ');
+  out += "]";
+  out.append(rest, at + kSlot.size());
+  return out;
 }
 }  // namespace
 
@@ -162,9 +208,7 @@ std::string StateDump::ToJson(const Engine& engine) {
   root["time"] = engine.Time();
   // The shared generator's seed, so any dumped run can be replayed with --seed.
   root["seed"] = Random::Seed();
-  ordered_json objects = ordered_json::array();
-  for (const auto& o : engine.Objects()) objects.push_back(DumpObject(*o));
-  root["objects"] = objects;
+  root["objects"] = ordered_json::array();  // filled in by WithObjects
   JsonFieldVisitor statics;
   engine.DescribeStatics(statics);
   root["statics"] = statics.fields;
@@ -172,14 +216,14 @@ std::string StateDump::ToJson(const Engine& engine) {
   root["log"] = engine.Debug().LogLines();
   root["logDropped"] = engine.Debug().DroppedLogLines();
   ordered_json services = DumpServices(engine);
-  for (auto& [key, value] : services.items()) root[key] = value;
-  // Names, log lines and keys may hold bytes that are not UTF-8; they are written with
-  // replacement characters rather than failing the whole dump.
-  return root.dump(1, ' ', false, ordered_json::error_handler_t::replace);
+  for (auto& [key, value] : services.items()) root[key] = std::move(value);
+  return WithObjects(Text(root), engine);
 }
 
 void StateDump::Write(const Engine& engine, const std::string& path) {
-  Files::WriteAtomically(path, ToJson(engine) + "\n", Files::MissingFolder::Refuse);
+  std::string text = ToJson(engine);
+  text += '\n';
+  Files::WriteAtomically(path, text, Files::MissingFolder::Refuse);
 }
 
 }  // namespace engine
