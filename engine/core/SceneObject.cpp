@@ -73,7 +73,7 @@ const SceneObject::WorldPlacement& SceneObject::World() const {
     return world_;
   }
   const WorldPlacement& p = parent_->World();
-  world_.position = p.position + p.rotation * Vec3::Scale(p.scale, localPosition_);
+  world_.position = PointIn(p, localPosition_);
   world_.rotation = p.rotation * localRotation_;
   world_.scale = Vec3::Scale(p.scale, localScale_);
   world_.version = newest;
@@ -85,10 +85,15 @@ void SceneObject::SetRotation(Quat world) {
   Moved();
 }
 
-Vec3 SceneObject::TransformPoint(Vec3 local) const {
-  const WorldPlacement& w = World();
-  return w.position + w.rotation * Vec3::Scale(w.scale, local);
+SceneObject::WorldPlacement SceneObject::PlacementTurnedTo(Quat world) const {
+  // The local rotation SetRotation would store, then World()'s composition with it.
+  const Quat local = (parent_ ? parent_->Rotation().Inverse() * world : world).Normalized();
+  if (!parent_) return {localPosition_, local, localScale_, 0};
+  const WorldPlacement& p = parent_->World();
+  return {PointIn(p, localPosition_), p.rotation * local, Vec3::Scale(p.scale, localScale_), 0};
 }
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const { return PointIn(World(), local); }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
   const WorldPlacement& w = World();

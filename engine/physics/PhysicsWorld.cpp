@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ constexpr float kBoxMargin = 0.01f;
 constexpr float kNearBody = 1.0f;
 // The bodies and query balls of one step: a few each.
 constexpr size_t kReservedSmallLists = 16;
+// Deep enough for the broadphase trees of a long level.
+constexpr size_t kReservedTreeStack = 256;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -145,6 +148,7 @@ PhysicsWorld::PhysicsWorld()
   // Sleeping (never-moving) colliders keep their bounds; moved ones are refreshed in Sync.
   world_->setForceUpdateAllAabbs(false);
   bodyBounds_.reserve(kReservedSmallLists);
+  treeStack_.reserve(kReservedTreeStack);
   handedOverBalls_.reserve(kReservedSmallLists);
 }
 
@@ -407,6 +411,46 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float len
   // in front of a box face passed through it; the GJK cast reports that hit.
   ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world_->rayTest(ToBt(origin), ToBt(to), ray);
+  const ColliderEntry* e = EntryOf(ray.m_collisionObject);
+  if (!e) return std::nullopt;
+  RaycastHit hit;
+  hit.collider = e->collider;
+  hit.object = e->object;
+  hit.distance = ray.m_closestHitFraction * length;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = FromBt(ray.normal).Normalized();
+  return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const ColliderEntry*>& entries, Vec3 origin,
+                                                    Vec3 dir, float length) const {
+  // What btCollisionWorld::rayTest does for the leaves its broadphase visits: the same bounds
+  // test on each leaf's volume, then the same single-object test, nearest hit kept.
+  const Vec3 to = origin + dir * length;
+  NearestRay ray;
+  ray.origin = origin;
+  ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  const btVector3 from = ToBt(origin), end = ToBt(to);
+  const btTransform fromTrans(btQuaternion::getIdentity(), from), toTrans(btQuaternion::getIdentity(), end);
+  btVector3 rayDir = end - from;
+  rayDir.normalize();
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+    signs[i] = inverse[i] < 0.0;
+  }
+  const btScalar lambdaMax = rayDir.dot(end - from);
+  for (const ColliderEntry* e : entries) {
+    if (ray.m_closestHitFraction == btScalar(0.f)) break;
+    const auto* proxy = static_cast<const btDbvtProxy*>(e->body->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) continue;
+    const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    btScalar tmin = 1.0f;
+    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+    btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->body->getCollisionShape(),
+                                    e->body->getWorldTransform(), ray);
+  }
   const ColliderEntry* e = EntryOf(ray.m_collisionObject);
   if (!e) return std::nullopt;
   RaycastHit hit;
