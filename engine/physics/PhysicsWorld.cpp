@@ -21,9 +21,12 @@ constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr float kBoxMargin = 0.01f;
 // How close a held collider may come to a body or a query before Bullet gets its placement:
 // well beyond every contact distance and margin.
-constexpr float kNearBody = 1.0f;
+constexpr float kNearBody = PhysicsWorld::kNearBodyDistance;
 // The bodies and query balls of one step: a few each.
 constexpr size_t kReservedSmallLists = 16;
+// A held collider's bounds are widened by this for the rays' quick test (the broadphase widens
+// moved ones too), so the test never turns away a ray that touches the shape.
+constexpr float kHeldRayMargin = 0.05f;
 // Deep enough for the broadphase trees of a long level.
 constexpr size_t kReservedTreeStack = 256;
 
@@ -213,9 +216,7 @@ void PhysicsWorld::Reinsert(ColliderEntry& e) {
   Insert(e);
 }
 
-void PhysicsWorld::Locate(ColliderEntry& e) {
-  e.worldCenter = e.pose.position + e.pose.rotation * Vec3::Scale(e.pose.scale, e.center);
-}
+void PhysicsWorld::Locate(ColliderEntry& e) { e.worldCenter = HeldCenter(e); }
 
 void PhysicsWorld::Place(ColliderEntry& e) {
   Locate(e);
@@ -443,10 +444,22 @@ std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const Col
   const btScalar lambdaMax = rayDir.dot(end - from);
   for (const ColliderEntry* e : entries) {
     if (ray.m_closestHitFraction == btScalar(0.f)) break;
+    btScalar tmin = 1.0f;
+    if (e->held) {
+      // Where the hand-over would place it; its bounds there, a little wider, spare the test.
+      const Quat& q = e->pose.rotation;
+      const btTransform placed(btQuaternion(q.x, q.y, q.z, q.w), ToBt(HeldCenter(*e)));
+      btVector3 bounds[2];
+      e->shape->getAabb(placed, bounds[0], bounds[1]);
+      bounds[0] -= btVector3(kHeldRayMargin, kHeldRayMargin, kHeldRayMargin);
+      bounds[1] += btVector3(kHeldRayMargin, kHeldRayMargin, kHeldRayMargin);
+      if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+      btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->shape.get(), placed, ray);
+      continue;
+    }
     const auto* proxy = static_cast<const btDbvtProxy*>(e->body->getBroadphaseHandle());
     if (!proxy || !proxy->leaf) continue;
     const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
-    btScalar tmin = 1.0f;
     if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
     btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->body->getCollisionShape(),
                                     e->body->getWorldTransform(), ray);

@@ -75,6 +75,10 @@ struct ColliderEntry {
 class PhysicsWorld {
  public:
   static constexpr float kGatherMargin = 1.0f;
+  // How close a held collider may come to a body or a query before Bullet gets its placement.
+  static constexpr float kNearBodyDistance = 1.0f;
+  // Where a held entry's center is now (a placed entry's is worldCenter).
+  static Vec3 HeldCenter(const ColliderEntry& e) { return e.pose.position + e.pose.rotation * Vec3::Scale(e.pose.scale, e.center); }
   using IdPair = std::pair<uint64_t, uint64_t>;
 
   PhysicsWorld();
@@ -102,11 +106,13 @@ class PhysicsWorld {
   ColliderEntry* Find(uint64_t id) const;
 
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 unitDirection, float length) const;
-  // Calls f(entry) for each entry a ray from `origin` no longer than `reach` may hit (its bounds
-  // near enough, taking rays, not holding the origin), in the order Raycast visits them.
+  // Calls f(entry) for each entry a ray from `origin` no longer than `reach` may hit (near
+  // enough, taking rays, not holding the origin): held ones first, where they are now (they stay
+  // held: a ray among them tests them there), then those placed, in the order Raycast visits them.
   template <class F>
   void GatherRayCandidates(Vec3 origin, float reach, F f) const;
-  // Raycast among `entries` only, in their order, testing each as Raycast does.
+  // Raycast among `entries` only, in their order, testing each as Raycast does (a held one where
+  // the hand-over would place it).
   std::optional<RaycastHit> RaycastAmong(const std::vector<const ColliderEntry*>& entries, Vec3 origin,
                                          Vec3 unitDirection, float length) const;
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius) const;
@@ -154,6 +160,15 @@ void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) const {
   const float r = reach + kGatherMargin;
   const btDbvtVolume box = btDbvtVolume::FromMM(btVector3(origin.x - r, origin.y - r, origin.z - r),
                                                 btVector3(origin.x + r, origin.y + r, origin.z + r));
+  // Held entries within the ball a hand-over for this query would take, tested in place.
+  for (const ColliderEntry* e : held_) {
+    if (!e->collider || !e->collider->includeInRaycasts) continue;
+    const float near = reach + e->reach + kNearBodyDistance;
+    const float nearHere = near + e->centerOffset;
+    const Vec3 d = e->pose.position - origin;
+    if (Vec3::Dot(d, d) >= nearHere * nearHere) continue;
+    if (!ShapeContains(e->scaled, e->pose.rotation.Inverse() * (origin - HeldCenter(*e)))) f(*e);
+  }
   // The broadphase's two trees walked as its own box query and ray test walk them (so the
   // order is a ray's), on a stack kept here: the library's query makes a new one each time.
   for (const btDbvt& tree : broadphase_->m_sets) {
@@ -171,7 +186,7 @@ void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) const {
       const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       const auto* e = object ? static_cast<const ColliderEntry*>(object->getUserPointer()) : nullptr;
-      if (e && e->collider && e->collider->includeInRaycasts && !Contains(*e, origin)) f(*e);
+      if (e && !e->held && e->collider && e->collider->includeInRaycasts && !Contains(*e, origin)) f(*e);
     }
   }
 }

@@ -142,10 +142,10 @@ void Rivals::MoneyRay(engine::Vec3 direction) {
 }
 
 void Rivals::RockRay(engine::Vec3 direction, int yaw) {
-  if (!physics_) return;
+  // A rock ray beyond the yaw limit decides nothing, and a cast changes nothing: it is not cast.
+  if (!physics_ || yaw < -kRockYawLimit || yaw > kRockYawLimit) return;
   std::optional<engine::RaycastHit> hit = physics_->Cast(fan_, direction, distanceRock);
   if (!hit || !hit->object) return;
-  if (yaw < -kRockYawLimit || yaw > kRockYawLimit) return;
   if (!hit->object->CompareTag(kObstacleTag)) return;
   Rock* rock = hit->object->GetComponent<Rock>();
   if (!rock || rock->isDirty) return;

@@ -526,6 +526,21 @@ INSTANTIATE_TEST_SUITE_P(
                       return RayHits(t, {{{0, 0, 45}, {0, 0, 1}}}, 10);
                     },
                     {""}},
+        // A fan tests the held collider where it is now, without handing it over.
+        FarMoveCase{"FanAtTheNewPlaceAndAtTheOld",
+                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                      std::vector<std::string> hits;
+                      for (Vec3 origin : {Vec3{0, 0, 72}, Vec3{0, 0, 45}}) {
+                        engine::RayFan fan;
+                        t.physics->Gather(fan, origin, 10);
+                        for (Vec3 d : {Vec3{0, 0, 1}, Vec3{0.05f, 0, 1}, Vec3{1, 0, 0}}) {
+                          auto hit = t.physics->Cast(fan, d, 10);
+                          hits.push_back(hit ? hit->object->Name() : "");
+                        }
+                      }
+                      return hits;
+                    },
+                    {"Pickup", "Pickup", "", "", "", ""}},
         // A sweep from one origin: the later rays fall inside the first one's reach.
         FarMoveCase{"SweepFromOneOrigin",
                     [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
