@@ -1,5 +1,8 @@
 #include "engine/debug/StateDump.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -72,31 +75,230 @@ class JsonFieldVisitor : public FieldVisitor {
   void Set(std::string_view n, ordered_json v) { fields[std::string(n)] = std::move(v); }
 };
 
-ordered_json DumpObject(const SceneObject& o) {
-  ordered_json j;
-  j["id"] = o.Id();
-  j["name"] = o.Name();
-  j["tag"] = o.Tag();
-  j["activeSelf"] = o.ActiveSelf();
-  j["activeInHierarchy"] = o.ActiveInHierarchy();
-  j["parent"] = ObjectId(o.Parent());
-  j["position"] = Vec(o.Position());
-  j["localPosition"] = Vec(o.LocalPosition());
-  j["rotation"] = Vec(o.EulerAngles());
-  j["localRotation"] = Vec(o.LocalEulerAngles());
-  j["localScale"] = Vec(o.LocalScale());
-  ordered_json comps = ordered_json::array();
-  for (const auto& c : o.Components()) {
-    JsonFieldVisitor visitor;
-    c->Describe(visitor);
-    ordered_json component;
-    component["type"] = c->TypeName();
-    component["enabled"] = c->Enabled();
-    component["fields"] = std::move(visitor.fields);
-    comps.push_back(std::move(component));
+// Writes JSON text as the tree's dump(kIndent) would lay it out, value by value, so the bulk of
+// the dump (the objects) never becomes a tree. Numbers and odd strings go through the JSON
+// library's own formatting, so the text is the same to the byte.
+class JsonText {
+ public:
+  JsonText(std::string& out, int depth) : out_(out), depth_(depth) {}
+
+  void BeginObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void BeginArray() { Open('['); }
+  void EndArray() { Close(']'); }
+  void Key(std::string_view key) {
+    Next();
+    String(key);
+    out_ += ": ";
+    keyed_ = true;
   }
-  j["components"] = std::move(comps);
-  return j;
+  void Null() { Scalar("null"); }
+  void Bool(bool v) { Scalar(v ? "true" : "false"); }
+  void Int(int64_t v) {
+    Next();
+    char buffer[24];
+    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+  }
+  void Unsigned(uint64_t v) {
+    Next();
+    char buffer[24];
+    out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+  }
+  void Float(float value) {
+    Next();
+    const double v = value;  // the tree keeps numbers as doubles
+    if (!std::isfinite(v)) {
+      out_ += "null";
+      return;
+    }
+    char buffer[64];
+    out_.append(buffer, nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, v));
+  }
+  void Str(std::string_view v) {
+    Next();
+    String(v);
+  }
+  void Vec(Vec3 v) {
+    BeginArray();
+    Float(v.x);
+    Float(v.y);
+    Float(v.z);
+    EndArray();
+  }
+
+ private:
+  // Before a value: the separator and indent an array element needs (an object's value
+  // follows its key on the same line).
+  void Next() {
+    if (keyed_) {
+      keyed_ = false;
+      return;
+    }
+    if (counts_.empty()) return;
+    out_ += counts_.back()++ == 0 ? "\n" : ",\n";
+    out_.append(static_cast<size_t>((depth_ + static_cast<int>(counts_.size())) * kIndent), ' ');
+  }
+  void Open(char bracket) {
+    Next();
+    out_ += bracket;
+    counts_.push_back(0);
+  }
+  void Close(char bracket) {
+    const bool empty = counts_.back() == 0;
+    counts_.pop_back();
+    if (!empty) {
+      out_ += '\n';
+      out_.append(static_cast<size_t>((depth_ + static_cast<int>(counts_.size())) * kIndent), ' ');
+    }
+    out_ += bracket;
+  }
+  void Scalar(const char* text) {
+    Next();
+    out_ += text;
+  }
+  void String(std::string_view v) {
+    const bool plain = std::all_of(v.begin(), v.end(), [](char c) {
+      return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    });
+    if (plain) {
+      out_ += '"';
+      out_ += v;
+      out_ += '"';
+      return;
+    }
+    out_ += ordered_json(std::string(v)).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+  }
+
+  std::string& out_;
+  int depth_;
+  std::vector<int> counts_;  // elements so far in each open object or array
+  bool keyed_ = false;
+};
+
+// Writes one component's fields straight into the text, in declaration order.
+class JsonTextFieldVisitor : public FieldVisitor {
+ public:
+  explicit JsonTextFieldVisitor(JsonText& out) : out_(out) {}
+  using FieldVisitor::Field;
+  void Field(std::string_view n, bool v) override { Key(n).Bool(v); }
+  void Field(std::string_view n, int v) override { Key(n).Int(v); }
+  void Field(std::string_view n, float v) override { Key(n).Float(v); }
+  void Field(std::string_view n, const std::string& v) override { Key(n).Str(v); }
+  void Field(std::string_view n, Vec2 v) override {
+    Key(n).BeginArray();
+    out_.Float(v.x);
+    out_.Float(v.y);
+    out_.EndArray();
+  }
+  void Field(std::string_view n, Vec3 v) override { Key(n).Vec(v); }
+  void Field(std::string_view n, const std::vector<int>& v) override { List(n, v, [&](int i) { out_.Int(i); }); }
+  void Field(std::string_view n, const std::vector<float>& v) override { List(n, v, [&](float f) { out_.Float(f); }); }
+  void Field(std::string_view n, const std::vector<std::string>& v) override {
+    List(n, v, [&](const std::string& s) { out_.Str(s); });
+  }
+  void Field(std::string_view n, const std::vector<std::vector<int>>& rows) override {
+    List(n, rows, [&](const std::vector<int>& row) {
+      out_.BeginArray();
+      for (int i : row) out_.Int(i);
+      out_.EndArray();
+    });
+  }
+  void Field(std::string_view n, const SceneObject* o) override {
+    Key(n);
+    Id(o);
+  }
+  void Field(std::string_view n, const Component* c) override {
+    Key(n);
+    ComponentRef(c);
+  }
+  void Field(std::string_view n, const std::vector<const SceneObject*>& list) override {
+    List(n, list, [&](const SceneObject* o) { Id(o); });
+  }
+  void Field(std::string_view n, const std::vector<const Component*>& list) override {
+    List(n, list, [&](const Component* c) { ComponentRef(c); });
+  }
+  void Field(std::string_view n, const Template* t) override {
+    Key(n);
+    TemplateName(t);
+  }
+  void Field(std::string_view n, const std::vector<const Template*>& list) override {
+    List(n, list, [&](const Template* t) { TemplateName(t); });
+  }
+
+ private:
+  JsonText& Key(std::string_view n) {
+    out_.Key(n);
+    return out_;
+  }
+  template <class Items, class F>
+  void List(std::string_view n, const Items& list, F each) {
+    Key(n).BeginArray();
+    for (const auto& item : list) each(item);
+    out_.EndArray();
+  }
+  void Id(const SceneObject* o) {
+    if (o) out_.Unsigned(o->Id());
+    else out_.Null();
+  }
+  void ComponentRef(const Component* c) {
+    if (!c) return out_.Null();
+    out_.BeginObject();
+    out_.Key("object");
+    out_.Unsigned(c->GetObject().Id());
+    out_.Key("type");
+    out_.Str(c->TypeName());
+    out_.EndObject();
+  }
+  void TemplateName(const Template* t) {
+    if (t) out_.Str(t->name);
+    else out_.Null();
+  }
+
+  JsonText& out_;
+};
+
+void WriteObject(JsonText& out, const SceneObject& o) {
+  out.BeginObject();
+  out.Key("id");
+  out.Unsigned(o.Id());
+  out.Key("name");
+  out.Str(o.Name());
+  out.Key("tag");
+  out.Str(o.Tag());
+  out.Key("activeSelf");
+  out.Bool(o.ActiveSelf());
+  out.Key("activeInHierarchy");
+  out.Bool(o.ActiveInHierarchy());
+  out.Key("parent");
+  if (o.Parent()) out.Unsigned(o.Parent()->Id());
+  else out.Null();
+  out.Key("position");
+  out.Vec(o.Position());
+  out.Key("localPosition");
+  out.Vec(o.LocalPosition());
+  out.Key("rotation");
+  out.Vec(o.EulerAngles());
+  out.Key("localRotation");
+  out.Vec(o.LocalEulerAngles());
+  out.Key("localScale");
+  out.Vec(o.LocalScale());
+  out.Key("components");
+  out.BeginArray();
+  for (const auto& c : o.Components()) {
+    out.BeginObject();
+    out.Key("type");
+    out.Str(c->TypeName());
+    out.Key("enabled");
+    out.Bool(c->Enabled());
+    out.Key("fields");
+    out.BeginObject();
+    JsonTextFieldVisitor visitor(out);
+    c->Describe(visitor);
+    out.EndObject();
+    out.EndObject();
+  }
+  out.EndArray();
+  out.EndObject();
 }
 
 ordered_json DumpPrefs(const Engine& engine) {
@@ -168,17 +370,6 @@ ordered_json DumpServices(const Engine& engine) {
 // replacement characters rather than failing the whole dump.
 std::string Text(const ordered_json& j) { return j.dump(kIndent, ' ', false, ordered_json::error_handler_t::replace); }
 
-// Appends `text`, the dump of a value on its own, as it reads nested `depth` levels deep: each
-// line indented by that much more.
-void AppendNested(std::string& out, const std::string& text, int depth) {
-  const std::string pad(static_cast<size_t>(depth * kIndent), ' ');
-  out += pad;
-  for (char ch : text) {
-    out += ch;
-    if (ch == '\n') out += pad;
-  }
-}
-
 // The objects, the bulk of a dump, are written one at a time into the text at their place
 // (`"objects": []` in the dump of the rest), so the whole tree is never held at once.
 std::string WithObjects(const std::string& rest, const Engine& engine) {
@@ -187,15 +378,11 @@ std::string WithObjects(const std::string& rest, const Engine& engine) {
   std::string out;
   out.reserve(rest.size() + engine.Objects().size() * kBytesPerObject);
   out.append(rest, 0, at);
-  out += "\"objects\": [";
-  bool first = true;
-  for (const auto& o : engine.Objects()) {
-    out += first ? "\n" : ",\n";
-    first = false;
-    AppendNested(out, Text(DumpObject(*o)), 2);
-  }
-  if (!first) out += "\n" + std::string(kIndent, ' ');
-  out += "]";
+  out += "\"objects\": ";
+  JsonText text(out, 1);  // the list is a value of the top object
+  text.BeginArray();
+  for (const auto& o : engine.Objects()) WriteObject(text, *o);
+  text.EndArray();
   out.append(rest, at + kSlot.size());
   return out;
 }
