@@ -23,7 +23,7 @@ using nlohmann::ordered_json;
 
 constexpr int kIndent = 1;
 // About what one object takes in the text, to size it once.
-constexpr size_t kBytesPerObject = 900;
+constexpr size_t kBytesPerObject = 1000;
 
 ordered_json Vec(Vec3 v) { return ordered_json::array({v.x, v.y, v.z}); }
 
@@ -376,7 +376,7 @@ std::string WithObjects(const std::string& rest, const Engine& engine) {
   static const std::string kSlot = "\"objects\": []";
   const size_t at = rest.find(kSlot);
   std::string out;
-  out.reserve(rest.size() + engine.Objects().size() * kBytesPerObject);
+  out.reserve(rest.size() + engine.Objects().size() * kBytesPerObject + 1);  // and the closing newline
   out.append(rest, 0, at);
   out += "\"objects\": ";
   JsonText text(out, 1);  // the list is a value of the top object
