@@ -171,6 +171,25 @@ void BM_RunningFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
+// The same whole window of frames each iteration (the level started again untimed in between),
+// for figures that compare exactly: "frame" is the time of one frame. Arg as above.
+void BM_RunningWindow(benchmark::State& state) {
+  BenchGame game;
+  RunningLevel level(game.Engine(), static_cast<int>(state.range(0)));
+  long frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.Restart();
+    state.ResumeTiming();
+    while (!level.UsedUp()) {
+      level.Frame();
+      ++frames;
+    }
+  }
+  state.counters["frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RunningWindow)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
 // Arg 1: the frames where both rivals sweep; 0: the others. Each iteration times one such frame.
 void BM_RunningFrameBySweep(benchmark::State& state) {
   BenchGame game;
