@@ -62,21 +62,27 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (was && !now) engine_->DeactivateSubtree(*this);
 }
 
-// The version is the largest local version up the hierarchy when the placement was worked
-// out; it is still right while no local version there is newer.
-const SceneObject::WorldPlacement& SceneObject::World() const {
-  uint64_t newest = localVersion_;
-  for (const SceneObject* p = parent_; p; p = p->parent_) newest = std::max(newest, p->localVersion_);
-  if (newest == world_.version) return world_;
-  if (!parent_) {
-    world_ = {localPosition_, localRotation_, localScale_, newest};
-    return world_;
+void SceneObject::MarkStale() {
+  worldStale_ = true;
+  for (SceneObject* child : children_) {
+    if (!child->worldStale_) child->MarkStale();
   }
-  const WorldPlacement& p = parent_->World();
-  world_.position = PointIn(p, localPosition_);
-  world_.rotation = p.rotation * localRotation_;
-  world_.scale = Vec3::Scale(p.scale, localScale_);
-  world_.version = newest;
+}
+
+// Working an object's placement out works out its parents' first, so an object that is not
+// marked never has a marked parent.
+const SceneObject::WorldPlacement& SceneObject::World() const {
+  if (!worldStale_) return world_;
+  if (!parent_) {
+    world_ = {localPosition_, localRotation_, localScale_, ++transformClock_};
+  } else {
+    const WorldPlacement& p = parent_->World();
+    world_.position = PointIn(p, localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = Vec3::Scale(p.scale, localScale_);
+    world_.version = ++transformClock_;
+  }
+  worldStale_ = false;
   return world_;
 }
 

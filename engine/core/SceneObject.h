@@ -63,7 +63,8 @@ class SceneObject : public Object {
   }
 
   // Transform, world. The world placement is kept from the last time it was asked for and
-  // worked out again only after this object or a parent moved.
+  // worked out again only after this object or a parent moved: a move marks the object and
+  // everything under it, so asking costs one test while nothing moved.
   struct WorldPlacement {
     Vec3 position{};
     Quat rotation{};
@@ -71,6 +72,7 @@ class SceneObject : public Object {
     // Changes whenever the world placement may have changed: a new local position, rotation or
     // scale of this object or of a parent, or a new parent. The same number means the same
     // world placement, so a copy of it (a collider's) can skip objects that did not move.
+    // Numbers come from one clock shared by all objects.
     uint64_t version = 0;
   };
   // Position, rotation, scale and version in one look-up.
@@ -115,9 +117,13 @@ class SceneObject : public Object {
   SceneObject(Engine& engine, uint64_t id, std::string name);
   Component* AttachComponent(std::unique_ptr<Component> component);
 
-  // Every local change takes the next number of one clock shared by all objects, so a change
-  // anywhere up the hierarchy makes the largest number there grow.
-  void Moved() { localVersion_ = ++transformClock_; }
+  // A local change marks this object's world placement, and those of everything under it, to be
+  // worked out again. Marked objects only ever have marked objects under them, so the marking
+  // stops where it finds one.
+  void Moved() {
+    if (!worldStale_) MarkStale();
+  }
+  void MarkStale();
   static inline uint64_t transformClock_ = 0;
 
   Engine* engine_;
@@ -132,7 +138,7 @@ class SceneObject : public Object {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
-  uint64_t localVersion_ = ++transformClock_;
+  mutable bool worldStale_ = true;
   mutable WorldPlacement world_;
   std::vector<std::unique_ptr<Component>> components_;
 };
