@@ -26,6 +26,23 @@ bool ParsePlainDecimal(const std::string& text, double& out) {
   return errno == 0 && std::isfinite(out);
 }
 
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int sides[2] = {0, 0};
+  const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& part = parts[i];
+    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    sides[i] = std::stoi(part);
+    if (sides[i] < kMinScreenSide || sides[i] > kMaxScreenSide) return false;
+  }
+  width = sides[0];
+  height = sides[1];
+  return true;
+}
+
 namespace {
 bool ParseDouble(const std::string& s, double& out) { return ParsePlainDecimal(s, out); }
 
@@ -60,6 +77,8 @@ const char* UsageText() {
          "  --levels N         play N levels in a row, one report line each, then a summary\n"
          "  --json FILE        headless levels: also write one JSON line a level to FILE\n"
          "  --fps N            frame-rate cap in a window (default: the display's refresh rate)\n"
+         "  --size WxH         the window's and a screenshot's size (default 540x960); headless, the\n"
+         "                     screen size fingers and cameras see (each side 64 to 8192)\n"
          "  --help             print this text\n";
 }
 
@@ -127,6 +146,11 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       unsigned long long n;
       if (!value(v) || !ParseUnsigned(v, 1000, n) || n == 0) return "--fps needs a frame rate from 1 to 1000";
       out.fps = static_cast<int>(n);
+    } else if (a == "--size") {
+      if (!value(v) || !ParseScreenSize(v, out.width, out.height)) {
+        return "--size needs WIDTHxHEIGHT, each a whole number from 64 to 8192 (e.g. 390x844)";
+      }
+      out.sizeGiven = true;
     } else {
       return "unknown option " + engine::TextCodec::Quote(a);
     }

@@ -56,6 +56,14 @@ struct Display {
   ~Display() { renderer.reset(); }
 };
 
+engine::WindowOptions WindowOptionsFrom(const Options& options, bool offscreen) {
+  engine::WindowOptions w;
+  w.width = options.width;
+  w.height = options.height;
+  w.offscreen = offscreen;
+  return w;
+}
+
 void LoadScene(engine::Engine& engine, int width, int height) {
   if (auto* input = engine.GetSystem<engine::Input>()) input->SetScreenSize(width, height);
   engine.LoadSceneNow(scene::kSampleScene);
@@ -74,7 +82,7 @@ bool HasWindowBackend() { return true; }
 
 std::optional<int> RunWindowed(engine::Engine& engine, const Options& options, std::string& why) {
   Display display;
-  if (!display.Open(engine::WindowOptions{}, why)) return std::nullopt;
+  if (!display.Open(WindowOptionsFrom(options, false), why)) return std::nullopt;
   std::string audioError;
   auto audio = engine::MixerAudioBackend::Open(audioError);
   engine::MixerAudioBackend* audioRaw = audio.get();
@@ -126,11 +134,9 @@ std::optional<int> RunWindowed(engine::Engine& engine, const Options& options, s
 }
 
 int RunScreenshot(engine::Engine& engine, const Options& options, const std::vector<ScriptCommand>& script) {
-  engine::WindowOptions windowOptions;
-  windowOptions.offscreen = true;
   Display display;
   std::string error;
-  if (!display.Open(windowOptions, error)) {
+  if (!display.Open(WindowOptionsFrom(options, true), error)) {
     std::cerr << "runner: no screenshot: " << error << "\n";
     return 1;
   }
@@ -150,11 +156,9 @@ int RunScreenshot(engine::Engine& engine, const Options& options, const std::vec
 }
 
 int RunMeasure(engine::Engine& engine, const Options& options) {
-  engine::WindowOptions windowOptions;
-  windowOptions.offscreen = true;
   Display display;
   std::string error;
-  if (!display.Open(windowOptions, error)) {
+  if (!display.Open(WindowOptionsFrom(options, true), error)) {
     std::cerr << "runner: cannot measure: " << error << "\n";
     return 1;
   }

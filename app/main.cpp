@@ -20,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/io/Preferences.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/io/TextCodec.h"
 #include "scene/Scenes.h"
 
@@ -83,6 +84,9 @@ std::optional<std::pair<int, std::string>> CheckRun(const Options& options, cons
 }
 
 int RunHeadless(engine::Engine& engine, const Options& options, const std::vector<ScriptCommand>& script) {
+  if (auto* input = engine.GetSystem<engine::Input>(); input && options.sizeGiven) {
+    input->SetScreenSize(options.width, options.height);
+  }
   engine.LoadSceneNow(scene::kSampleScene);
   if (options.bot || options.levels > 0) return RunLevelsHeadless(engine, options, std::cout, std::cerr);
   HeadlessDriver driver(engine, std::cout, std::cerr);

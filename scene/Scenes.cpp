@@ -4,10 +4,12 @@
 #include "engine/core/Engine.h"
 #include "game/flow/PlayerManager.h"
 #include "game/objects/ThrowShoot.h"
+#include "game/presentation/MusicLoop.h"
 #include "game/racers/Gate.h"
 #include "game/racers/Player.h"
 #include "game/track/RoadManager.h"
 #include "scene/finale/FinaleBuilder.h"
+#include "scene/racers/RacerFeedback.h"
 #include "scene/racers/RacersBuilder.h"
 #include "scene/sounds/SoundRecipes.h"
 #include "scene/track/TrackTemplates.h"
@@ -46,6 +48,7 @@ void RegisterScenes(engine::Engine& engine) {
   engine.AddStaticsDescriber(&Player::DescribeStatics);
   engine.AddStaticsDescriber(&Gate::DescribeStatics);
   engine.AddStaticsDescriber(&ThrowShoot::DescribeStatics);
+  engine.AddStaticsDescriber(&MusicLoop::DescribeStatics);
 }
 
 // Each subsystem's builder makes its objects and returns the handles the later builders wire
@@ -56,6 +59,7 @@ void BuildSampleScene(engine::Engine& engine) {
   RacersScene racers = BuildRacers(engine, roads);
   UiScene ui = BuildUi(engine, racers);
   BuildFinale(engine, racers, ui);
+  BuildRacerFeedback(engine, racers, ui);
 }
 
 }  // namespace scene

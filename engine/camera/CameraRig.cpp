@@ -1,5 +1,6 @@
 #include "engine/camera/CameraRig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -53,6 +54,13 @@ Quat CameraRig::PoseRotation() const {
   return dir.Length() > 0 ? LookRotation(dir) : Quat::Euler(eulerAngles);
 }
 
+float CameraRig::FieldOfViewFor(float aspect) const {
+  if (!(fieldOfView > 0.0f)) return 0.0f;
+  if (!(fitHalfWidth > 0.0f && fitDepth > 0.0f && aspect > 0.0f && std::isfinite(aspect))) return fieldOfView;
+  const float fit = 2.0f * std::atan(fitHalfWidth / (fitDepth * aspect)) / kDegToRad;
+  return std::max(fieldOfView, std::min(fit, kMaxFitFieldOfView));
+}
+
 void CameraRig::Describe(FieldVisitor& v) const {
   v.Field("target", target);
   v.Field("offset", offset);
@@ -60,6 +68,8 @@ void CameraRig::Describe(FieldVisitor& v) const {
   v.Field("lookOffset", lookOffset);
   v.Field("eulerAngles", eulerAngles);
   v.Field("fieldOfView", fieldOfView);
+  v.Field("fitHalfWidth", fitHalfWidth);
+  v.Field("fitDepth", fitDepth);
   v.Field("priority", priority);
 }
 

@@ -17,16 +17,26 @@ namespace engine {
 class CameraRig : public Component {
   ENGINE_COMPONENT(CameraRig)
  public:
+  // The widest view a width fit gives, in degrees.
+  static constexpr float kMaxFitFieldOfView = 120.0f;
+
   Ref<SceneObject> target;
   Vec3 offset{0, 6, -9};
   bool lookAtTarget = true;
   Vec3 lookOffset{0, 0, 6};
   Vec3 eulerAngles{};
   float fieldOfView = 0.0f;  // above 0: the camera's field of view while this rig drives
+  // Both above 0 (and fieldOfView too): on a screen too narrow for it, the field of view widens
+  // so that the view still reaches fitHalfWidth to either side at fitDepth along its forward
+  // axis (a portrait phone of any height keeps the same width in view).
+  float fitHalfWidth = 0.0f;
+  float fitDepth = 0.0f;
   int priority = 0;
 
   Vec3 PosePosition() const;
   Quat PoseRotation() const;
+  // The vertical field of view this rig gives on a screen of this width / height; 0: none.
+  float FieldOfViewFor(float aspect) const;
 
   void Describe(FieldVisitor& v) const override;
 };

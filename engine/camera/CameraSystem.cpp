@@ -77,7 +77,7 @@ void CameraSystem::OnLateFrame(Engine&) {
   if (!camera) return;
   camera->GetObject().SetPosition(position);
   camera->GetObject().SetRotation(rotation);
-  if (rig->fieldOfView > 0.0f) camera->fieldOfView = rig->fieldOfView;
+  if (rig->fieldOfView > 0.0f) camera->fieldOfView = rig->FieldOfViewFor(camera->Aspect());
 }
 
 void CameraSystem::OnSceneUnload(Engine&) {

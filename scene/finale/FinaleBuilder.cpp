@@ -20,6 +20,8 @@
 #include "game/racers/Player.h"
 #include "scene/finale/RangeBuilder.h"
 #include "scene/finale/RangeLayout.h"
+#include "scene/finale/ScopeMask.h"
+#include "scene/finale/ScopeView.h"
 #include "scene/racers/RacersBuilder.h"
 #include "scene/track/SceneParts.h"
 #include "scene/ui/UiBuilder.h"
@@ -36,18 +38,24 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr Color kGunmetal{0.16f, 0.17f, 0.20f, 1};
-constexpr Color kLensRim{0.05f, 0.05f, 0.06f, 1};
-constexpr Color kLens{0.35f, 0.75f, 0.95f, 1};
 constexpr Color kBrass{0.95f, 0.72f, 0.25f, 1};
 constexpr Color kHole{0.06f, 0.05f, 0.05f, 1};
 constexpr Color kScorch{0.30f, 0.27f, 0.25f, 1};
 
-// The finale view: high behind the runner's spot, looking down past the scope, so the scope
-// stands low in the middle of the screen with the board above it.
-const Vec3 kFinaleViewPosition{0, 6.0f, range::kSpotZ - 6.0f};
-const Vec3 kFinaleViewLookAt{0, -0.2f, range::kBoardZ};
-constexpr float kFinaleViewFieldOfView = 55.0f;
+// The finale's first view rides behind the runner as it walks to its spot and takes aim: the
+// whole figure in the lower half of the screen, the range and the board above it.
+const Vec3 kFinaleViewOffset{0, 2.9f, -6.0f};
+const Vec3 kFinaleViewLook{0, 1.3f, 18.0f};
+constexpr float kFinaleViewFieldOfView = 50.0f;
+// Whatever the screen's shape, the runner and the reach of its weapon stay in view.
+constexpr float kFinaleViewFitHalfWidth = 1.6f;
+
+// The aim's reference view: the scope's screen point through it, low in the middle of the
+// screen, is the centre the finger's angle is measured around, so a finger anywhere above it
+// aims to its side. Never shown.
+const Vec3 kAimViewPosition{0, 6.0f, range::kSpotZ - 6.0f};
+const Vec3 kAimViewLookAt{0, -0.2f, range::kBoardZ};
+constexpr float kAimViewFieldOfView = 55.0f;
 
 // Through the scope before the aiming phase sets the zoom.
 constexpr float kScopeFieldOfView = 30.0f;
@@ -55,7 +63,6 @@ constexpr float kScopeFieldOfView = 30.0f;
 // Overlay on the reference canvas: the scope's round window and the rings inside its edge.
 const Vec2 kScreenCentre{540, 960};
 constexpr float kWindowRadius = 500.0f;
-constexpr float kVignetteRadius = 1250.0f;
 constexpr Color kVignette{0.02f, 0.02f, 0.03f, 1.0f};
 constexpr Color kReticle{0.03f, 0.03f, 0.04f, 0.9f};
 constexpr Color kDot{0.95f, 0.12f, 0.10f, 1};
@@ -65,22 +72,6 @@ const Color kRingColors[4] = {{1.0f, 0.82f, 0.18f, 0.95f},
                               {1.0f, 0.60f, 0.12f, 0.95f},
                               {0.96f, 0.30f, 0.16f, 0.95f},
                               {1.0f, 1.0f, 1.0f, 0.85f}};
-
-// A tube seen from behind: the camera sits at the front lens, the body reaches back, so the
-// view through the scope never shows the scope itself.
-void BuildScopeLook(SceneObject& scope) {
-  constexpr float kScale = 1.6f;
-  SceneObject& body = AddMarker(scope, "ScopeBody", {0, 0, -0.5f * kScale});
-  body.SetLocalScale({kScale, kScale, kScale});
-  SetLook(body, {MeshShape::Cylinder, {0.13f, 0.8f, 0.13f}, kGunmetal, 0.7f, {90, 0, 0}, 16});
-  AddPart(body, "RearBell", {MeshShape::Cylinder, {0.19f, 0.16f, 0.19f}, kLensRim, 0.6f, {90, 0, 0}, 16},
-          {0, 0, -0.34f});
-  AddPart(body, "FrontBell", {MeshShape::Cylinder, {0.21f, 0.2f, 0.21f}, kLensRim, 0.6f, {90, 0, 0}, 16},
-          {0, 0, 0.36f});
-  AddPart(body, "Lens", {MeshShape::Cylinder, {0.17f, 0.01f, 0.17f}, kLens, 0.9f, {90, 0, 0}, 16}, {0, 0, -0.43f});
-  AddPart(body, "Turret", {MeshShape::Cylinder, {0.07f, 0.08f, 0.07f}, kGunmetal, 0.7f, {}, 10}, {0, 0.09f, 0.02f});
-  AddPart(body, "Mount", {MeshShape::Box, {0.06f, 0.12f, 0.3f}, kGunmetal, 0.5f}, {0, -0.1f, 0});
-}
 
 engine::TemplateRef MakeBulletImpact() {
   auto t = std::make_shared<engine::Template>();
@@ -95,16 +86,50 @@ engine::TemplateRef MakeBulletImpact() {
   return t;
 }
 
-SceneObject& BuildFinaleRig(engine::Engine& engine) {
+// What the screen shows through the scope: the lens's view, held on the shot's aim after a hit.
+void BuildScopeView(engine::Engine& engine, engine::Camera& lens, engine::FingerPitchYaw& pitchYaw,
+                    engine::MultiFingerUpdate& multiFinger) {
+  SceneObject& object = *engine.CreateObject("ScopeView");
+  object.SetPosition(lens.GetObject().Position());
+  auto* camera = object.AddComponent<engine::Camera>();
+  camera->fieldOfView = lens.fieldOfView;
+  camera->nearClip = lens.nearClip;
+  camera->farClip = lens.farClip;
+  camera->depth = lens.depth + 1;
+  camera->SetEnabled(false);
+  auto* view = object.AddComponent<ScopeView>();
+  view->lens = &lens;
+  view->pitchYaw = &pitchYaw;
+  view->multiFinger = &multiFinger;
+  view->view = camera;
+}
+
+SceneObject& BuildFinaleRig(engine::Engine& engine, SceneObject* runner) {
   SceneObject& rigObject = *engine.CreateObject("cinCamera2");
-  rigObject.SetPosition(kFinaleViewPosition);
-  rigObject.SetRotation(engine::LookRotation(kFinaleViewLookAt - kFinaleViewPosition));
   auto* rig = rigObject.AddComponent<engine::CameraRig>();
-  rig->target = nullptr;
+  rig->target = runner;
+  rig->offset = kFinaleViewOffset;
+  rig->lookAtTarget = true;
+  rig->lookOffset = kFinaleViewLook;
   rig->priority = 1;
   rig->fieldOfView = kFinaleViewFieldOfView;
+  rig->fitHalfWidth = kFinaleViewFitHalfWidth;
+  rig->fitDepth = engine::Vec3::Dot(engine::Vec3{} - kFinaleViewOffset,
+                                    (kFinaleViewLook - kFinaleViewOffset).Normalized());
+  rigObject.SetPosition(rig->PosePosition());
+  rigObject.SetRotation(rig->PoseRotation());
   rigObject.SetActive(false);
   return rigObject;
+}
+
+engine::Camera& BuildAimView(engine::Engine& engine) {
+  SceneObject& object = *engine.CreateObject("AimView");
+  object.SetPosition(kAimViewPosition);
+  object.SetRotation(engine::LookRotation(kAimViewLookAt - kAimViewPosition));
+  auto* camera = object.AddComponent<engine::Camera>();
+  camera->fieldOfView = kAimViewFieldOfView;
+  camera->SetEnabled(false);
+  return *camera;
 }
 
 Image& AddOverlayImage(engine::Engine& engine, SceneObject& parent, const std::string& name, Vec2 position,
@@ -129,9 +154,12 @@ SceneObject& BuildOverlay(engine::Engine& engine, CameraScope& scope) {
   quad.SetPosition({kScreenCentre.x, kScreenCentre.y, 0});
   quad.AddComponent<engine::UiRect>(Vec2{1080, 1920});
 
-  Image& vignette = AddOverlayImage(engine, quad, "Vignette", kScreenCentre, {2 * kVignetteRadius, 2 * kVignetteRadius},
-                                    kVignette, ImageShape::Ring);
-  vignette.ringThickness = 1.0f - kWindowRadius / kVignetteRadius;
+  Image& vignette = AddOverlayImage(engine, quad, "Vignette", kScreenCentre,
+                                    {2 * kWindowRadius, 2 * kWindowRadius}, kVignette, ImageShape::Ring);
+  auto* mask = vignette.GetObject().AddComponent<ScopeMask>();
+  mask->image = &vignette;
+  mask->windowRadius = kWindowRadius;
+  mask->Fit();
   AddOverlayImage(engine, quad, "ReticleHorizontal", kScreenCentre, {2 * kWindowRadius, 5}, kReticle,
                   ImageShape::Rectangle);
   AddOverlayImage(engine, quad, "ReticleVertical", kScreenCentre, {5, 2 * kWindowRadius}, kReticle,
@@ -178,7 +206,6 @@ void BuildFinale(engine::Engine& engine, const RacersScene& racers, const UiScen
   SceneObject& scope = *engine.CreateObject("Scope");
   scope.SetTag("ShootCamera");
   scope.SetPosition({0, range::kAimHeight, range::kScopeZ});
-  BuildScopeLook(scope);
   auto* lens = scope.AddComponent<engine::Camera>();
   lens->fieldOfView = kScopeFieldOfView;
   lens->depth = 1;
@@ -193,7 +220,9 @@ void BuildFinale(engine::Engine& engine, const RacersScene& racers, const UiScen
   pitchYaw->yawMin = -CameraScope::kMaxAngle;
   pitchYaw->yawMax = CameraScope::kMaxAngle;
   pitchYaw->SetEnabled(false);
-  scope.AddComponent<engine::MultiFingerUpdate>()->SetEnabled(false);
+  auto* multiFinger = scope.AddComponent<engine::MultiFingerUpdate>();
+  multiFinger->SetEnabled(false);
+  BuildScopeView(engine, *lens, *pitchYaw, *multiFinger);
 
   SceneObject& shootRay = *engine.CreateObject("ShootRay", &scope);
   auto* shot = shootRay.AddComponent<ThrowShoot>();
@@ -208,15 +237,14 @@ void BuildFinale(engine::Engine& engine, const RacersScene& racers, const UiScen
   bullet.AddComponent<Bullet>();
   bullet.SetActive(false);
 
-  SceneObject* mainCamera = engine.FindWithTag("MainCamera");
-  cameraScope->camera = mainCamera ? mainCamera->GetComponent<engine::Camera>() : nullptr;
+  cameraScope->camera = &BuildAimView(engine);
   cameraScope->ShootRay = &shootRay;
   SceneObject& quad = BuildOverlay(engine, *cameraScope);
   cameraScope->quad = &quad;
   engine::Text& score = BuildScoreText(engine, quad);
   if (racers.player && !racers.player->ScoreText) racers.player->ScoreText = &score;
   cameraScope->cinCamera = racers.runCamera;
-  cameraScope->cinCamera2 = &BuildFinaleRig(engine);
+  cameraScope->cinCamera2 = &BuildFinaleRig(engine, racers.player ? &racers.player->GetObject() : nullptr);
   cameraScope->bullet = &bullet;
 }
 

@@ -153,7 +153,7 @@ void RacerPose::LateUpdate() {
 void RacerPose::Apply(const BodyPose& p) {
   if (body) {
     body->SetLocalPosition({0, p.lift, 0});
-    body->SetLocalEulerAngles({0, p.stance, 0});
+    body->SetLocalEulerAngles({stumble ? stumble->Lean() : 0.0f, p.stance, 0});
   }
   if (hips) hips->SetLocalPosition({0, hipHeight - p.crouch, 0});
   if (torso) torso->SetLocalEulerAngles({p.lean, 0, 0});
@@ -174,6 +174,7 @@ void RacerPose::Describe(engine::FieldVisitor& v) const {
   v.Field("legL", legL);
   v.Field("legR", legR);
   v.Field("hipHeight", hipHeight);
+  v.Field("stumble", stumble);
   v.Field("state", state_);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/presentation/Stumble.h"
 
 namespace engine {
 class Animator;
@@ -46,6 +47,8 @@ class RacerPose : public engine::Component {
   engine::Ref<engine::SceneObject> armR;
   engine::Ref<engine::SceneObject> legL;
   engine::Ref<engine::SceneObject> legR;
+  // A rock hit's lurch, pitched onto the whole body; none when unset.
+  engine::Ref<Stumble> stumble;
   // Height of the hips above the racer's feet when standing.
   float hipHeight = 0.95f;
 

@@ -21,6 +21,10 @@ engine::SceneObject* BuildRunCamera(engine::Engine& engine, engine::SceneObject&
   rig->lookAtTarget = true;
   rig->lookOffset = kRunCameraLook;
   rig->fieldOfView = kRunCameraFieldOfView;
+  rig->fitHalfWidth = kRunCameraFitHalfWidth;
+  // The racers' depth along the view: the offset seen along the line to the look point.
+  const engine::Vec3 toLook = kRunCameraLook - kRunCameraOffset;
+  rig->fitDepth = engine::Vec3::Dot(engine::Vec3{} - kRunCameraOffset, toLook.Normalized());
   rigObject->SetPosition(rig->PosePosition());
   rigObject->SetRotation(rig->PoseRotation());
   camera->SetRotation(rig->PoseRotation());

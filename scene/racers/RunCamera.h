@@ -17,6 +17,9 @@ namespace scene {
 const engine::Vec3 kRunCameraOffset{0, 7.5f, -11.5f};
 const engine::Vec3 kRunCameraLook{0, 0, 10};
 constexpr float kRunCameraFieldOfView = 72.0f;
+// On a narrow screen the view widens to keep this much either side of the carrier in view at
+// the racers' depth: the outer lanes' racers (x -4 and 4) and their widest vehicles, with a margin.
+constexpr float kRunCameraFitHalfWidth = 5.6f;
 
 // Makes "Main Camera" (tagged "MainCamera") and the rig "RunCamera" following `carrier`;
 // returns the rig's object.

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
+#include "scene/sounds/FeedbackSoundRecipes.h"
 
 namespace scene {
 
@@ -124,6 +125,7 @@ void RegisterSounds(engine::Engine& engine) {
   audio->RegisterClip("Sound/Countdown3", Countdown3);
   audio->RegisterClip("Sound/Shoot", Shoot);
   audio->RegisterClip("Sound/LevelEnd", LevelEnd);
+  RegisterFeedbackSounds(*audio);
 }
 
 }  // namespace scene

@@ -7,7 +7,9 @@
 #include "game/racers/Gate.h"
 #include "game/racers/GuidingTrigger.h"
 #include "game/racers/LevelEndGate.h"
+#include "scene/track/GateFade.h"
 #include "scene/track/SceneParts.h"
+#include "scene/track/TierCountLabel.h"
 
 namespace scene {
 
@@ -46,6 +48,7 @@ void AddArch(engine::SceneObject& root, Color frame) {
       AddPart(shown, "TierBar" + std::to_string(bar), {MeshShape::Box, {2.2f, 0.32f, 0.1f}, {1, 1, 1, 1}, 0.4f},
               {0, 0.9f - 0.55f * bar, -0.06f});
     }
+    AddTierCount(shown, tier);
   }
 }
 
@@ -74,6 +77,7 @@ void BuildGate(engine::SceneObject& root, const GateLook& look) {
   for (int tier = 0; tier < 3; ++tier) {
     guiding->LevelObjList.push_back(&AddMarker(root, "TierMarker" + std::to_string(tier), {-4.0f + 4.0f * tier, 1.6f, -0.2f}));
   }
+  root.AddComponent<GateFade>();
   if (look.sign == Sign::None) return;
   gate->objs = &AddSign(root, look);
   engine::SceneObject& tape = AddMarker(root, "LevelEndGate", {0, 0, 2});

@@ -14,6 +14,16 @@
 #include "game/flow/AnalyticsInit.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/PlayerManager.h"
+#include "game/presentation/ButtonClicks.h"
+#include "game/presentation/FinaleCountdown.h"
+#include "game/presentation/MusicLoop.h"
+#include "game/presentation/ResultPanel.h"
+#include "game/presentation/RunHud.h"
+#include "game/presentation/SceneFade.h"
+#include "game/presentation/ScreenFlash.h"
+#include "game/presentation/ShopCardLook.h"
+#include "game/presentation/SteerHintFade.h"
+#include "game/presentation/UiBurst.h"
 #include "game/racers/Player.h"
 #include "game/racers/RivalsManager.h"
 #include "scene/racers/RacersBuilder.h"
@@ -49,6 +59,11 @@ constexpr Color kGold{1.0f, 0.76f, 0.14f, 1.0f};
 constexpr Color kGoldLight{1.0f, 0.90f, 0.48f, 1.0f};
 constexpr Color kRibbonRed{0.86f, 0.22f, 0.26f, 1.0f};
 constexpr Color kRibbonBlue{0.20f, 0.42f, 0.90f, 1.0f};
+constexpr Color kCover{0.04f, 0.06f, 0.14f, 0.6f};
+constexpr Color kBarFill{0.22f, 0.80f, 0.38f, 1.0f};
+constexpr Color kRunnerBlue{0.15f, 0.45f, 0.95f, 1.0f};
+constexpr Color kRival1Red{0.92f, 0.22f, 0.20f, 1.0f};
+constexpr Color kRival2Purple{0.58f, 0.25f, 0.85f, 1.0f};
 
 // Backdrops of full-screen panels reach past the reference area on every phone shape.
 const Vec2 kFullScreen{4000, 4000};
@@ -141,21 +156,63 @@ void SlidersIcon(Layout& ui, SceneObject& parent, Vec2 c) {
   }
 }
 
-// One shop card: caption, the value the next purchase brings, and its price on a green pill.
+// What a shop card's value is: its caption, the sign before the number ("+" for a speed bonus,
+// "x" for a factor) and the names of the card's own parts.
+struct CardWords {
+  const char* caption;
+  const char* sign;
+  const char* prefix;  // names the sign, cover and cue: "HeadStart", "Income"
+};
+
+// One shop card: caption, the value the next purchase brings, and its price on a green pill; a
+// dim cover and a "NOT ENOUGH" cue for when the balance is short.
 engine::Button& UpgradeCard(Layout& ui, SceneObject& parent, const std::string& name, Vec2 c,
-                            const std::string& caption, engine::Ref<Text>& valueText,
+                            const CardWords& words, engine::Ref<Text>& valueText,
                             const std::string& valueName, engine::Ref<Text>& priceText,
-                            const std::string& priceName) {
+                            const std::string& priceName, CanvasManager& canvas) {
   SceneObject& card = ui.Box(parent, name, c, {470, 330}, kCardEdge, ImageShape::Rounded, true);
   card.GetComponent<Image>()->cornerRadius = 44;
   SceneObject& face = ui.Box(card, "Face", c, {450, 310}, kCardFace);
   face.GetComponent<Image>()->cornerRadius = 36;
-  ui.Label(card, "Caption", c + Vec2{0, 110}, {420, 64}, caption, 50, kWhite);
-  valueText = &ui.Label(card, valueName, c + Vec2{0, 18}, {400, 110}, "", 100, kYellow);
+  ui.Label(card, "Caption", c + Vec2{0, 110}, {420, 64}, words.caption, 50, kWhite);
+  const std::string prefix = words.prefix;
+  ui.Label(card, prefix + "ValueSign", c + Vec2{-88, 18}, {70, 110}, words.sign, 84, kYellow);
+  valueText = &ui.Label(card, valueName, c + Vec2{50, 18}, {230, 110}, "", 100, kYellow);
   SceneObject& pill = ui.Box(card, "PricePill", c + Vec2{0, -100}, {330, 100}, kGreen);
   ui.Banknote(pill, "PriceIcon", c + Vec2{-105, -100}, 0.85f);
   priceText = &ui.Label(pill, priceName, c + Vec2{35, -100}, {220, 84}, "", 60, kNavy);
-  return *card.AddComponent<engine::Button>();
+  SceneObject& cover = ui.Box(card, prefix + "Cover", c, {470, 330}, kCover);
+  cover.GetComponent<Image>()->cornerRadius = 44;
+  cover.SetActive(false);
+  SceneObject& cue = ui.Box(card, prefix + "NotEnough", c + Vec2{0, 110}, {400, 84}, kRed);
+  ui.Label(cue, "Label", c + Vec2{0, 110}, {360, 64}, "NOT ENOUGH", 48, kWhite);
+  cue.SetActive(false);
+
+  auto* button = card.AddComponent<engine::Button>();
+  auto* look = card.AddComponent<ShopCardLook>();
+  look->button = button;
+  look->priceText = priceText;
+  look->moneyText = canvas.TotalMoneyText;
+  look->valueText = valueText;
+  look->cover = &cover;
+  look->pricePill = pill.GetComponent<Image>();
+  look->pillColor = kGreen;
+  look->pillOffColor = kOffGrey;
+  look->cue = &cue;
+  return *button;
+}
+
+// A pool of small canvas shapes for bursts, hidden until used; they let fingers through.
+UiBurst& BurstPool(Layout& ui, SceneObject& parent, const std::string& name, int count, Vec2 size,
+                   ImageShape shape) {
+  SceneObject& pool = ui.Element(parent, name, kCentre, {1, 1});
+  auto* burst = pool.AddComponent<UiBurst>();
+  for (int i = 0; i < count; ++i) {
+    SceneObject& piece = ui.Box(pool, "Piece", kCentre, size, kGold, shape);
+    piece.SetActive(false);
+    burst->pieces.push_back(&piece);
+  }
+  return *burst;
 }
 
 // An on/off switch pair at one spot: only one of the two shows at a time.
@@ -193,12 +250,19 @@ void BuildGamePanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   ui.Label(banner, "Title", {540, 1445}, {760, 160}, "RUNNER", 150, kYellow);
   ui.Label(banner, "Tagline", {540, 1335}, {760, 64}, "RIDE \xC2\xB7 COLLECT \xC2\xB7 AIM", 46, kWhite);
 
-  c.HeadStartUpgradeButton =
-      &UpgradeCard(ui, panel, "HeadStartUpgradeButton", {290, 235}, "HEAD START", c.HeadStartMultiplierText,
-                   "HeadStartMultiplierText", c.HeadStartPriceText, "HeadStartPriceText");
+  c.HeadStartUpgradeButton = &UpgradeCard(
+      ui, panel, "HeadStartUpgradeButton", {290, 235}, {"START SPEED", "+", "HeadStart"},
+      c.HeadStartMultiplierText, "HeadStartMultiplierText", c.HeadStartPriceText, "HeadStartPriceText", c);
   c.IncomeUpgradeButton =
-      &UpgradeCard(ui, panel, "IncomeUpgradeButton", {790, 235}, "INCOME", c.IncomeMultiplierText,
-                   "IncomeMultiplierText", c.IncomePriceText, "IncomePriceText");
+      &UpgradeCard(ui, panel, "IncomeUpgradeButton", {790, 235}, {"INCOME", "\xC3\x97", "Income"},
+                   c.IncomeMultiplierText, "IncomeMultiplierText", c.IncomePriceText, "IncomePriceText", c);
+  // Over both cards: a purchase's sparkle.
+  UiBurst& sparkle = BurstPool(ui, panel, "ShopSparkle", 14, {26, 26}, ImageShape::Circle);
+  sparkle.gravity = 1400.0f;
+  sparkle.lifetime = 0.8f;
+  for (engine::Button* card : {c.HeadStartUpgradeButton.Get(), c.IncomeUpgradeButton.Get()}) {
+    card->GetComponent<ShopCardLook>()->sparkle = &sparkle;
+  }
 }
 
 void BuildStart(Layout& ui, engine::Engine& engine, SceneObject& root, CanvasManager& c) {
@@ -226,6 +290,17 @@ void BuildRunClip(Layout& ui, SceneObject& root, CanvasManager& c) {
   ui.Label(clip, "Hint", {540, 330}, {740, 90}, "\xC2\xAB  SWIPE TO STEER  \xC2\xBB", 56, kWhite);
   clip.SetActive(false);
   c.RunClip = &clip;
+  clip.AddComponent<SteerHintFade>()->player = c.player;
+}
+
+// A rounded dark plate on a label's own element, drawn under its text.
+void LabelBackdrop(Text& label) {
+  auto* image = label.GetObject().AddComponent<Image>();
+  image->color = kNavy;
+  image->shape = ImageShape::Rounded;
+  const Vec2 size = label.GetObject().GetComponent<engine::UiRect>()->size;
+  image->cornerRadius = std::min(size.x, size.y) * 0.3f;
+  image->raycastTarget = false;
 }
 
 // The medal counter of the run and the finale's labels: medals x zone value, then the payout.
@@ -246,11 +321,14 @@ void BuildFinaleLabels(Layout& ui, SceneObject& root, CanvasManager& c) {
   c.xPos = &ui.Element(root, "xPos", {525, 1600}, {110, 120});
   c.ScopePos = &ui.Element(root, "ScopePos", {710, 1600}, {240, 130});
 
-  // Both labels start at the scope's centre, where the shot lands, and fly to their spots.
+  // Both labels start at the scope's centre, where the shot lands, and fly to their spots; each
+  // carries its own dark backdrop, so it reads over whatever zone of the board lies behind it.
   Text& times = ui.Label(root, "x", kCentre, {110, 120}, "\xC3\x97", 96, kWhite);
+  LabelBackdrop(times);
   times.GetObject().SetActive(false);
   c.x = &times;
   Text& target = ui.Label(root, "Target", kCentre, {240, 130}, "0", 104, kYellow);
+  LabelBackdrop(target);
   target.GetObject().SetActive(false);
   c.Target = &target;
 
@@ -294,10 +372,94 @@ void BuildLevelEndPanel(Layout& ui, SceneObject& root, CanvasManager& c) {
   ui.Medal(card, "LeftMedalIcon", {370, 1270}, 1.3f);
   ui.Medal(card, "MiddleMedalIcon", {540, 1290}, 1.7f);
   ui.Medal(card, "RightMedalIcon", {710, 1270}, 1.3f);
-  ui.Label(card, "LevelEndTitle", {540, 1130}, {800, 100}, "LEVEL COMPLETE!", 72, kNavy);
-  ui.Label(card, "LevelEndSubtitle", {540, 1030}, {800, 70}, "GREAT RUN", 50, kQuiet);
+  ui.Label(card, "LevelEndTitle", {540, 1150}, {800, 100}, "LEVEL COMPLETE!", 72, kNavy);
+  Text& place = ui.Label(card, "LevelEndPlace", {540, 1062}, {800, 80}, "", 64, kNavy);
+  Text& caption = ui.Label(card, "LevelEndPayoutCaption", {540, 996}, {800, 50},
+                           "MEDALS \xC3\x97 ZONE \xC3\x97 INCOME", 36, kQuiet);
+  Text& payout = ui.Label(card, "LevelEndPayout", {540, 940}, {800, 64}, "", 50, kNavy);
   c.NextButton = &ui.RaisedButton(card, "NextButton", {540, 790}, {600, 190}, kGreenDeep, kGreen, "NEXT", 96);
+  UiBurst& confetti = BurstPool(ui, panel, "Confetti", 40, {22, 34}, ImageShape::Rectangle);
+  confetti.lifetime = 2.2f;
+  // On the canvas root, so it watches the finish while the panel is still hidden.
+  auto* result = root.AddComponent<ResultPanel>();
+  result->canvasManager = &c;
+  result->player = c.player;
+  result->playerManager = c.playerManager;
+  result->rivalsManager = c.rivalsManager;
+  result->placeText = &place;
+  result->payoutText = &payout;
+  result->payoutCaption = &caption.GetObject();
+  result->confetti = &confetti;
   panel.SetActive(false);
+}
+
+// The run's own read-outs: the progress bar with the three racers, the carried count beside the
+// level, and the "YOU" marker over the runner.
+void BuildRunHud(Layout& ui, SceneObject& root, CanvasManager& c, UiScene& out) {
+  SceneObject& group = ui.Element(root, "RunHud", kCentre, {1, 1});
+  // The bar, its fill and its markers are one read-out: the markers sit on the fill.
+  SceneObject& bar = ui.Box(group, "RaceBar", {540, 1500}, {800, 34}, kHudBack);
+  SceneObject& fillObject =
+      ui.Box(bar, "RaceBarFill", {540, 1500}, {780, 18}, kBarFill, ImageShape::Rectangle);
+  Image& fill = *fillObject.GetComponent<Image>();
+  fill.fillMethod = engine::FillMethod::Horizontal;
+  fill.SetFillAmount(0);
+  ui.Box(fillObject, "RaceFinish", {937, 1500}, {14, 60}, kWhite, ImageShape::Rectangle);
+  // The rivals ride just above and below the bar, so the runner's marker never hides them.
+  SceneObject& rival1 =
+      ui.Box(fillObject, "Rival1Marker", {167, 1546}, {36, 36}, kRival1Red, ImageShape::Circle);
+  SceneObject& rival2 =
+      ui.Box(fillObject, "Rival2Marker", {167, 1454}, {36, 36}, kRival2Purple, ImageShape::Circle);
+  SceneObject& runner = ui.Box(fillObject, "RunnerMarker", {167, 1500}, {54, 54}, kWhite, ImageShape::Circle);
+  ui.Box(runner, "Dot", {167, 1500}, {40, 40}, kRunnerBlue, ImageShape::Circle);
+
+  SceneObject& carried = ui.Box(group, "CarriedBG", {905, 1640}, {220, 110}, kHudBack);
+  SceneObject& badge = ui.Element(carried, "CarriedIcon", {845, 1640}, {80, 56});
+  ui.Banknote(badge, "Note", {845, 1640}, 0.8f);
+  Text& count = ui.Label(carried, "CarriedText", {940, 1640}, {120, 90}, "0", 60, kWhite);
+
+  SceneObject& you = ui.Box(root, "YouMarker", kCentre, {150, 76}, kYellow);
+  ui.Label(you, "Label", kCentre, {130, 60}, "YOU", 48, kNavy);
+
+  auto* hud = root.AddComponent<RunHud>();
+  hud->player = c.player;
+  hud->playerManager = c.playerManager;
+  hud->rivalsManager = c.rivalsManager;
+  hud->group = &group;
+  hud->bar = &bar;
+  hud->barFill = &fill;
+  hud->runnerMarker = &runner;
+  hud->rival1Marker = &rival1;
+  hud->rival2Marker = &rival2;
+  hud->carriedText = &count;
+  hud->youMarker = &you;
+  out.cashBadge = &badge;
+  group.SetActive(false);
+  you.SetActive(false);
+}
+
+// The finale's countdown numbers and the aiming hint.
+void BuildCountdown(Layout& ui, SceneObject& root) {
+  // Above the scope's circle and beside the medal counter's finale spot.
+  SceneObject& back = ui.Box(root, "CountdownBG", {640, 1590}, {210, 210}, kHudBack, ImageShape::Circle);
+  Text& number = ui.Label(back, "CountdownText", {640, 1590}, {170, 170}, "3", 140, kWhite);
+  back.SetActive(false);
+  SceneObject& hint = ui.Box(root, "AimHint", {540, 420}, {600, 110}, kHudBack);
+  ui.Label(hint, "Label", {540, 420}, {560, 80}, "DRAG TO AIM", 56, kWhite);
+  hint.SetActive(false);
+  auto* countdown = root.AddComponent<FinaleCountdown>();
+  countdown->numberBack = &back;
+  countdown->number = &number;
+  countdown->aimHint = &hint;
+}
+
+// Full-screen layers on top of everything: the rock hit's flash and the level's fade-in.
+void BuildOverlays(Layout& ui, SceneObject& root, UiScene& out) {
+  SceneObject& flash = ui.Box(root, "HitFlash", kCentre, kFullScreen, {1, 0, 0, 0}, ImageShape::Rectangle);
+  out.hitFlash = flash.AddComponent<ScreenFlash>();
+  flash.SetActive(false);
+  SceneObject& fade = ui.Box(root, "SceneFade", kCentre, kFullScreen, kNavy, ImageShape::Rectangle);
+  fade.AddComponent<SceneFade>();
 }
 
 }  // namespace
@@ -323,6 +485,14 @@ UiScene BuildUi(engine::Engine& engine, const RacersScene& racers) {
   UiScene scene;
   scene.canvasManager = c;
   scene.canvas = &root;
+  BuildRunHud(ui, root, *c, scene);
+  BuildCountdown(ui, root);
+  BuildOverlays(ui, root, scene);
+  if (SceneObject* medals = c->MedalCounterObj.Get()) scene.medalIcon = medals->FindChild("MedalIcon");
+  auto* clicks = root.AddComponent<ButtonClicks>();
+  clicks->startButton = c->StartButton;
+  clicks->playerManager = c->playerManager;
+  root.AddComponent<MusicLoop>();
   return scene;
 }
 

@@ -43,8 +43,39 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"SeedWithLeadingSpace", {"--seed", " 5"}, false},
                       OptionCase{"SeedInHex", {"--seed", "0x5"}, false},
                       OptionCase{"SeedWithTwentyDigits", {"--seed", "18446744073709551617"}, false},
-                      OptionCase{"MeasureFramesWithLeadingSpace", {"--measure-frames", " 3"}, false}),
+                      OptionCase{"MeasureFramesWithLeadingSpace", {"--measure-frames", " 3"}, false},
+                      OptionCase{"Size", {"--size", "390x844"}, true},
+                      OptionCase{"SizeAtTheLimits", {"--size", "64x8192"}, true},
+                      OptionCase{"SizeTooSmall", {"--size", "63x640"}, false},
+                      OptionCase{"SizeTooLarge", {"--size", "8193x640"}, false},
+                      OptionCase{"SizeWithoutHeight", {"--size", "390x"}, false},
+                      OptionCase{"SizeOneNumber", {"--size", "390"}, false},
+                      OptionCase{"SizeUpperCaseX", {"--size", "390X844"}, false},
+                      OptionCase{"SizeThreeSides", {"--size", "390x844x2"}, false},
+                      OptionCase{"SizeSigned", {"--size", "-390x844"}, false},
+                      OptionCase{"SizeWithSpace", {"--size", "390 x844"}, false},
+                      OptionCase{"SizeMissing", {"--size"}, false},
+                      OptionCase{"BotShopPolicy", {"--bot", "--bot-shop", "headstart"}, true},
+                      OptionCase{"BotShopUnknownPolicy", {"--bot", "--bot-shop", "all"}, false},
+                      OptionCase{"BotShopWithoutTheBot", {"--bot-shop", "income"}, false},
+                      OptionCase{"JsonWithHeadlessLevels", {"--headless", "--levels", "2", "--json", "f.jsonl"}, true},
+                      OptionCase{"JsonWithHeadlessBot", {"--headless", "--bot", "--json", "f.jsonl"}, true},
+                      OptionCase{"JsonInAWindow", {"--levels", "2", "--json", "f.jsonl"}, false},
+                      OptionCase{"JsonWithoutLevels", {"--headless", "--json", "f.jsonl"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseOptions, SizeSetsWidthAndHeight) {
+  Options options;
+  ASSERT_FALSE(ParseOptions({"--size", "960x540"}, options));
+  EXPECT_TRUE(options.sizeGiven);
+  EXPECT_EQ(options.width, 960);
+  EXPECT_EQ(options.height, 540);
+  Options defaults;
+  ASSERT_FALSE(ParseOptions({}, defaults));
+  EXPECT_FALSE(defaults.sizeGiven);
+  EXPECT_EQ(defaults.width, 540);
+  EXPECT_EQ(defaults.height, 960);
+}
 
 TEST(ParseOptions, UnknownOptionIsQuotedShortAndEscaped) {
   Options options;

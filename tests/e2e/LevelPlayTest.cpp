@@ -257,4 +257,71 @@ INSTANTIATE_TEST_SUITE_P(Tiers, EveryTierTest,
                                   std::to_string(info.param.tier);
                          });
 
+
+// The autopilot's shop: on the main screen it buys by its policy while the balance pays, then
+// starts. 1000 to spend; prices 150, 240, 380, 600 per upgrade.
+struct ShopCase {
+  const char* name;
+  ShopPolicy shop;
+  int incomeLevel;
+  int headStartLevel;
+  int spent;
+};
+
+void PrintTo(const ShopCase& c, std::ostream* os) { *os << c.name; }
+
+class BotShopTest : public LevelPlayTest, public testing::WithParamInterface<ShopCase> {};
+
+TEST_P(BotShopTest, BuysWhileTheBalancePaysThenRuns) {
+  const ShopCase& c = GetParam();
+  prefs_->SetInt("TotalMoney", 1000);
+  engine_->LoadSceneNow(scene::kSampleScene);
+  const std::vector<LevelReport> reports =
+      Play(LevelsSettings{.levels = 1, .bot = true, .seed = kSeed, .shop = c.shop});
+  ASSERT_EQ(reports.size(), 1u);
+  const LevelReport& r = reports[0];
+  SCOPED_TRACE(FormatLevelLine(r));
+  EXPECT_EQ(prefs_->GetInt("IncomeLevel"), c.incomeLevel);
+  EXPECT_EQ(prefs_->GetInt("HsLevel"), c.headStartLevel);
+  EXPECT_EQ(r.incomeBought, c.incomeLevel);
+  EXPECT_EQ(r.headStartBought, c.headStartLevel);
+  EXPECT_EQ(r.balance, 1000 - c.spent + r.payout);
+  // Bought on this main screen, the head start shows from the next level on.
+  EXPECT_FLOAT_EQ(r.startSpeed, 19.0f);
+  EXPECT_EQ(r.tiers.size(), 5u) << "the run started and ended after the purchases";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, BotShopTest,
+    testing::Values(ShopCase{"None", ShopPolicy::None, 0, 0, 0},
+                    // 150 + 240 + 380 = 770; 600 is more than the 230 left.
+                    ShopCase{"Income", ShopPolicy::Income, 3, 0, 770},
+                    ShopCase{"HeadStart", ShopPolicy::HeadStart, 0, 3, 770},
+                    // Income 150, head start 150, income 240, head start 240 = 780; 380 > 220.
+                    ShopCase{"Cheapest", ShopPolicy::Cheapest, 2, 2, 780}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelFiguresTest, AJsonLineHoldsEveryRacersCountsAndTiers) {
+  LevelReport r;
+  r.level = 3;
+  r.planRow = 2;
+  r.startSpeed = 19.1f;
+  r.tiers = {2, 1};
+  r.carried = {30, 17};
+  r.rivalTiers[0] = {0};
+  r.rivalCarried[0] = {4};
+  r.placing = 1;
+  r.zone = 10;
+  r.payout = 70;
+  r.balance = 500;
+  r.headStartBought = 1;
+  EXPECT_EQ(FormatLevelJson(r, 0.8f, ShopPolicy::Cheapest),
+            R"({"level":3,"planRow":2,"skill":0.8,"shop":"cheapest","startSpeed":19.1,)"
+            R"("carried":{"Player":[30,17],"Rivals1":[4],"Rivals2":[]},)"
+            R"("tiers":{"Player":[2,1],"Rivals1":[0],"Rivals2":[]},"place":1,"medals":0,"zone":10,"payout":70,)"
+            R"("balance":500,"bought":{"income":0,"headStart":1},"frames":0})");
+  r.zone.reset();
+  EXPECT_NE(FormatLevelJson(r, 0.8f, ShopPolicy::None).find(R"("zone":null)"), std::string::npos) << "a miss";
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/RunnerProcess.h"
@@ -101,6 +102,45 @@ TEST_F(RunnerPictureTest, TheFirstFrameShowsSkyAboveAndTheRoadWhereTheCameraLook
   // road, with the pickups on it taking only part of it.
   EXPECT_GT(png.Share(0.3, 0.40, 0.7, 0.55, IsRoad), 0.5) << "the road lies where the camera looks";
   EXPECT_LT(png.Share(0.3, 0.40, 0.7, 0.55, IsSky), 0.05);
+}
+
+TEST_F(RunnerPictureTest, SizeSetsThePicturesShape) {
+  for (const auto& [size, width, height] :
+       {std::tuple{"390x844", 390, 844}, std::tuple{"960x540", 960, 540}}) {
+    fs::path shot = dir_ / (std::string(size) + ".png");
+    Result r = RunRunner("--size " + std::string(size) + " --screenshot " + shot.string() + " " + Prefs());
+    ASSERT_EQ(r.code, 0) << r.output;
+    Png png(shot);
+    ASSERT_TRUE(png.Loaded()) << r.output;
+    EXPECT_EQ(png.Width(), width);
+    EXPECT_EQ(png.Height(), height);
+    // Whatever the shape, the camera looks down the road.
+    EXPECT_GT(png.Share(0.4, 0.55, 0.6, 0.65, IsRoad), 0.5) << size;
+  }
+  Result bad = RunRunner("--size 390 --screenshot " + (dir_ / "bad.png").string() + " " + Prefs());
+  EXPECT_EQ(bad.code, 2) << bad.output;
+}
+
+// The scope seen on a tall phone and in landscape, in the aiming phase: outside its round
+// window at the centre the mask is dark right into the corners and along the edges.
+TEST_F(RunnerPictureTest, ScopeMaskIsDarkToTheScreensEdges) {
+  fs::path script = dir_ / "aim.txt";
+  std::ofstream(script) << "press StartButton\nwait 51.8\n";
+  for (const char* size : {"390x844", "960x540"}) {
+    fs::path shot = dir_ / (std::string("aim") + size + ".png");
+    Result r = RunRunner("--seed 1 --size " + std::string(size) + " --script " + script.string() +
+                         " --screenshot " + shot.string() + " " + Prefs());
+    ASSERT_EQ(r.code, 0) << r.output;
+    Png png(shot);
+    ASSERT_TRUE(png.Loaded());
+    auto dark = [](Rgb c) { return c.Brightness() < 30; };
+    // Side strips and the screen's corners, clear of the top bar's read-outs.
+    EXPECT_GT(png.Share(0, 0.3, 0.03, 0.7, dark), 0.99) << size << ": left edge";
+    EXPECT_GT(png.Share(0.97, 0.3, 1, 0.7, dark), 0.99) << size << ": right edge";
+    EXPECT_GT(png.Share(0, 0.96, 0.05, 1, dark), 0.99) << size << ": bottom left corner";
+    EXPECT_GT(png.Share(0.95, 0.96, 1, 1, dark), 0.99) << size << ": bottom right corner";
+    EXPECT_LT(png.Share(0.45, 0.45, 0.55, 0.55, dark), 0.5) << size << ": the window shows the board";
+  }
 }
 
 TEST_F(RunnerPictureTest, LaterFramesAndScriptsAreCapturedToo) {

@@ -152,6 +152,40 @@ TEST_F(RigFixture, ActiveRigDrivesTheMainCameraAndSwitchingHandsOver) {
   ExpectCameraAt({0, 3, 500}, {0, 180, 0}, "left in place");
 }
 
+// A rig fitted to a width: from the wide screens (where its own field of view already shows the
+// width) to the tallest phones, a point fitHalfWidth to the side at fitDepth stays on screen.
+TEST_F(RigFixture, WidthFitWidensTheViewOnNarrowScreensOnly) {
+  auto* input = engine.GetSystem<Input>();
+  finaleRig->fieldOfView = 70.0f;
+  finaleRig->fitHalfWidth = 5.0f;
+  finaleRig->fitDepth = 10.0f;
+  runRig->GetObject().SetActive(false);
+  finaleRig->GetObject().SetActive(true);
+  struct Shape {
+    int width, height;
+    bool widened;
+  };
+  for (const Shape& s : {Shape{1920, 1080, false}, Shape{1536, 2048, false}, Shape{1080, 1920, true},
+                         Shape{1080, 2340, true}, Shape{1080, 2520, true}}) {
+    input->SetScreenSize(s.width, s.height);
+    engine.Frame(kFrame);
+    const std::string what = std::to_string(s.width) + "x" + std::to_string(s.height);
+    EXPECT_EQ(main->fieldOfView > 70.0f + 1e-3f, s.widened) << what;
+    EXPECT_GE(main->fieldOfView, 70.0f) << what;
+    const SceneObject& view = main->GetObject();
+    const Vec3 edge = view.Position() + view.Forward() * 10.0f + view.Rotation() * Vec3{5.0f, 0, 0};
+    const Vec3 p = main->WorldToScreenPoint(edge);
+    EXPECT_LE(p.x, static_cast<float>(s.width) + 0.5f) << what;
+    if (s.widened) {
+      EXPECT_NEAR(p.x, static_cast<float>(s.width), 0.5f) << what << ": just fits";
+    }
+  }
+  finaleRig->fitDepth = 0.0f;
+  EXPECT_FLOAT_EQ(finaleRig->FieldOfViewFor(0.3f), 70.0f) << "no fit without a depth";
+  finaleRig->fitDepth = 10.0f;
+  EXPECT_FLOAT_EQ(finaleRig->FieldOfViewFor(0.001f), CameraRig::kMaxFitFieldOfView) << "kept within bounds";
+}
+
 TEST_F(RigFixture, RigLookingAtItsTargetFacesIt) {
   runRig->lookAtTarget = true;
   runRig->lookOffset = {0, 0, 0};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,7 +18,9 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/DragToMove.h"
+#include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -147,6 +151,37 @@ class RacersSceneTest : public ::testing::Test {
   RoadManager* roads_ = nullptr;
 };
 
+// On every screen shape from 3:4 to 9:21, and in landscape, the run camera shows the racers in
+// the outer lanes whole, on their widest vehicles, with a margin to the screen's edges.
+TEST_F(RacersSceneTest, RunCameraKeepsTheOuterLanesOnEveryScreenShape) {
+  Load(0, 1);
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  for (const Shape& shape : {Shape{"3:4", 1536, 2048}, Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340},
+                             Shape{"9:21", 1080, 2520}, Shape{"16:9", 1920, 1080}}) {
+    engine_->GetSystem<engine::Input>()->SetScreenSize(shape.width, shape.height);
+    Frame();
+    const engine::Camera* camera = engine::Camera::Main(*engine_);
+    ASSERT_NE(camera, nullptr);
+    const float width = static_cast<float>(shape.width);
+    for (engine::SceneObject* racer : Racers()) {
+      const engine::Vec3 at = racer->Position();
+      // The vehicle's widest parts low, the figure's shoulders and head high.
+      for (const engine::Vec3 corner :
+           {engine::Vec3{1.2f, 0, 0}, engine::Vec3{1.2f, 1.0f, 0}, engine::Vec3{0.4f, 1.9f, 0}}) {
+        for (float side : {-1.0f, 1.0f}) {
+          const engine::Vec3 p = camera->WorldToScreenPoint(at + engine::Vec3{side * corner.x, corner.y, 0});
+          EXPECT_GT(p.x, 0.02f * width) << shape.name << " " << racer->Name();
+          EXPECT_LT(p.x, 0.98f * width) << shape.name << " " << racer->Name();
+          EXPECT_GT(p.y, 0.0f) << shape.name << " " << racer->Name();
+        }
+      }
+    }
+  }
+}
+
 TEST_F(RacersSceneTest, RacersStandOnTheRoadInTheirLanesWithEverythingWornHidden) {
   Load(0, 3);
   const float xs[] = {0, -4, 4};
@@ -197,6 +232,82 @@ TEST_F(RacersSceneTest, RacersStandOnTheRoadInTheirLanesWithEverythingWornHidden
   engine::Vec3 carrier = player_->GetObject().Parent()->Position();
   EXPECT_GT(camera->GetObject().Position().y - carrier.y, 4.0f);
   EXPECT_LT(camera->GetObject().Position().z, carrier.z - 6.0f);
+}
+
+// Whether the box a look fills lies wholly outside the camera's view, or else how near the
+// camera its nearest corner comes (along the view).
+struct ViewReach {
+  bool outside;
+  float nearest;
+};
+
+ViewReach ReachOf(const engine::MeshRenderer& look, const engine::Camera& camera) {
+  const engine::SceneObject& o = look.GetObject();
+  const engine::SceneObject& view = camera.GetObject();
+  const engine::Quat r = view.Rotation();
+  const engine::Vec3 axes[3] = {r * engine::Vec3{1, 0, 0}, r * engine::Vec3{0, 1, 0},
+                                r * engine::Vec3{0, 0, 1}};
+  const float v = std::tan(camera.fieldOfView * 0.5f * engine::kDegToRad);
+  const float h = v * camera.Aspect();
+  int outside[5] = {0, 0, 0, 0, 0};
+  float nearest = 1e9f;
+  for (int i = 0; i < 8; ++i) {
+    const engine::Vec3 half{(i & 1 ? 0.5f : -0.5f) * look.size.x, (i & 2 ? 0.5f : -0.5f) * look.size.y,
+                            (i & 4 ? 0.5f : -0.5f) * look.size.z};
+    const engine::Vec3 local = look.offset + look.rotation * half;
+    const engine::Vec3 s = o.LossyScale();
+    const engine::Vec3 world =
+        o.Position() + o.Rotation() * engine::Vec3{local.x * s.x, local.y * s.y, local.z * s.z};
+    const engine::Vec3 d = world - view.Position();
+    const float x = engine::Vec3::Dot(d, axes[0]), y = engine::Vec3::Dot(d, axes[1]),
+                z = engine::Vec3::Dot(d, axes[2]);
+    outside[0] += x > z * h;
+    outside[1] += x < -z * h;
+    outside[2] += y > z * v;
+    outside[3] += y < -z * v;
+    outside[4] += z < camera.nearClip;
+    nearest = std::min(nearest, z);
+  }
+  for (int n : outside) {
+    if (n == 8) return {true, nearest};
+  }
+  return {false, nearest};
+}
+
+void CollectLooks(engine::SceneObject& o, std::vector<engine::MeshRenderer*>& out) {
+  for (engine::MeshRenderer* r : o.GetComponents<engine::MeshRenderer>()) out.push_back(r);
+  for (engine::SceneObject* child : o.Children()) CollectLooks(*child, out);
+}
+
+// Through a whole run, every part of a gate that the run camera can see stays well clear of
+// the camera: no slab sweeps through the near plane or fills the screen as a gate goes by.
+TEST_F(RacersSceneTest, GatesLeaveTheRunViewCleanly) {
+  Load(0, 7);
+  StartRun();
+  constexpr float kClear = 3.0f;
+  const float finishZ = FinishZ();
+  int faults = 0, seen = 0;
+  for (int frame = 0; frame < 60 * 120 && player_->GetObject().Position().z < finishZ - 20; ++frame) {
+    Frame();
+    const engine::Camera* camera = engine::Camera::Current(*engine_);
+    ASSERT_NE(camera, nullptr);
+    for (Gate* gate : engine_->FindObjectsOfType<Gate>()) {
+      std::vector<engine::MeshRenderer*> looks;
+      CollectLooks(gate->GetObject(), looks);
+      for (const engine::MeshRenderer* look : looks) {
+        if (!look->IsActiveAndEnabled() || look->material.baseColor.a < 0.02f) continue;
+        const ViewReach reach = ReachOf(*look, *camera);
+        if (reach.outside) continue;
+        ++seen;
+        if (reach.nearest < kClear && faults++ < 10) {
+          ADD_FAILURE() << "frame " << frame << ": " << gate->GetObject().Name() << " / "
+                        << look->GetObject().Name() << " in view " << reach.nearest << " from the camera";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(faults, 0);
+  EXPECT_GT(seen, 1000) << "the gates were in view";
 }
 
 class WholeLevel : public RacersSceneTest, public ::testing::WithParamInterface<int> {};

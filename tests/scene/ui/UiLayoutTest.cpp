@@ -29,6 +29,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/CanvasManager.h"
+#include "game/flow/PlayerManager.h"
+#include "game/presentation/ResultPanel.h"
 #include "scene/Scenes.h"
 
 namespace {
@@ -205,7 +207,17 @@ class UiLayoutTest : public ::testing::Test {
   void Enter(const std::string& state) {
     CanvasManager& c = *canvas_;
     if (state == "Settings") c.OpenSettingsPanel();
-    if (state == "Run" || state == "Finale" || state == "LevelEnd") c.StartGame();
+    const bool finale = state == "Finale" || state == "FinaleShot" || state == "LevelEnd";
+    if (state == "Run" || finale) {
+      c.StartGame();
+      // A second into the run: the run's own read-outs are up and the runner marked.
+      for (int i = 0; i < 60; ++i) engine_->Frame(1.0f / 60.0f);
+    }
+    if (finale) {
+      // The runner has reached the finish: the run's read-outs are gone.
+      PlayerManager::speed = 0.0f;
+      engine_->Frame(1.0f / 60.0f);
+    }
     if (state == "Finale") {
       // The moment both finale backdrops are up: labels on their spots, boxes grown.
       c.LevelBG->SetActive(false);
@@ -223,10 +235,24 @@ class UiLayoutTest : public ::testing::Test {
       c.MoneyBGText->text = "99999";
       c.TotalMoneyText->text = "1234567";
     }
+    if (state == "FinaleShot") {
+      // The frame of a hit: both labels show at the scope's centre, over the board's zones.
+      c.LevelBG->SetActive(false);
+      c.Target->text = "10";
+      c.x->GetObject().SetActive(true);
+      c.Target->GetObject().SetActive(true);
+    }
     if (state == "LevelEnd") {
       c.LevelBG->SetActive(false);
       c.MedalCounterObj->SetActive(false);
       c.LevelEndPanel->SetActive(true);
+      // Once a first place's confetti has fallen: the panel at rest.
+      for (int i = 0; i < 150; ++i) engine_->Frame(1.0f / 60.0f);
+      // The longest result a player sees.
+      ResultPanel& result = *c.GetComponent<ResultPanel>();
+      result.placeText->text = ResultPanel::PlaceLine(3);
+      result.payoutText->text = ResultPanel::PayoutLine(99, "100", 12.3f, 121770, true);
+      result.payoutCaption->SetActive(true);
     }
     // Numbers as wide as a long play makes them.
     if (state != "Finale") c.TotalMoneyText->text = "1234567";
@@ -325,7 +351,7 @@ TEST_P(ScreenTest, ButtonsAreBigEnoughToTouchAndLieOnScreen) {
   }
   // During the run and the finale there is nothing to press.
   const std::string state = GetParam().state;
-  EXPECT_EQ(pressable > 0, state != "Run" && state != "Finale");
+  EXPECT_EQ(pressable > 0, state != "Run" && state != "Finale" && state != "FinaleShot");
 }
 
 TEST_P(ScreenTest, EverythingDrawnIsOnScreenOrCoversIt) {
@@ -333,8 +359,12 @@ TEST_P(ScreenTest, EverythingDrawnIsOnScreenOrCoversIt) {
   for (SceneObject* o : Drawn()) {
     const Box r = RectOf(*o);
     if (r.Contains(screen)) continue;  // a full-screen backdrop
-    if (VisibleImage(*o)) EXPECT_TRUE(screen.Contains(r)) << o->Name();
-    if (const engine::Text* t = VisibleText(*o)) EXPECT_TRUE(screen.Contains(InkOf(*t))) << o->Name();
+    if (VisibleImage(*o)) {
+      EXPECT_TRUE(screen.Contains(r)) << o->Name();
+    }
+    if (const engine::Text* t = VisibleText(*o)) {
+      EXPECT_TRUE(screen.Contains(InkOf(*t))) << o->Name();
+    }
   }
 }
 
@@ -373,6 +403,20 @@ TEST_P(ScreenTest, NothingOverlapsPartly) {
     if (const engine::Text* t = VisibleText(*o)) things.push_back({o, InkOf(*t), layer});
     if (VisibleImage(*o) || IsPressable(*o)) things.push_back({o, RectOf(*o), layer});
   }
+  // A thing drawn wholly under an opaque plate drawn later is not seen at all.
+  const std::vector<SceneObject*> order = Drawn();
+  auto Hidden = [&](const Thing& t) {
+    const auto at = std::find(order.begin(), order.end(), t.object);
+    for (auto later = at + 1; later < order.end(); ++later) {
+      const engine::Image* plate = VisibleImage(**later);
+      if (plate && plate->color.a >= 0.99f && plate->shape != engine::ImageShape::Ring &&
+          RectOf(**later).Contains(RectOf(*t.object)) && !RectOf(**later).Contains(screen)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::erase_if(things, Hidden);
   for (size_t i = 0; i < things.size(); ++i) {
     for (size_t j = i + 1; j < things.size(); ++j) {
       const Thing& a = things[i];
@@ -393,9 +437,10 @@ TEST_P(ScreenTest, TextsContrastWithWhatLiesBehindThem) {
     if (!t) continue;
     const Box ink = InkOf(*t);
     const Vec2 corners[4] = {ink.min, ink.max, {ink.min.x, ink.max.y}, {ink.max.x, ink.min.y}};
-    // Whatever the 3D scene shows there: the worst of black and white under the canvas.
+    // Whatever the 3D scene shows there: the worst of black and white under the canvas. An
+    // element's own image is drawn under its text.
     engine::Color under[2] = {{0, 0, 0, 1}, {1, 1, 1, 1}};
-    for (size_t k = 0; k < i; ++k) {
+    for (size_t k = 0; k <= i; ++k) {
       const engine::Image* image = VisibleImage(*order[k]);
       if (!image) continue;
       bool covers = true;
@@ -412,7 +457,7 @@ TEST_P(ScreenTest, TextsContrastWithWhatLiesBehindThem) {
 std::vector<LayoutCase> AllCases() {
   const Shape shapes[] = {{"Tall9x16", 1080, 1920}, {"Taller9x19_5", 1080, 2340}, {"Wide3x4", 1536, 2048}};
   std::vector<LayoutCase> out;
-  for (const char* state : {"Main", "Settings", "Run", "Finale", "LevelEnd"}) {
+  for (const char* state : {"Main", "Settings", "Run", "Finale", "FinaleShot", "LevelEnd"}) {
     for (const Shape& s : shapes) out.push_back({state, s});
   }
   return out;
