@@ -21,7 +21,8 @@ struct CurlLibrary {
   CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* easy);
   CURLMcode (*multi_perform)(CURLM* multi, int* running);
   CURLMsg* (*multi_info_read)(CURLM* multi, int* queued);
-  CURLMcode (*multi_poll)(CURLM* multi, struct curl_waitfd* fds, unsigned int count, int timeoutMs, int* ready);
+  CURLMcode (*multi_poll)(CURLM* multi, struct curl_waitfd* fds, unsigned int count, int timeoutMs,
+                          int* ready);
   const char* (*multi_strerror)(CURLMcode code);
   CURLMcode (*multi_cleanup)(CURLM* multi);
 

@@ -47,13 +47,15 @@ void* BulletMemory::Allocate(std::size_t size, int alignment) {
         base = reinterpret_cast<char*>(b);
       }
     }
-    if (!base) base = static_cast<char*>(::operator new(sizeof(Header) + (sizeClass + 1) * kGrain, std::align_val_t{kGrain}));
+    if (!base)
+      base = static_cast<char*>(
+          ::operator new (sizeof(Header) + (sizeClass + 1) * kGrain, std::align_val_t{kGrain}));
     new (base) Header{static_cast<uint32_t>(sizeClass), sizeof(Header)};
     return base + sizeof(Header);
   }
   // Larger or more strictly aligned: straight from operator new, the header padded to the
   // alignment.
-  char* base = static_cast<char*>(::operator new(align + size, std::align_val_t{align}));
+  char* base = static_cast<char*>(::operator new (align + size, std::align_val_t{align}));
   new (base + align - sizeof(Header)) Header{kUnpooled, static_cast<uint32_t>(align)};
   return base + align;
 }
@@ -64,7 +66,7 @@ void BulletMemory::Free(void* block) {
   const Header header = *reinterpret_cast<const Header*>(at - sizeof(Header));
   char* base = at - header.offset;
   if (header.sizeClass == kUnpooled) {
-    ::operator delete(base, std::align_val_t{header.offset});
+    ::operator delete (base, std::align_val_t{header.offset});
     return;
   }
   std::lock_guard lock(mutex);

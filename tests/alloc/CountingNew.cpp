@@ -59,8 +59,10 @@ void Arm() {
 void EndFrame(bool counted) {
   if (!Tracing()) return;
   static const char kSteady[] = "==== steady frame\n", kOther[] = "==== other frame\n";
-  if (counted) (void)!write(2, kSteady, sizeof kSteady - 1);
-  else (void)!write(2, kOther, sizeof kOther - 1);
+  if (counted)
+    (void)!write(2, kSteady, sizeof kSteady - 1);
+  else
+    (void)!write(2, kOther, sizeof kOther - 1);
 }
 
 uint64_t Disarm() {

@@ -1,7 +1,8 @@
 // Steady frames allocate nothing: the idle main screen, running (a finger down steering, the
 // rivals' sweep frames among them) and the finale, a few hundred frames each. A frame counts as
 // steady when nothing came or went in it: no object made, marked or freed, no component going
-// live or dead, no trigger enter, no sound, pulse, analytics event or log line recorded. The collision library takes fresh memory through new as well.
+// live or dead, no trigger enter, no sound, pulse, analytics event or log line recorded. The collision
+// library takes fresh memory through new as well.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -155,8 +156,10 @@ TEST_F(SteadyFrameAllocationTest, TheMainScreenRunningAndTheFinaleAllocateNothin
   EXPECT_GE(sweepFrames, 100);
   EXPECT_GE(finale.steady, 200);
   EXPECT_EQ(idle.allocations, 0u) << idle.allocating << " of " << idle.steady << " idle frames allocated";
-  EXPECT_EQ(running.allocations, 0u) << running.allocating << " of " << running.steady << " running frames allocated";
-  EXPECT_EQ(finale.allocations, 0u) << finale.allocating << " of " << finale.steady << " finale frames allocated";
+  EXPECT_EQ(running.allocations, 0u) << running.allocating << " of " << running.steady
+                                     << " running frames allocated";
+  EXPECT_EQ(finale.allocations, 0u) << finale.allocating << " of " << finale.steady
+                                    << " finale frames allocated";
 }
 
 }  // namespace

@@ -85,11 +85,13 @@ TEST_F(SweepPathTest, ALevelsSweepsHitWhatTheTurnedRaysHitRayByRay) {
         for (float length : {6.0f, 10.0f}) {
           const auto expected = physics->Raycast(turned.origin, turned.direction, length);
           const auto got = physics->Cast(fan, mine.direction, length);
-          ASSERT_EQ(got.has_value(), expected.has_value()) << "frame " << frame << " yaw " << rival->SweepYaw(ray);
+          ASSERT_EQ(got.has_value(), expected.has_value())
+              << "frame " << frame << " yaw " << rival->SweepYaw(ray);
           ++compared;
           if (!expected) continue;
           ++hits;
-          EXPECT_EQ(got->collider, expected->collider) << "frame " << frame << " yaw " << rival->SweepYaw(ray);
+          EXPECT_EQ(got->collider, expected->collider)
+              << "frame " << frame << " yaw " << rival->SweepYaw(ray);
           EXPECT_EQ(got->distance, expected->distance);
           EXPECT_EQ(got->point, expected->point);
         }
