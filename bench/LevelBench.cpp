@@ -93,7 +93,8 @@ void RepeatPlacements(engine::Engine& engine, int times) {
   if (times <= 1) return;
   const RoadManager* roads = engine.FindObjectOfType<RoadManager>();
   if (!roads || roads->RoadList.empty()) return;
-  const float length = roads->RoadList.back()->GetObject().Position().z - roads->RoadList.front()->GetObject().Position().z;
+  const float length =
+      roads->RoadList.back()->GetObject().Position().z - roads->RoadList.front()->GetObject().Position().z;
   for (const engine::Ref<Road>& ref : roads->RoadList) {
     Road& piece = *ref;
     std::vector<engine::TemplateRef> templates{piece.CoinPrefab, piece.CoinRoadPreafab, piece.ObstaclePrefab,
@@ -186,7 +187,8 @@ void BM_RunningWindow(benchmark::State& state) {
       ++frames;
     }
   }
-  state.counters["frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["frame"] = benchmark::Counter(static_cast<double>(frames),
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RunningWindow)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 

@@ -81,7 +81,9 @@ class SceneObject : public Object {
   // exactly as World() would, without turning it.
   WorldPlacement PlacementTurnedTo(Quat world) const;
   // Where a child at `local` lies in a placement: its world position as World() works it out.
-  static Vec3 PointIn(const WorldPlacement& w, Vec3 local) { return w.position + w.rotation * Vec3::Scale(w.scale, local); }
+  static Vec3 PointIn(const WorldPlacement& w, Vec3 local) {
+    return w.position + w.rotation * Vec3::Scale(w.scale, local);
+  }
   Vec3 Position() const { return World().position; }
   void SetPosition(Vec3 world);
   Quat Rotation() const { return World().rotation; }

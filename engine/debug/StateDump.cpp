@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/core/Engine.h"
-#include "engine/io/Files.h"
-#include "engine/core/Random.h"
 #include "engine/analytics/Analytics.h"
-#include "engine/haptics/Haptics.h"
-#include "engine/io/Preferences.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/io/Files.h"
+#include "engine/io/Preferences.h"
 
 namespace engine {
 
@@ -157,9 +157,8 @@ class JsonText {
     out_ += text;
   }
   void String(std::string_view v) {
-    const bool plain = std::all_of(v.begin(), v.end(), [](char c) {
-      return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
-    });
+    const bool plain = std::all_of(v.begin(), v.end(),
+                                   [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
     if (plain) {
       out_ += '"';
       out_ += v;
@@ -191,8 +190,12 @@ class JsonTextFieldVisitor : public FieldVisitor {
     out_.EndArray();
   }
   void Field(std::string_view n, Vec3 v) override { Key(n).Vec(v); }
-  void Field(std::string_view n, const std::vector<int>& v) override { List(n, v, [&](int i) { out_.Int(i); }); }
-  void Field(std::string_view n, const std::vector<float>& v) override { List(n, v, [&](float f) { out_.Float(f); }); }
+  void Field(std::string_view n, const std::vector<int>& v) override {
+    List(n, v, [&](int i) { out_.Int(i); });
+  }
+  void Field(std::string_view n, const std::vector<float>& v) override {
+    List(n, v, [&](float f) { out_.Float(f); });
+  }
   void Field(std::string_view n, const std::vector<std::string>& v) override {
     List(n, v, [&](const std::string& s) { out_.Str(s); });
   }
@@ -237,8 +240,10 @@ class JsonTextFieldVisitor : public FieldVisitor {
     out_.EndArray();
   }
   void Id(const SceneObject* o) {
-    if (o) out_.Unsigned(o->Id());
-    else out_.Null();
+    if (o)
+      out_.Unsigned(o->Id());
+    else
+      out_.Null();
   }
   void ComponentRef(const Component* c) {
     if (!c) return out_.Null();
@@ -250,8 +255,10 @@ class JsonTextFieldVisitor : public FieldVisitor {
     out_.EndObject();
   }
   void TemplateName(const Template* t) {
-    if (t) out_.Str(t->name);
-    else out_.Null();
+    if (t)
+      out_.Str(t->name);
+    else
+      out_.Null();
   }
 
   JsonText& out_;
@@ -270,8 +277,10 @@ void WriteObject(JsonText& out, const SceneObject& o) {
   out.Key("activeInHierarchy");
   out.Bool(o.ActiveInHierarchy());
   out.Key("parent");
-  if (o.Parent()) out.Unsigned(o.Parent()->Id());
-  else out.Null();
+  if (o.Parent())
+    out.Unsigned(o.Parent()->Id());
+  else
+    out.Null();
   out.Key("position");
   out.Vec(o.Position());
   out.Key("localPosition");
@@ -368,7 +377,9 @@ ordered_json DumpServices(const Engine& engine) {
 
 // Names, log lines and keys may hold bytes that are not UTF-8; they are written with
 // replacement characters rather than failing the whole dump.
-std::string Text(const ordered_json& j) { return j.dump(kIndent, ' ', false, ordered_json::error_handler_t::replace); }
+std::string Text(const ordered_json& j) {
+  return j.dump(kIndent, ' ', false, ordered_json::error_handler_t::replace);
+}
 
 // The objects, the bulk of a dump, are written one at a time into the text at their place
 // (`"objects": []` in the dump of the rest), so the whole tree is never held at once.

@@ -111,7 +111,8 @@ bool WebRequest::IsDone() {
 }
 
 bool WebRequest::Wait(int maxMilliseconds) {
-  if (impl_->sent && !impl_->done) impl_->curl->multi_poll(impl_->multi, nullptr, 0, maxMilliseconds, nullptr);
+  if (impl_->sent && !impl_->done)
+    impl_->curl->multi_poll(impl_->multi, nullptr, 0, maxMilliseconds, nullptr);
   return IsDone();
 }
 

@@ -174,7 +174,8 @@ void Physics::Gather(RayFan& fan, Vec3 origin, float reach) const {
   fan.gathered_ = false;
   fan.origin_ = origin;
   fan.reach_ = std::min(reach, kMaxRayLength);
-  if (!(fan.reach_ > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return;
+  if (!(fan.reach_ > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+    return;
   SyncBeforeQuery();
   world_->GatherRayCandidates(origin, fan.reach_, [&](const ColliderEntry& e) {
     fan.candidates_.push_back({e.handle, e.id});

@@ -423,8 +423,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float len
   return hit;
 }
 
-std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const ColliderEntry*>& entries, Vec3 origin,
-                                                    Vec3 dir, float length) const {
+std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const ColliderEntry*>& entries,
+                                                     Vec3 origin, Vec3 dir, float length) const {
   // What btCollisionWorld::rayTest does for the leaves its broadphase visits: the same bounds
   // test on each leaf's volume, then the same single-object test, nearest hit kept.
   const Vec3 to = origin + dir * length;

@@ -78,7 +78,9 @@ class PhysicsWorld {
   // How close a held collider may come to a body or a query before Bullet gets its placement.
   static constexpr float kNearBodyDistance = 1.0f;
   // Where a held entry's center is now (a placed entry's is worldCenter).
-  static Vec3 HeldCenter(const ColliderEntry& e) { return e.pose.position + e.pose.rotation * Vec3::Scale(e.pose.scale, e.center); }
+  static Vec3 HeldCenter(const ColliderEntry& e) {
+    return e.pose.position + e.pose.rotation * Vec3::Scale(e.pose.scale, e.center);
+  }
   using IdPair = std::pair<uint64_t, uint64_t>;
 
   PhysicsWorld();

@@ -11,8 +11,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/RayFan.h"
-#include "game/racers/RideLook.h"
 #include "game/racers/RayThrower.h"
+#include "game/racers/RideLook.h"
 
 namespace engine {
 class Animator;
