@@ -217,10 +217,13 @@ std::optional<LevelReport> LevelPlayer::AfterFrame() {
   ++levelFrames_;
   if (levelFrames_ == 1) FindScene();
   Watch();
-  if (!panelSeen_ && !fault_ && engine_.TimeExact() - levelStartTime_ > settings_.maxLevelSeconds) {
+  // Bounded whatever stops the level: no panel, or a panel that is never left.
+  if (!fault_ && engine_.TimeExact() - levelStartTime_ > settings_.maxLevelSeconds) {
     std::ostringstream s;
-    s << "level " << current_.level << " (plan row " << current_.planRow << ") showed no level-end panel in "
-      << settings_.maxLevelSeconds << " s of game time";
+    s << "level " << current_.level << " (plan row " << current_.planRow << ") "
+      << (panelSeen_ ? "showed its level-end panel but did not move on to the next level"
+                     : "showed no level-end panel")
+      << " in " << settings_.maxLevelSeconds << " s of game time";
     fault_ = s.str();
   }
   return std::nullopt;

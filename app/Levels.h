@@ -60,7 +60,8 @@ struct LevelsSettings {
   bool bot = false;
   float skill = 0.8f;
   uint32_t seed = 0;
-  // A level whose panel has not shown after this much game time is a fault.
+  // A level that has not moved on to the next after this much game time is a fault (its panel
+  // never shown, or never left).
   double maxLevelSeconds = 180.0;
   ShopPolicy shop = ShopPolicy::None;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/Options.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/TextCodec.h"
 
@@ -99,8 +100,12 @@ int Set(const std::vector<std::string>& args, const std::string& prefsPath, std:
     if (!value) return Usage(err, TextCodec::Quote(text) + " is not an int");
     entry.intValue = *value;
   } else if (type == "float") {
-    auto value = ParseWhole<float>(text);
-    if (!value || !std::isfinite(*value)) return Usage(err, TextCodec::Quote(text) + " is not a finite float");
+    // Plain decimals only, as everywhere else numbers are read: no exponent, no hex, no sign but '-'.
+    double plain = 0;
+    auto value = ParsePlainDecimal(text, plain) ? ParseWhole<float>(text) : std::nullopt;
+    if (!value || !std::isfinite(*value)) {
+      return Usage(err, TextCodec::Quote(text) + " is not a finite float written as a plain decimal (like 1.5 or -2)");
+    }
     entry.floatValue = *value;
   } else {
     return Usage(err, "type must be int or float, not " + TextCodec::Quote(type));

@@ -87,8 +87,19 @@ std::optional<std::string> ParseLine(const std::string& line, ScriptCommand& cmd
 }
 }  // namespace
 
-ScriptParseResult ParseScript(const std::string& text, const std::string& fileName) {
+ScriptParseResult ParseScript(const std::string& rawText, const std::string& fileName) {
   ScriptParseResult result;
+  // A UTF-8 byte-order mark (editors add one) is no part of the first command, and a line may
+  // end in CR LF, LF or CR alone.
+  std::string text = rawText.rfind("\xEF\xBB\xBF", 0) == 0 ? rawText.substr(3) : rawText;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') continue;
+    if (i + 1 < text.size() && text[i + 1] == '\n') {
+      text.erase(i, 1);
+    } else {
+      text[i] = '\n';
+    }
+  }
   std::istringstream in(text);
   int lineNo = 0;
   for (std::string line; std::getline(in, line);) {

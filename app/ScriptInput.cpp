@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/io/TextCodec.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
 
@@ -28,12 +29,14 @@ std::optional<std::string> ScriptInput::CheckPressable(const std::string& name) 
   if (!ui) return "no user-interface system is attached";
   using Result = engine::UiSystem::CentreHit::Result;
   const engine::UiSystem::CentreHit hit = ui->HitAtCentreOf(name);
+  // Names come from the script as they stand: quoted, cut and escaped like every echo.
+  const std::string quoted = engine::TextCodec::Quote(name);
   switch (hit.result) {
-    case Result::NoObject: return "no object named '" + name + "'";
-    case Result::Inactive: return "'" + name + "' is inactive";
-    case Result::NotAnElement: return "'" + name + "' is not a user-interface element";
-    case Result::NothingTakesFingers: return "nothing at the centre of '" + name + "' takes a finger";
-    case Result::Covered: return "'" + name + "' is covered by '" + hit.hit->Name() + "' at its centre";
+    case Result::NoObject: return "no object named " + quoted;
+    case Result::Inactive: return quoted + " is inactive";
+    case Result::NotAnElement: return quoted + " is not a user-interface element";
+    case Result::NothingTakesFingers: return "nothing at the centre of " + quoted + " takes a finger";
+    case Result::Covered: return quoted + " is covered by " + engine::TextCodec::Quote(hit.hit->Name()) + " at its centre";
     case Result::Reaches: break;
   }
   const auto* input = engine_.GetSystem<engine::Input>();

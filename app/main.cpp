@@ -18,6 +18,7 @@
 #include "app/Windowed.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
+#include "engine/io/Files.h"
 #include "engine/io/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -28,6 +29,15 @@ namespace {
 std::string PrefsPath(const Options& o) {
   return o.prefsPath.empty() ? engine::Preferences::DefaultPath(engine::Application::PersistentDataPath())
                              : o.prefsPath;
+}
+
+// The event log goes beside the preferences: in the user data folder, or beside --prefs PATH
+// (so a run with its own store needs no user data folder at all).
+std::string LogFolder(const Options& o) {
+  if (o.prefsPath.empty()) return engine::Application::PersistentDataPath();
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(o.prefsPath, error);
+  return (error ? std::filesystem::path(o.prefsPath) : absolute).parent_path().string();
 }
 
 std::shared_ptr<engine::Preferences> OpenPrefs(const Options& options) {
@@ -53,14 +63,21 @@ double ScriptSeconds(const std::vector<ScriptCommand>& script) {
   return seconds + frames * HeadlessDriver::kFrameTime;
 }
 
-// An output file's folder must exist: nothing makes it, and a run must not end in a failed write.
+// An output file's folder must exist and what the path names must be replaceable by a file:
+// nothing makes the folder, and a run must not end in a failed write.
 std::optional<std::string> CheckOutputFolder(const std::string& path) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) return std::nullopt;
   std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return std::nullopt;
-  return "the folder " + engine::TextCodec::Quote(folder.string()) + " of " + engine::TextCodec::Quote(path) +
-         " does not exist";
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    return "the folder " + engine::TextCodec::Quote(folder.string()) + " of " + engine::TextCodec::Quote(path) +
+           " does not exist";
+  }
+  try {
+    engine::Files::CheckAtomicWrite(path, engine::Files::MissingFolder::Refuse);
+  } catch (const engine::FileError& e) {
+    return std::string(e.what());
+  }
+  return std::nullopt;
 }
 
 // Refuses, before anything runs, outputs whose folder is missing (exit 1, as a failed write)
@@ -99,7 +116,8 @@ int RunGame(const Options& options, const std::vector<ScriptCommand>& script) {
   auto prefs = OpenPrefs(options);
   if (!prefs) return 1;
   auto engine = CreateGameEngine(prefs);
-  engine->GetSystem<engine::Analytics>()->AttachDefaultLog(engine::Application::PersistentDataPath());
+  engine->GetSystem<engine::Analytics>()->AttachDefaultLog(
+      LogFolder(options), [](const std::string& warning) { std::cerr << "runner: warning: " << warning << "\n"; });
   if (!options.screenshotPath.empty()) return RunScreenshot(*engine, options, script);
   if (options.measureFrames > 0) return RunMeasure(*engine, options);
   // A script replays inputs at the fixed frame time, so it always plays headless.

@@ -55,9 +55,10 @@ void Analytics::Detach(const AnalyticsSink* sink) {
   if (defaultLog_.get() == sink) defaultLog_.reset();
 }
 
-bool Analytics::AttachDefaultLog(const std::string& userDataFolder) {
+bool Analytics::AttachDefaultLog(const std::string& folder, std::function<void(const std::string&)> warning) {
   if (defaultLog_) Detach(defaultLog_.get());
-  auto log = std::make_shared<JsonLinesSink>((std::filesystem::path(userDataFolder) / "events.jsonl").string());
+  auto log = std::make_shared<JsonLinesSink>((std::filesystem::path(folder) / "events.jsonl").string(),
+                                             std::move(warning));
   const bool open = log->IsOpen();
   defaultLog_ = log;
   Attach(std::move(log));

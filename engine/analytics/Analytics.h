@@ -5,6 +5,7 @@
 // Nothing is ever read back, so every call is accepted in any order, initialise included.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,9 @@ class Analytics : public EngineSystem {
   void Attach(std::shared_ptr<AnalyticsSink> sink);
   void Detach(const AnalyticsSink* sink);
   // Attaches the event log "events.jsonl" in the folder (replacing an earlier default log).
-  // False when the file cannot be opened; events are still kept in memory.
-  bool AttachDefaultLog(const std::string& userDataFolder);
+  // False when the file cannot be opened; events are still kept in memory. Trouble with the
+  // log is told once through `warning` (see JsonLinesSink).
+  bool AttachDefaultLog(const std::string& folder, std::function<void(const std::string&)> warning = {});
 
   // The events in call order: every one of the current scene, and at most kKeptRecords in all
   // past a scene load (see engine/core/Records.h); how many older ones were let go. The

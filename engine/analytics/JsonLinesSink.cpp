@@ -1,7 +1,13 @@
 #include "engine/analytics/JsonLinesSink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -58,20 +64,62 @@ Json ToJson(const AnalyticsEvent& event) {
 
 }  // namespace
 
-JsonLinesSink::JsonLinesSink(const std::string& path) : path_(path) {
+JsonLinesSink::JsonLinesSink(const std::string& path, Warning warning) : path_(path), warning_(std::move(warning)) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   std::error_code error;
   if (!parent.empty()) std::filesystem::create_directories(parent, error);
-  file_.open(path, std::ios::out | std::ios::app | std::ios::binary);
+  // Non-blocking: opening a pipe with no reader would otherwise wait for ever.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    Warn(std::string("cannot be opened: ") + std::strerror(errno));
+    return;
+  }
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    Warn("not a regular file");
+    return;
+  }
+  ::fcntl(fd_, F_SETFL, O_APPEND);
+  if (info.st_size > 0) {
+    // Read through a descriptor of its own: the log's is for writing only.
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char last = '\n';
+    midLine_ = reader >= 0 && ::pread(reader, &last, 1, info.st_size - 1) == 1 && last != '\n';
+    if (reader >= 0) ::close(reader);
+  }
+}
+
+JsonLinesSink::~JsonLinesSink() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void JsonLinesSink::Warn(const std::string& what) {
+  if (warned_) return;
+  warned_ = true;
+  if (warning_) warning_("analytics log '" + path_ + "': " + what + "; the game plays on without it");
 }
 
 void JsonLinesSink::Record(const AnalyticsEvent& event) {
-  if (!file_.is_open()) return;
-  // A failed write (disk full) must not stop later events from being tried.
-  file_.clear();
+  if (fd_ < 0) return;
   // Ids are game text; bytes that are not UTF-8 are replaced rather than failing the write.
-  file_ << ToJson(event).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
-  file_.flush();
+  std::string line = ToJson(event).dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+  if (midLine_) line.insert(line.begin(), '\n');
+  size_t written = 0;
+  while (written < line.size()) {
+    const ssize_t n = ::write(fd_, line.data() + written, line.size() - written);
+    if (n > 0) {
+      written += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // A failed write (a full disk) must not stop later events from being tried.
+      Warn(std::string("cannot be written: ") + std::strerror(n < 0 ? errno : ENOSPC));
+      break;
+    }
+  }
+  if (written > 0) midLine_ = written < line.size();
 }
 
 std::string FormatUtcTimestamp(std::chrono::system_clock::time_point time) {

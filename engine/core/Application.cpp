@@ -49,9 +49,26 @@ std::optional<std::string> HomeFromUserDatabase() {
 
 std::string Application::FindPersistentDataPath() {
   if (const char* xdg = AbsoluteFromEnvironment("XDG_DATA_HOME")) return std::string(xdg) + "/runner";
-  if (const char* home = AbsoluteFromEnvironment("HOME")) return std::string(home) + "/.local/share/runner";
+  // A set HOME is the user's word: one that is relative or names no folder is refused rather
+  // than passed over for another folder or made (progress would go where nobody looks).
+  if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    if (home[0] != '/') {
+      throw std::runtime_error("no user data folder: HOME is '" + std::string(home) +
+                               "', not an absolute path; set HOME (or XDG_DATA_HOME) to a folder of your own");
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(home, error)) {
+      throw std::runtime_error("no user data folder: HOME is '" + std::string(home) +
+                               "', which is not an existing folder; set HOME (or XDG_DATA_HOME) to a folder of your own");
+    }
+    return std::string(home) + "/.local/share/runner";
+  }
   if (std::optional<std::string> home = HomeFromUserDatabase()) return *home + "/.local/share/runner";
-  throw std::runtime_error("no user data folder: HOME and XDG_DATA_HOME are unset and the user database gives user " +
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string xdgSaid = xdg && xdg[0] != '\0'
+                                  ? "XDG_DATA_HOME is '" + std::string(xdg) + "', not an absolute path, so it is ignored"
+                                  : "XDG_DATA_HOME is unset";
+  throw std::runtime_error("no user data folder: " + xdgSaid + ", HOME is unset and the user database gives user " +
                            std::to_string(getuid()) +
                            " no home folder; set HOME (or XDG_DATA_HOME) to a folder of your own");
 }

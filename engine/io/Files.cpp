@@ -127,8 +127,19 @@ std::string Files::ReadText(const std::string& pathOrUrl) {
   return TextCodec::Decode(IsUrl(pathOrUrl) ? ReadUrl(pathOrUrl) : ReadBytes(pathOrUrl));
 }
 
-void Files::WriteAtomically(const std::string& path, std::string_view bytes, MissingFolder missingFolder) {
+namespace {
+
+// The checks of an atomic write before anything is written: where the bytes go (links followed),
+// with the folder made when asked. Throws FileError.
+fs::path PlaceToWrite(const std::string& path, Files::MissingFolder missingFolder, bool makeFolder) {
   if (path.empty()) throw FileError(path, "empty path");
+  constexpr const char* kNotRegular =
+      "not a regular file (a terminal, pipe or device); the bytes are written as a file of their own";
+  // A terminal or pipe behind /dev/stdout resolves to a name in /proc that is no file at all.
+  struct stat named;
+  if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+    throw FileError(path, kNotRegular);
+  }
   fs::path target = ResolveLinks(path);
   if (!target.has_filename()) throw FileError(path, "names a folder, not a file");
   fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
@@ -136,9 +147,10 @@ void Files::WriteAtomically(const std::string& path, std::string_view bytes, Mis
   std::error_code error;
   fs::file_status folderStatus = fs::status(folder, error);
   if (!fs::exists(folderStatus)) {
-    if (missingFolder == MissingFolder::Refuse) {
+    if (missingFolder == Files::MissingFolder::Refuse) {
       throw FileError(path, "the folder '" + folder.string() + "' does not exist");
     }
+    if (!makeFolder) return target;
     fs::create_directories(folder, error);
     if (error) throw FileError(path, "cannot create the folder '" + folder.string() + "': " + error.message());
   } else if (!fs::is_directory(folderStatus)) {
@@ -148,7 +160,30 @@ void Files::WriteAtomically(const std::string& path, std::string_view bytes, Mis
   struct stat old;
   bool replacing = ::stat(target.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) throw FileError(path, "is a directory, not a file");
-  if (replacing && !S_ISREG(old.st_mode)) throw FileError(path, "not a regular file");
+  if (replacing && !S_ISREG(old.st_mode)) throw FileError(path, kNotRegular);
+  return target;
+}
+
+}  // namespace
+
+void Files::CheckAtomicWrite(const std::string& path, MissingFolder missingFolder) {
+  const fs::path target = PlaceToWrite(path, missingFolder, false);
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code error;
+  if (!fs::exists(folder, error)) return;  // made by the write
+  // The one sure test that the folder takes the temporary file: making one (and removing it).
+  const fs::path probe = folder / TemporaryName(target);
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw FileError(path, "cannot create a file in '" + folder.string() + "': " + ErrnoText(errno));
+  ::close(fd);
+  ::unlink(probe.c_str());
+}
+
+void Files::WriteAtomically(const std::string& path, std::string_view bytes, MissingFolder missingFolder) {
+  const fs::path target = PlaceToWrite(path, missingFolder, true);
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  struct stat old;
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
 
   fs::path temporary = folder / TemporaryName(target);
   Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));

@@ -48,6 +48,10 @@ class Files {
   // or another non-regular file is refused before anything is written. On any failure nothing
   // is left behind and the old file is untouched. Throws FileError.
   static void WriteAtomically(const std::string& path, std::string_view bytes, MissingFolder missingFolder);
+  // The refusals of WriteAtomically that can be known before the bytes are: a missing folder
+  // (when refused), a target that is a folder or another non-regular file (a terminal or pipe
+  // behind /dev/stdout), a folder that cannot take a new file. Writes nothing; throws FileError.
+  static void CheckAtomicWrite(const std::string& path, MissingFolder missingFolder);
 };
 
 }  // namespace engine

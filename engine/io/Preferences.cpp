@@ -4,13 +4,17 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -57,11 +61,44 @@ std::string Damaged(const std::string& finding) {
          "); it was left as it is: move it aside or delete it to start again with fresh progress";
 }
 
+fs::path FolderOf(const std::string& path) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(fs::path(path), error);
+  return error ? fs::path(path).parent_path() : absolute.parent_path();
+}
+
+// Room SQLite needs to open a store: the log's index (32 KB) and a few pages of log.
+constexpr unsigned long long kRoomToOpen = 64 * 1024;
+
+// Whether the file system holding the store has too little room left to write it.
+bool DiskFull(const std::string& path) {
+  struct statvfs info {};
+  if (::statvfs(FolderOf(path).c_str(), &info) != 0) return false;
+  return static_cast<unsigned long long>(info.f_bavail) * info.f_frsize < kRoomToOpen;
+}
+
+// What is wrong with a path that is a symbolic link leading nowhere or round a loop of links.
+std::optional<std::string> LinkTrouble(const std::string& path) {
+  struct stat own {};
+  struct stat target {};
+  if (::lstat(path.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return std::nullopt;
+  if (::stat(path.c_str(), &target) == 0) return std::nullopt;
+  if (errno == ELOOP) return "it is a symbolic link in a loop of links; replace it with the database file";
+  std::error_code error;
+  const std::string to = fs::read_symlink(path, error).string();
+  return "it is a symbolic link to " + TextCodec::Quote(to) +
+         ", which does not exist; remove the link or put the database there";
+}
+
 // Why a write to the database at `path` cannot happen, or nothing when no obstacle shows.
 std::string WriteObstacle(const std::string& path) {
   std::error_code error;
   fs::path absolute = fs::absolute(fs::path(path), error);
   if (error) return {};
+  struct statvfs info {};
+  if (::statvfs(absolute.parent_path().c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0) {
+    return "the file system holding it is mounted read-only";
+  }
   if (fs::exists(absolute, error) && ::access(absolute.c_str(), W_OK) != 0) return "the file is read-only";
   fs::path folder = absolute.parent_path();
   if (::access(folder.c_str(), W_OK) != 0) {
@@ -76,6 +113,14 @@ std::string Explain(sqlite3* db, const std::string& path) {
   std::string message = db ? sqlite3_errmsg(db) : "out of memory";
   int code = db ? sqlite3_errcode(db) & 0xFF : SQLITE_NOMEM;
   if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return Damaged(message);
+  if (code == SQLITE_FULL || ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN) && DiskFull(path))) {
+    return "the disk is full: no room is left in the folder '" + FolderOf(path).string() +
+           "'; free some space and start again (" + message + ")";
+  }
+  if (code == SQLITE_BUSY) {
+    return "another program is using it and has kept it locked for more than " + std::to_string(kBusyTimeoutMs / 1000) +
+           " s; close that program and try again (" + message + ")";
+  }
   std::error_code error;
   if (code == SQLITE_READONLY && (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK ||
                                   fs::exists(path + "-journal", error))) {
@@ -240,6 +285,11 @@ void SetDurability(sqlite3* db, const std::string& path) {
   if (ColumnString(journal.Get(), 0) != "wal") Fail(path, "cannot switch the database to write-ahead logging");
   // FULL syncs the log on every commit, so a write that returned survives a crash or power loss.
   Execute(db, "PRAGMA synchronous = FULL", path);
+  // The log is folded into the file by the commit that takes it past 16 pages (a few levels
+  // banked), so it never grows through a long session on a small disk, and cut back to 64 KB
+  // when it starts over.
+  Execute(db, "PRAGMA wal_autocheckpoint = 16", path);
+  Execute(db, "PRAGMA journal_size_limit = 65536", path);
 }
 
 // Refuses anything but our own database or an empty one, and a damaged file, before any write;
@@ -269,6 +319,7 @@ void CheckLayout(sqlite3* db, const std::string& path, bool readOnly) {
 // Makes sure the file's folder exists and that the path can hold a database file.
 std::string PrepareLocation(const std::string& path) {
   if (path.empty()) throw PreferencesError("preferences database: empty path");
+  if (auto trouble = LinkTrouble(path)) Fail(path, *trouble);
   std::error_code error;
   fs::path absolute = fs::absolute(fs::path(path), error);
   if (error) Fail(path, error.message());
@@ -293,6 +344,38 @@ struct Connection {
 void RemoveWithCompanions(const std::string& file) {
   std::error_code ignored;
   for (const char* suffix : {"-wal", "-shm", "-journal", ""}) fs::remove(file + suffix, ignored);
+}
+
+// Whether any process holds a lock on the log index `shm`: every open connection holds one. Read
+// from /proc/locks rather than asked with fcntl(), since closing any descriptor of the file would
+// drop the locks this process's own connections hold on it. Unknown counts as in use.
+bool IndexInUse(const std::string& shm) {
+  struct stat info {};
+  if (::stat(shm.c_str(), &info) != 0) return false;
+  std::FILE* locks = std::fopen("/proc/locks", "re");
+  if (!locks) return true;
+  char wanted[64];
+  std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(info.st_dev), minor(info.st_dev),
+                static_cast<unsigned long long>(info.st_ino));
+  bool used = false;
+  char line[256];
+  while (!used && std::fgets(line, sizeof line, locks)) {
+    // "1: POSIX  ADVISORY  READ 1234 08:01:123456 128 128": the file is the sixth field.
+    char file[64] = "";
+    if (std::sscanf(line, "%*s %*s %*s %*s %*s %63s", file) == 1 && std::strcmp(file, wanted) == 0) used = true;
+  }
+  std::fclose(locks);
+  return used;
+}
+
+// After an open that failed (a full disk), removes the empty log and the index it made, so
+// the store is left as it was and reads go on working. A log that holds writes stays.
+void RemoveLeftLogFiles(const std::string& location, bool hadLog, bool hadIndex) {
+  std::error_code error;
+  const std::string log = location + "-wal", index = location + "-shm";
+  if (hadIndex || IndexInUse(index)) return;
+  if (!hadLog && fs::exists(log, error) && fs::file_size(log, error) == 0 && !error) fs::remove(log, error);
+  if (!fs::exists(log, error)) fs::remove(index, error);
 }
 
 // Start of the names under which processes make a new store for `target` (the pid follows).
@@ -353,6 +436,32 @@ void MakeStore(const std::string& location, const std::string& path) {
   }
 }
 
+// An SQLite URI for the file, every byte outside the plain set escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::error_code error;
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(path, error).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    }
+  }
+  return uri + query;
+}
+
+// A folder of our own under the system's temporary folder, removed with the object.
+struct PrivateCopy {
+  std::string folder;
+  ~PrivateCopy() {
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+  }
+};
+
 }  // namespace
 
 struct Preferences::Impl {
@@ -367,6 +476,8 @@ struct Preferences::Impl {
   bool readOnly = false;
   // Layout::Empty when opened read-only on a file without our table: every read finds nothing.
   bool noTable = false;
+  // A read-only store whose log lost its index is read from a private copy (see OpenReadOnly).
+  std::unique_ptr<PrivateCopy> copy;
 
   ~Impl() {
     // Statements must be finalised before the connection closes.
@@ -425,18 +536,26 @@ std::unique_ptr<Preferences> Preferences::Open(const std::string& path) {
   SweepLeftovers(location);
   std::error_code error;
   if (!fs::exists(location, error)) MakeStore(location, path);
+  const bool hadLog = fs::exists(location + "-wal", error);
+  const bool hadIndex = fs::exists(location + "-shm", error);
   auto impl = std::make_unique<Impl>();
   impl->path = path;
-  int rc = sqlite3_open_v2(location.c_str(), &impl->db, SQLITE_OPEN_READWRITE, nullptr);
-  if (rc != SQLITE_OK) Fail(path, "cannot open: " + Explain(impl->db, path));
-  sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
-  if (sqlite3_db_readonly(impl->db, "main") != 0) {
-    std::string obstacle = WriteObstacle(path);
-    Fail(path, "cannot be opened for writing" + (obstacle.empty() ? std::string() : ": " + obstacle));
+  try {
+    int rc = sqlite3_open_v2(location.c_str(), &impl->db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) Fail(path, "cannot open: " + Explain(impl->db, path));
+    sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(impl->db, "main") != 0) {
+      std::string obstacle = WriteObstacle(path);
+      Fail(path, "cannot be opened for writing" + (obstacle.empty() ? std::string() : ": " + obstacle));
+    }
+    CheckLayout(impl->db, path, false);
+    SetDurability(impl->db, path);
+    impl->Prepare();
+  } catch (const PreferencesError&) {
+    impl.reset();
+    RemoveLeftLogFiles(location, hadLog, hadIndex);
+    throw;
   }
-  CheckLayout(impl->db, path, false);
-  SetDurability(impl->db, path);
-  impl->Prepare();
   return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
 }
 
@@ -444,29 +563,44 @@ std::unique_ptr<Preferences> Preferences::OpenReadOnly(const std::string& path) 
   if (path.empty()) throw PreferencesError("preferences database: empty path");
   std::error_code error;
   fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) Fail(path, "no such file");
+  if (!fs::exists(status)) Fail(path, LinkTrouble(path).value_or("no such file"));
   if (!fs::is_regular_file(status)) Fail(path, "not a regular file");
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   impl->readOnly = true;
-  // With no log or journal beside it no writer is connected, and the file alone holds every
-  // committed write: it is read as it stands, without the lock and log files a shared read would
-  // create. With a log (a writer is open, or one crashed) the log is read too, through SQLite's
-  // locks; a journal left by a crash must be rolled back first, which needs a writer.
-  bool logPresent = fs::exists(path + "-wal", error) || fs::exists(path + "-journal", error);
-  std::string uri = "file:";
-  for (unsigned char c : fs::absolute(path, error).string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      uri += static_cast<char>(c);
-    } else {
-      static const char kHex[] = "0123456789ABCDEF";
-      uri += '%';
-      uri += kHex[c >> 4];
-      uri += kHex[c & 0xF];
-    }
+  // Nothing beside the file may be created or changed by a read:
+  // - no log or journal: no writer is connected and the file alone holds every committed write;
+  //   it is read as it stands (immutable), without lock or index files;
+  // - a log with a live writer (it holds locks on the log's index): the index is read but never
+  //   written (readonly_shm), through those locks, so the log's writes are seen;
+  // - a log without a live writer (one crashed; its index may be stale, cut short or gone): the
+  //   file and the log are copied to a private folder and read there, where the index is rebuilt
+  //   from the log as a writer would, so the log's acknowledged writes are seen;
+  // - a journal left by a crash must be rolled back first, which needs a writer.
+  const bool log = fs::exists(path + "-wal", error);
+  const bool writerLive = log && IndexInUse(path + "-shm");
+  const bool journal = fs::exists(path + "-journal", error);
+  std::string uri;
+  if (journal) {
+    uri = FileUri(path, "?mode=ro");
+  } else if (!log) {
+    uri = FileUri(path, "?immutable=1");
+  } else if (writerLive) {
+    uri = FileUri(path, "?mode=ro&readonly_shm=1");
+  } else {
+    std::string base = fs::temp_directory_path(error).string();
+    std::string templ = (base.empty() ? std::string("/tmp") : base) + "/runner-prefs-XXXXXX";
+    if (!::mkdtemp(templ.data())) Fail(path, std::string("cannot make a private copy to read: ") + std::strerror(errno));
+    impl->copy = std::make_unique<PrivateCopy>();
+    impl->copy->folder = templ;
+    const std::string copied = templ + "/prefs.db";
+    fs::copy_file(path, copied, error);
+    if (!error) fs::copy_file(path + "-wal", copied + "-wal", error);
+    if (error) Fail(path, "cannot make a private copy to read: " + error.message());
+    uri = FileUri(copied, "?mode=rw");
   }
-  if (!logPresent) uri += "?immutable=1";
-  int rc = sqlite3_open_v2(uri.c_str(), &impl->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int mode = impl->copy ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+  int rc = sqlite3_open_v2(uri.c_str(), &impl->db, mode | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) Fail(path, "cannot open: " + Explain(impl->db, path));
   sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
   Layout layout = InspectLayout(impl->db, path);

@@ -26,6 +26,7 @@ Physics::~Physics() { ReleaseAll(); }
 void Physics::ReleaseAll() {
   world_->RemoveAll([](Collider& c) { c.entry_ = nullptr; });
   touching_.clear();
+  sweep_.Clear();
 }
 
 int Physics::ColliderCount() const { return static_cast<int>(world_->Count()); }
@@ -115,10 +116,14 @@ void Physics::SyncBeforeQuery() const {
 void Physics::OnPhysicsStep(Engine&) {
   world_->SyncAll();
   stale_ = false;
+  crossed_.clear();
+  sweep_.Crossed(*world_, crossed_);
   const auto& now = world_->DetectTouching();
   began_.clear();
   std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(began_));
+  if (!crossed_.empty()) AddCrossed();
   touching_ = now;
+  sweep_.Record(*world_);
   // Handles first: callbacks may free entries and colliders.
   pending_.clear();
   for (const auto& [idA, idB] : began_) {
@@ -128,6 +133,26 @@ void Physics::OnPhysicsStep(Engine&) {
   }
   beganCount_ += pending_.size();
   for (size_t i = 0; i < pending_.size(); ++i) Dispatch(pending_[i]);
+}
+
+// Pairs a fast body passed through since the last step begin too, in the order they were met,
+// unless they were touching then; the pairs that began otherwise follow, by id.
+void Physics::AddCrossed() {
+  std::stable_sort(crossed_.begin(), crossed_.end(),
+                   [](const BodySweep::Crossing& a, const BodySweep::Crossing& b) { return a.fraction < b.fraction; });
+  std::vector<std::pair<uint64_t, uint64_t>> ordered, seen;
+  for (const auto& crossing : crossed_) {
+    const auto& pair = crossing.pair;
+    if (std::binary_search(touching_.begin(), touching_.end(), pair)) continue;
+    if (std::find(seen.begin(), seen.end(), pair) != seen.end()) continue;
+    seen.push_back(pair);
+    ordered.push_back(pair);
+  }
+  std::sort(seen.begin(), seen.end());
+  for (const auto& pair : began_) {
+    if (!std::binary_search(seen.begin(), seen.end(), pair)) ordered.push_back(pair);
+  }
+  began_.swap(ordered);
 }
 
 bool Physics::InWorldAs(const Ref<Collider>& collider, uint64_t id) const {

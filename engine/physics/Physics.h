@@ -14,6 +14,10 @@
 // anything: before every call the receiver and both colliders are checked again, so an object
 // marked for destruction gets no further callback. Two colliders of one object never pair.
 //
+// A body that moves farther than its own size in one step is swept from where it was to where it
+// is: every pair it passed through on the way begins too, so a fast body never steps over a
+// trigger. Those come first, in the order they were met, then the other pairs that began.
+//
 // Ray casts and overlap queries see the colliders as last synced: at the physics step, and
 // again before the first query of a frame that had none, or after colliders joined.
 
@@ -28,6 +32,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/BodySweep.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -84,6 +89,7 @@ class Physics : public EngineSystem {
   static constexpr unsigned kCollider = 1, kBody = 2;
   unsigned RolesOf(const Component& component) const;
   bool InWorldAs(const Ref<Collider>& collider, uint64_t id) const;
+  void AddCrossed();
   void Dispatch(const Began& pair);
   bool Notify(const Began& pair, bool sideA);
   // Syncs the colliders when anything may have moved since the last sync.
@@ -93,6 +99,8 @@ class Physics : public EngineSystem {
   std::unique_ptr<PhysicsWorld> world_;
   std::vector<std::pair<uint64_t, uint64_t>> touching_;  // previous step, sorted
   std::vector<std::pair<uint64_t, uint64_t>> began_;
+  BodySweep sweep_;
+  std::vector<BodySweep::Crossing> crossed_;  // this step's, by a fast body's sweep
   std::vector<Began> pending_;
   std::vector<Ref<Component>> receivers_;
   uint64_t beganCount_ = 0;

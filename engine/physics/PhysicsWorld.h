@@ -120,6 +120,9 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius) const;
 
   size_t Count() const { return entries_.size(); }
+  // For BodySweep: the entries in the world and Bullet's world that holds them.
+  const std::vector<std::unique_ptr<ColliderEntry>>& Entries() const { return entries_; }
+  const btCollisionWorld& Bullet() const { return *world_; }
   struct Bounds {
     Vec3 min, max;
   };

@@ -184,18 +184,17 @@ void CanvasManager::FillUpgrade(const Upgrade& upgrade) {
 
 void CanvasManager::BuyUpgrade(const Upgrade& upgrade) {
   engine::Preferences& prefs = GetEngine().Prefs();
-  const int count = ProgressStore::ReadInt(prefs, upgrade.countKey);
-  const int money = ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney);
-  const int price = PriceFor(count);
-  if (money < price) return;
-  const int newMoney = money - price;
-  const int newCount = SaturatingAdd(count, 1);
-  const float newValue = ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep;
-  // Balance, count and value of one purchase are kept together or not at all.
+  // Balance, count and value are read and written in one transaction: another runner on the same
+  // store waits for it, so two purchases at once are both charged, and a purchase is kept whole
+  // or not at all.
   ProgressStore::WriteTogether(prefs, [&] {
-    ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, newMoney);
-    ProgressStore::WriteInt(prefs, upgrade.countKey, newCount);
-    ProgressStore::WriteFloat(prefs, upgrade.valueKey, newValue);
+    const int count = ProgressStore::ReadInt(prefs, upgrade.countKey);
+    const int money = ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney);
+    const int price = PriceFor(count);
+    if (money < price) return;
+    ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money - price);
+    ProgressStore::WriteInt(prefs, upgrade.countKey, SaturatingAdd(count, 1));
+    ProgressStore::WriteFloat(prefs, upgrade.valueKey, ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep);
   });
   SetText(this->*upgrade.valueText,
           FormatOneDecimal(ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep));
@@ -253,17 +252,19 @@ void CanvasManager::NextScene() {
   levelClosed = true;
   engine::Engine& e = GetEngine();
   engine::Preferences& prefs = e.Prefs();
-  const int level = ProgressStore::ReadInt(prefs, ProgressStore::kLevel);
-  if (engine::Analytics* analytics = e.GetSystem<engine::Analytics>()) {
-    AnalyticsInit::ReportLevelComplete(*analytics, level);
-  }
-  const int money =
-      SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney), ThrowShoot::TotalMoney);
-  // Payout and level advance are kept together, so a crash can never bank without advancing.
+  // Level and balance are read and written in one transaction, so another runner on the same
+  // store never banks over this payout, and a crash can never bank without advancing.
+  int level = 0;
   ProgressStore::WriteTogether(prefs, [&] {
+    level = ProgressStore::ReadInt(prefs, ProgressStore::kLevel);
+    const int money =
+        SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney), ThrowShoot::TotalMoney);
     ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money);
     ProgressStore::WriteInt(prefs, ProgressStore::kLevel, SaturatingAdd(level, 1));
   });
+  if (engine::Analytics* analytics = e.GetSystem<engine::Analytics>()) {
+    AnalyticsInit::ReportLevelComplete(*analytics, level);
+  }
   e.LoadScene(kNextSceneName);
 }
 

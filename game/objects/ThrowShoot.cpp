@@ -121,7 +121,10 @@ void ThrowShoot::Shoot() {
 void ThrowShoot::Hit(engine::Vec3 point, int32_t value) {
   engine::Engine& e = GetEngine();
   const int32_t medals = player ? player->MedalCounter : 0;
-  const float income = e.HasPrefs() ? ProgressStore::ReadFloat(e.Prefs(), ProgressStore::kIncomeMultiplier) : 0.0f;
+  const float stored = e.HasPrefs() ? ProgressStore::ReadFloat(e.Prefs(), ProgressStore::kIncomeMultiplier) : 0.0f;
+  // A negative multiplier (only an edited store holds one) pays nothing: a payout never takes
+  // money away.
+  const float income = stored > 0.0f ? stored : 0.0f;
   TotalMoney = Payout(income, medals, value);
   if (player) SetText(player->ScoreText, std::to_string(TotalMoney));
   if (audiosource) audiosource->PlayOneShot(audioClip, 1.0f);

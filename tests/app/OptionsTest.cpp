@@ -61,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"JsonWithHeadlessLevels", {"--headless", "--levels", "2", "--json", "f.jsonl"}, true},
                       OptionCase{"JsonWithHeadlessBot", {"--headless", "--bot", "--json", "f.jsonl"}, true},
                       OptionCase{"JsonInAWindow", {"--levels", "2", "--json", "f.jsonl"}, false},
-                      OptionCase{"JsonWithoutLevels", {"--headless", "--json", "f.jsonl"}, false}),
+                      OptionCase{"JsonWithoutLevels", {"--headless", "--json", "f.jsonl"}, false},
+                      // The skill's range is closed: both ends are skills an autopilot can have.
+                      OptionCase{"BotSkillZero", {"--bot", "--bot-skill", "0"}, true},
+                      OptionCase{"BotSkillOne", {"--bot", "--bot-skill", "1"}, true},
+                      OptionCase{"BotSkillAboveOne", {"--bot", "--bot-skill", "1.001"}, false},
+                      OptionCase{"BotSkillBelowZero", {"--bot", "--bot-skill", "-0.001"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParseOptions, SizeSetsWidthAndHeight) {
@@ -75,6 +80,14 @@ TEST(ParseOptions, SizeSetsWidthAndHeight) {
   EXPECT_FALSE(defaults.sizeGiven);
   EXPECT_EQ(defaults.width, 540);
   EXPECT_EQ(defaults.height, 960);
+}
+
+TEST(ParseOptions, BotSkillKeepsItsValueAtBothEnds) {
+  for (const char* skill : {"0", "1"}) {
+    Options options;
+    ASSERT_FALSE(ParseOptions({"--bot", "--bot-skill", skill}, options)) << skill;
+    EXPECT_EQ(options.botSkill, std::stof(skill));
+  }
 }
 
 TEST(ParseOptions, UnknownOptionIsQuotedShortAndEscaped) {

@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"FloatInfinity", {}, {"set", "HsMultiplier", "inf", "float"}, 2, "", "is not a finite float"},
         CliCase{"FloatOutOfRange", {}, {"set", "HsMultiplier", "1e39", "float"}, 2, "", "is not a finite float"},
         CliCase{"FloatTrailingText", {}, {"set", "HsMultiplier", "0.1f", "float"}, 2, "", "is not a finite float"},
+        // Numbers are plain decimals here too.
+        CliCase{"FloatWithExponent", {}, {"set", "IncomeMultiplier", "1e+30", "float"}, 2, "",
+                "'1e+30' is not a finite float written as a plain decimal"},
+        CliCase{"FloatInHex", {}, {"set", "IncomeMultiplier", "0x1p3", "float"}, 2, "", "is not a finite float"},
         CliCase{"EmptyKey", {}, {"set", "", "1", "int"}, 2, "", "keys are non-empty UTF-8 text"},
         CliCase{"KeyNotUtf8", {}, {"set", "Lev\xff" "el", "1", "int"}, 2, "", "'Lev\\xffel' is not a key"},
         CliCase{"BinaryValueQuotedEscaped", {}, {"set", "Level", "1\x1b[2J", "int"}, 2, "", "'1\\x1b[2J' is not an int"},

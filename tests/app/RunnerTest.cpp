@@ -11,6 +11,9 @@
 #include "app/Script.h"
 #include "engine/io/Preferences.h"
 #include "tests/support/RunnerProcess.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace fs = std::filesystem;
 
@@ -157,6 +160,72 @@ TEST_F(RunnerTest, PressOfAMissingElementNamesTheLine) {
   EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
 }
 
+// However much head start was bought, the runner reaches the finish, the finale plays and the
+// payout is banked: a runner fast enough to cross the finish within one physics step included.
+TEST_F(RunnerTest, ALevelEndsAtAnyHeadStart) {
+  for (const char* headStart : {"700", "5000", "1000000000"}) {
+    SCOPED_TRACE(headStart);
+    fs::remove(dir_ / "prefs.db");
+    ASSERT_EQ(RunRunner(Prefs() + " prefs set HsMultiplier " + std::string(headStart) + " float").code, 0);
+    Result r = RunRunner("--headless --levels 1 --seed 1 " + Prefs());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("level 1 row 0:"), std::string::npos) << r.output;
+    EXPECT_EQ(RunRunner(Prefs() + " prefs get Level").output, "1\n");
+  }
+}
+
+// The event log follows the store: beside --prefs PATH, so a run with a store of its own needs no
+// user data folder, and touches none.
+TEST_F(RunnerTest, TheEventLogGoesBesideAnExplicitStore) {
+  fs::path own = dir_ / "own";
+  fs::create_directories(own);
+  Result r = RunRunner("--headless --seconds 0.1 --prefs " + (own / "p.db").string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(fs::is_regular_file(own / "events.jsonl"));
+  EXPECT_FALSE(fs::exists(dir_ / "data")) << "the user data folder is left alone";
+}
+
+// HOME that is relative or names no folder is refused (never passed over, never made); with
+// --prefs no user data folder is needed at all.
+TEST_F(RunnerTest, AnUnusableHomeIsRefusedUnlessTheStoreIsGiven) {
+  const std::string runner = RUNNER_BINARY;
+  const std::string cd = "cd " + dir_.string() + " && env -u XDG_DATA_HOME ";
+  struct Case {
+    std::string home;
+    std::string said;
+  } cases[] = {{"rel", "HOME is 'rel', not an absolute path"},
+               {(dir_ / "gone").string(), "HOME is '" + (dir_ / "gone").string() + "', which is not an existing folder"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.home);
+    Result refused = RunCommand(cd + "HOME=" + c.home + " " + runner + " --headless --seconds 0.1 2>&1");
+    EXPECT_EQ(refused.code, 1) << refused.output;
+    EXPECT_NE(refused.output.find(c.said), std::string::npos) << refused.output;
+    Result given = RunCommand(cd + "HOME=" + c.home + " " + runner + " --headless --seconds 0.1 --prefs p.db 2>&1");
+    EXPECT_EQ(given.code, 0) << given.output;
+    EXPECT_FALSE(fs::exists(dir_ / "rel"));
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
+    EXPECT_TRUE(fs::exists(dir_ / "events.jsonl"));
+  }
+}
+
+TEST_F(RunnerTest, AnEventLogThatCannotBeWrittenIsToldOnceAndTheGamePlays) {
+  fs::create_directories(dir_ / "data" / "runner" / "events.jsonl");  // a folder where the log goes
+  Result r = RunRunner("--headless --seconds 1");
+  EXPECT_EQ(r.code, 0) << r.output;
+  const std::string warning = "runner: warning: analytics log '" + (dir_ / "data" / "runner" / "events.jsonl").string();
+  const size_t first = r.output.find(warning);
+  EXPECT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(warning, first + 1), std::string::npos) << "told once";
+}
+
+// A dump into a pipe or terminal cannot be written as a file of its own: refused before playing.
+TEST_F(RunnerTest, ADumpThatCannotBeWrittenIsRefusedBeforeTheRun) {
+  Result r = RunRunner("--headless --seconds 1 " + Prefs() + " --dump /dev/stdout");
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_NE(r.output.find("runner: '/dev/stdout': not a regular file"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db")) << "nothing was played";
+}
+
 // The track a stored level lays out, checked piece by piece against the level plan by the
 // dump checker beside the track tests; every row of the plan, each under two seeds.
 class TrackDumpTest : public RunnerTest, public testing::WithParamInterface<int> {};
@@ -175,7 +244,8 @@ TEST_P(TrackDumpTest, DumpedTrackFollowsThePlan) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlanRows, TrackDumpTest, testing::Values(0, 1, 2, 3, 4, 7));
+INSTANTIATE_TEST_SUITE_P(PlanRows, TrackDumpTest, testing::Values(0, 1, 2, 3, 4, 7),
+                         testsupport::NameBy([](int c) { return "Level" + Num(c); }));
 
 TEST(ScriptParse, CommandsAndErrors) {
   auto ok = ParseScript("wait 1.5\nframes 4\npress Start Button\ndown 10 20\nmove 30 -5\nup\ndump x.json\n", "s");

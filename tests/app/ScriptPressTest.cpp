@@ -192,6 +192,24 @@ TEST(ScriptPressTest, BadDownOnANameStopsTheRunAndNamesTheLine) {
   }
 }
 
+// A name is echoed like every other piece of a script: quoted, at most 80 characters, with
+// bytes that are not printable escaped, so a huge or hostile name cannot flood the terminal.
+TEST(ScriptPressTest, NamesInErrorsAreQuotedCutAndEscaped) {
+  const std::string names[] = {std::string(5 * 1024 * 1024, 'n'), "Start\x1b[31mButton\x07"};
+  for (const char* command : {"press ", "down "}) {
+    for (const std::string& name : names) {
+      ScriptScene s;
+      auto r = s.Run(command + name + "\n");
+      EXPECT_EQ(r.code, 2) << command;
+      EXPECT_LT(r.err.size(), 400u) << r.err.substr(0, 400);
+      for (unsigned char c : r.err) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << r.err.substr(0, 400);
+    }
+  }
+  ScriptScene s;
+  auto r = s.Run("press Start\x1b[31mButton\n");
+  EXPECT_NE(r.err.find("no object named 'Start\\x1b[31mButton'"), std::string::npos) << r.err;
+}
+
 TEST(ScriptPressTest, DownReadsCoordinatesWhenItStartsWithANumber) {
   auto ok = ParseScript("down 10 20\ndown Start Button\ndown -5 7.5\n", "s");
   ASSERT_FALSE(ok.error) << *ok.error;

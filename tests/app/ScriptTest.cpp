@@ -57,6 +57,25 @@ TEST(Script, ErrorsQuoteAShortEscapedPieceOfTheLine) {
   }
 }
 
+// Scripts saved by other editors: a leading UTF-8 byte-order mark, and lines ending in CR LF or
+// in CR alone, read as the same commands on the same lines.
+TEST(Script, AByteOrderMarkAndAnyLineEndReadTheSame) {
+  for (const std::string& text : {std::string("\xEF\xBB\xBFwait 1\nframes 2\n\npress Go\n"),
+                                  std::string("wait 1\r\nframes 2\r\n\r\npress Go\r\n"), std::string("wait 1\rframes 2\r\rpress Go\r"),
+                                  std::string("\xEF\xBB\xBFwait 1\rframes 2\r\n\npress Go")}) {
+    ScriptParseResult result = ParseScript(text, "s.txt");
+    ASSERT_FALSE(result.error) << *result.error;
+    ASSERT_EQ(result.commands.size(), 3u);
+    EXPECT_EQ(result.commands[0].kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(result.commands[0].number, 1.0);
+    EXPECT_EQ(result.commands[1].number, 2.0);
+    EXPECT_EQ(result.commands[2].text, "Go");
+    EXPECT_EQ(result.commands[2].line, 4);
+  }
+  // A mark anywhere but at the start is no white space.
+  EXPECT_TRUE(ParseScript("wait 1\n\xEF\xBB\xBFwait 1\n", "s.txt").error);
+}
+
 TEST(Script, AFolderOrAMissingFileIsNoScript) {
   std::string folder = ::testing::TempDir() + "script-folder-" + std::to_string(getpid());
   std::filesystem::create_directories(folder);

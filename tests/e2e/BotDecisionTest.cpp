@@ -9,6 +9,9 @@
 
 #include "app/BotAim.h"
 #include "app/BotSteering.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -87,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, AimFingerTest,
                          testing::Values(FingerCase{{540, 960}, 0.0f}, FingerCase{{540, 960}, 15.0f},
                                          FingerCase{{540, 960}, -15.0f}, FingerCase{{540, 960}, 7.25f},
                                          // A point near the top: the finger has little room above it.
-                                         FingerCase{{540, 1800}, 10.0f}, FingerCase{{1000, 960}, 15.0f}));
+                                         FingerCase{{540, 1800}, 10.0f}, FingerCase{{1000, 960}, 15.0f}),
+                         testsupport::NameBy([](const FingerCase& c) { return "Degrees" + Num(c.angle) + "At" + Num(c.centre.x) + "x" + Num(c.centre.y); }));
 
 std::vector<AimSample> Samples(const std::vector<std::optional<int>>& values) {
   std::vector<AimSample> out;

@@ -19,8 +19,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CanvasManager.h"
+#include "game/objects/Medal.h"
+#include "game/objects/Money.h"
+#include "game/objects/Rock.h"
+#include "game/flow/PlayerManager.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/racers/Player.h"
 #include "game/racers/Rivals.h"
@@ -111,7 +116,7 @@ TEST_F(LevelPlayTest, AFreshInstallationPlaysLevelOneWithTheAutopilotAndMovesOnT
   EXPECT_LE(r.placing, 3);
   ASSERT_TRUE(r.zone) << "a sharp autopilot hits the board";
   EXPECT_GT(r.medals, 0) << "the autopilot steers for medals";
-  EXPECT_EQ(r.payout, ThrowShoot::Payout(1.0f, r.medals, *r.zone));
+  EXPECT_EQ(r.payout, r.medals * *r.zone);  // income 1: the zone times the medals
 
   // The stored keys: the first-play values, the switches, the banked payout and the next level.
   EXPECT_EQ(Keys(*prefs_), (std::vector<std::string>{"FirstPlay", "Haptic", "HsMultiplier", "IncomeMultiplier",
@@ -150,6 +155,74 @@ TEST_F(LevelPlayTest, AFreshInstallationPlaysLevelOneWithTheAutopilotAndMovesOnT
 
 // Without the autopilot the runner runs untouched; the driver only touches start and presses
 // next. Five levels in a row take every row of the plan, and each banks its payout.
+// A level that stops short of the next one fails within bounded game time instead of playing on
+// for ever: here the next button is gone once the panel shows, so nothing can move on.
+TEST_F(LevelPlayTest, ALevelThatNeverMovesOnFailsWithinBoundedGameTime) {
+  for (bool bot : {false, true}) {
+    SCOPED_TRACE(bot ? "autopilot" : "start and next pressed");
+    engine_->LoadSceneNow(scene::kSampleScene);
+    LevelPlayer player(*engine_, LevelsSettings{.levels = 1, .bot = bot, .seed = kSeed, .maxLevelSeconds = 120});
+    const double start = engine_->TimeExact();
+    // Past the bound by far, so that a missing bound fails here rather than hanging.
+    for (int frame = 0; frame < 60 * 600 && !player.Finished() && !player.Fault(); ++frame) {
+      player.BeforeFrame(HeadlessDriver::kFrameTime);
+      engine_->Frame(HeadlessDriver::kFrameTime);
+      player.AfterFrame();
+      if (player.PanelShown()) {
+        if (auto* canvas = engine_->FindObjectOfType<CanvasManager>(); canvas && canvas->NextButton) {
+          canvas->NextButton->GetObject().SetActive(false);
+        }
+      }
+    }
+    ASSERT_TRUE(player.Fault());
+    EXPECT_TRUE(player.PanelShown());
+    EXPECT_NE(player.Fault()->find("showed its level-end panel but did not move on to the next level in 120 s"),
+              std::string::npos)
+        << *player.Fault();
+    EXPECT_LE(engine_->TimeExact() - start, 121.0);
+    EXPECT_TRUE(player.Reports().empty());
+  }
+}
+
+// The autopilot's drag carries the runner into the lane it chose: with one medal left on the
+// track, in a side lane ahead, a sharp autopilot has the runner in that lane before it gets there.
+TEST_F(LevelPlayTest, TheAutopilotsDragCarriesTheRunnerToTheLaneItChose) {
+  for (float lane : {4.0f, -4.0f}) {
+    SCOPED_TRACE(lane);
+    engine_->LoadSceneNow(scene::kSampleScene);
+    LevelPlayer player(*engine_, LevelsSettings{.levels = 1, .bot = true, .skill = 1.0f, .seed = kSeed});
+    auto frame = [&] {
+      player.BeforeFrame(HeadlessDriver::kFrameTime);
+      engine_->Frame(HeadlessDriver::kFrameTime);
+      player.AfterFrame();
+    };
+    frame();
+    const Player* runner = engine_->FindObjectOfType<Player>();
+    const PlayerManager* manager = engine_->FindObjectOfType<PlayerManager>();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_NE(manager, nullptr);
+    for (int i = 0; i < 600 && !manager->isStart; ++i) frame();
+    ASSERT_TRUE(manager->isStart) << "the autopilot touched start";
+    const engine::Vec3 at = runner->GetObject().Position();
+    ASSERT_NEAR(at.x, 0.0f, 0.01f) << "the run starts in the middle lane";
+    // Everything on the track out of sight but one medal, 20 ahead in the chosen lane.
+    engine::SceneObject* medal = nullptr;
+    for (const auto& o : engine_->Objects()) {
+      if (!o->GetComponent<Money>() && !o->GetComponent<Medal>() && !o->GetComponent<Rock>()) continue;
+      if (!medal && o->GetComponent<Medal>()) {
+        medal = o.get();
+      } else {
+        o->SetActive(false);
+      }
+    }
+    ASSERT_NE(medal, nullptr);
+    medal->SetPosition({lane, medal->Position().y, at.z + 20.0f});
+    for (int i = 0; i < 45; ++i) frame();
+    EXPECT_NEAR(runner->GetObject().Position().x, lane, 0.5f);
+    EXPECT_LT(runner->GetObject().Position().z, at.z + 20.0f) << "in the lane before the medal";
+  }
+}
+
 TEST_F(LevelPlayTest, FiveLevelsInARowCoverEveryPlanRowAndBankEachPayout) {
   const std::vector<LevelReport> reports = Play(LevelsSettings{.levels = 5, .bot = false, .seed = kSeed});
   ASSERT_EQ(reports.size(), 5u);
@@ -180,7 +253,7 @@ TEST_F(LevelPlayTest, TheAutopilotPlaysThreeLevelsInARow) {
     SCOPED_TRACE(FormatLevelLine(r));
     EXPECT_EQ(r.tiers.size(), 5u);
     EXPECT_GE(r.placing, 1);
-    if (r.zone) EXPECT_EQ(r.payout, ThrowShoot::Payout(1.0f, r.medals, *r.zone));
+    if (r.zone) EXPECT_EQ(r.payout, r.medals * *r.zone);
     else EXPECT_EQ(r.payout, 0);
   }
   EXPECT_EQ(LevelText(), "LEVEL 4");

@@ -11,6 +11,9 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 using engine::JsonError;
 using engine::JsonValue;
@@ -151,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"7", kDouble, false}, ReadCase{"\"7\"", kDouble, true},
                       ReadCase{"\"x\"", kString, false}, ReadCase{"1", kString, true},
                       ReadCase{"false", kBool, false}, ReadCase{"0", kBool, true}, ReadCase{"[0]", kAt1, true},
-                      ReadCase{"[0,1]", kAt1, false}, ReadCase{"{}", kAt1, true}));
+                      ReadCase{"[0,1]", kAt1, false}, ReadCase{"{}", kAt1, true}),
+                         testsupport::NameBy([](const ReadCase& c) { return std::string(c.text) + (c.throws ? "Throws" : "Reads"); }));
 
 TEST(JsonValue, TryGetReadsPresentMembersAndNamesTheKeyOnWrongType) {
   JsonValue json = JsonValue::Parse(R"({"i":5,"f":0.5,"s":"x","b":true,"v":[1,2],"bad":"no"})");

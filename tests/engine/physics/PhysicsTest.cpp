@@ -173,6 +173,56 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{"TwoTriggers", true, true, true, true, false, true}),
     [](const testing::TestParamInfo<PairCase>& info) { return info.param.name; });
 
+// A racer running along +z at a speed (units a second), 0.02 s a step, through a finish 0.2
+// deep at z 30: it enters the finish once, however far it goes in one step.
+struct SpeedCase {
+  const char* name;
+  float speed;
+};
+
+class FastRacers : public PhysicsWorldTest, public testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(FastRacers, NeverStepOverATrigger) {
+  SceneObject* racer = Racer("Player", {0, 0, 0});
+  Box("Finish", {0, 0, 30}, {12, 4, 0.2f});
+  Step();
+  const float step = GetParam().speed * Engine::kFixedDeltaTime;
+  for (int i = 1; i <= 200; ++i) {
+    racer->SetPosition({0, 0, step * static_cast<float>(i)});
+    Step();
+  }
+  EXPECT_EQ(log, (Log{"Player<Finish", "Finish<Player"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, FastRacers,
+                         testing::Values(SpeedCase{"Running", 19}, SpeedCase{"JustOverItsReach", 60},
+                                         SpeedCase{"ThroughInOneStep", 719}, SpeedCase{"PastTheTrack", 1e6f},
+                                         SpeedCase{"Enormous", 1e30f}),
+                         [](const testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
+
+TEST_F(PhysicsWorldTest, TriggersPassedInOneStepEnterInTheOrderMet) {
+  SceneObject* racer = Racer("Player", {0, 0, 0});
+  // Made far first, so that by creation the far one would come first.
+  Box("Far", {0, 0, 40}, {4, 4, 0.2f});
+  Box("Near", {0, 0, 10}, {4, 4, 0.2f});
+  Box("Aside", {20, 0, 20}, {4, 4, 0.2f});
+  Step();
+  racer->SetPosition({0, 0, 60});
+  Step();
+  EXPECT_EQ(log, (Log{"Player<Near", "Near<Player", "Player<Far", "Far<Player"}));
+}
+
+TEST_F(PhysicsWorldTest, AFastRacerStillInsideATriggerEntersItOnce) {
+  SceneObject* racer = Racer("Player", {0, 0, 0});
+  Box("Road", {0, 0, 20}, {4, 4, 10});
+  Step();
+  racer->SetPosition({0, 0, 18});  // swept into it and ends inside it
+  Step();
+  racer->SetPosition({0, 0, 22});
+  Step();
+  EXPECT_EQ(log, (Log{"Player<Road", "Road<Player"}));
+}
+
 TEST_F(PhysicsWorldTest, EveryEnabledComponentOfBothObjectsGetsTheOtherCollider) {
   SceneObject* racer = Racer("Player", {0, 0, 0});
   Probe* second = racer->AddComponent<Probe>(log, "#2");

@@ -22,6 +22,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 using namespace engine;
 
@@ -524,7 +527,8 @@ INSTANTIATE_TEST_SUITE_P(Ui, CanvasScaling,
                                          ScaleCase{{540, 960}, 0.5f, {0, 0}},
                                          ScaleCase{{1080, 1080}, 0.5625f, {236.25f, 0}},  // wide: bars left and right
                                          ScaleCase{{540, 1200}, 0.5f, {0, 120}},          // tall: bars top and bottom
-                                         ScaleCase{{0, 0}, 1.0f, {0, 0}}));                // no screen: 1:1
+                                         ScaleCase{{0, 0}, 1.0f, {0, 0}}),
+                         testsupport::NameBy([](const ScaleCase& c) { return "Screen" + Num(c.screen.x) + "x" + Num(c.screen.y); }));                // no screen: 1:1
 
 TEST(UiTest, FingerOnAResizedWindowReachesTheSameElement) {
   UiFixture f;

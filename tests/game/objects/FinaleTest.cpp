@@ -13,6 +13,9 @@
 
 #include "tests/game/objects/FinaleFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -64,15 +67,15 @@ TEST_F(FinaleTest, TimelineOfAHit) {
   const auto seen = Watch(
       {
           {"shoot pose", [&] { return Triggers(*runner).size() == 2; }},
-          {"ready sound", [&] { return PlaysOf(LevelEnd::kReadySound) == 1; }},
+          {"ready sound", [&] { return PlaysOf("Sound/ShootReady") == 1; }},
           {"carrier under FirstPlace", [&] { return carrier->Parent() == first; }},
-          {"countdown sound", [&] { return PlaysOf(LevelEnd::kCountdownSound) == 1; }},
+          {"countdown sound", [&] { return PlaysOf("Sound/Countdown3") == 1; }},
           {"shoot ray shown", [&] { return shootRay->ActiveSelf() && quad->ActiveSelf(); }},
           {"scope camera on", [&] { return scopeCamera->Enabled(); }},
           {"weapon shown", [&] { return Shown(player->ArcheryLevelList, 2); }},
           {"medal counter at its spot", [&] { return MedalCounterObj->Position() == MedalPos->Position(); }},
           {"shot", [&] { return ShotTaken(); }},
-          {"shot sound", [&] { return PlaysOf(LevelEnd::kShootSound) == 1; }},
+          {"shot sound", [&] { return PlaysOf("Sound/Shoot") == 1; }},
           {"heavy pulse", [&] { return Pulses(engine::HapticType::HeavyImpact) == 1; }},
           {"bullet shown", [&] { return bullet->ActiveSelf(); }},
           {"bullet landed",
@@ -122,7 +125,7 @@ TEST_F(FinaleTest, TimelineOfAHit) {
   EXPECT_EQ(ProgressStore::ReadInt(*prefs_, ProgressStore::kTotalMoney), 100) << "the display writes no store";
   EXPECT_EQ(scopeCamera->fieldOfView, 4.0f);
   for (const auto* ring : rings) EXPECT_EQ(ring->FillAmount(), 0.0f);
-  EXPECT_EQ(Plays(ThrowShoot::kSoundPath, 1.0f), 1);
+  EXPECT_EQ(Plays("Sound/LevelEnd", 1.0f), 1);
 }
 
 TEST_F(FinaleTest, BulletFliesToTheHitPointOfTheShotInItsFrame) {
@@ -149,7 +152,8 @@ TEST_P(ZoomTest, ScopeCameraFieldOfViewByTier) {
 
 INSTANTIATE_TEST_SUITE_P(Tiers, ZoomTest,
                          ::testing::Values(ZoomCase{0, 12.0f}, ZoomCase{1, 8.0f}, ZoomCase{2, 4.0f},
-                                           ZoomCase{-1, 33.0f}, ZoomCase{3, 33.0f}));
+                                           ZoomCase{-1, 33.0f}, ZoomCase{3, 33.0f}),
+                         testsupport::NameBy([](const ZoomCase& c) { return "Tier" + Num(c.tier); }));
 
 struct PayoutCase {
   const char* label;
@@ -191,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
     Payouts, FinalePayoutTest,
     ::testing::Values(PayoutCase{"FourMedalsOnFive", 1.0f, 4, kAimFive, 5, 20},
                       PayoutCase{"IncomeOnePointOne", 1.1f, 3, kAimTen, 10, 33},
-                      PayoutCase{"NoMedals", 1.3f, 0, kAimTen, 10, 0}),
+                      PayoutCase{"NoMedals", 1.3f, 0, kAimTen, 10, 0},
+                      // Only an edited store holds a negative multiplier: the payout never takes money away.
+                      PayoutCase{"NegativeIncomePaysNothing", -2.0f, 4, kAimTen, 10, 0}),
     [](const ::testing::TestParamInfo<PayoutCase>& info) { return std::string(info.param.label); });
 
 struct MissCase {
@@ -216,7 +222,7 @@ TEST_P(FinaleMissTest, PaysNothingShowsNothingAndStillShowsThePanel) {
   EXPECT_EQ(ThrowShoot::TotalMoney, 0);
   EXPECT_EQ(scoreText->text, "0");
   EXPECT_TRUE(DesignEvents().empty());
-  EXPECT_EQ(Plays(ThrowShoot::kSoundPath, 1.0f), 0);
+  EXPECT_EQ(Plays("Sound/LevelEnd", 1.0f), 0);
   EXPECT_FALSE(MoneyBG->ActiveSelf());
   EXPECT_FALSE(ScopeBG->ActiveSelf());
   EXPECT_FALSE(targetText->GetObject().ActiveSelf());
@@ -226,7 +232,7 @@ TEST_P(FinaleMissTest, PaysNothingShowsNothingAndStillShowsThePanel) {
   ExpectNear(bullet->Position(), editorHitPoint);
   EXPECT_TRUE(scope->GetComponent<engine::FingerPitchYaw>()->Enabled()) << "finger look stays on after a miss";
   EXPECT_TRUE(scope->GetComponent<engine::MultiFingerUpdate>()->Enabled());
-  EXPECT_EQ(Plays(LevelEnd::kShootSound, 1.0f), 1) << "the bullet still goes";
+  EXPECT_EQ(Plays("Sound/Shoot", 1.0f), 1) << "the bullet still goes";
   for (const auto& o : E().Objects()) EXPECT_NE(o->Name(), "BulletImpact(Clone)");
 }
 

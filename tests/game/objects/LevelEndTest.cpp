@@ -179,8 +179,8 @@ TEST_F(LevelEndTest, WithoutTheRunnerTheFinaleNeverStarts) {
   Arrive(rival2->GetObject());
   Step(12 * 60);
 
-  EXPECT_EQ(Plays(LevelEnd::kCountdownSound, 1.0f), 0);
-  EXPECT_EQ(Plays(LevelEnd::kShootSound, 1.0f), 0);
+  EXPECT_EQ(Plays("Sound/Countdown3", 1.0f), 0);
+  EXPECT_EQ(Plays("Sound/Shoot", 1.0f), 0);
   EXPECT_FALSE(shootRay->ActiveSelf());
   EXPECT_FALSE(LevelEndPanel->ActiveSelf());
   EXPECT_TRUE(LevelBG->ActiveSelf());

@@ -9,6 +9,9 @@
 
 #include "game/objects/Medal.h"
 #include "tests/game/objects/ObjectsFixture.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -71,7 +74,8 @@ TEST_P(MedalRivalTest, RivalCountsSilentlyAndTakesTheMedalFromTheRunner) {
   EXPECT_EQ(player->MedalCounter, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rivals, MedalRivalTest, ::testing::Values("Rivals1", "Rivals2"));
+INSTANTIATE_TEST_SUITE_P(Rivals, MedalRivalTest, ::testing::Values("Rivals1", "Rivals2"),
+                         testsupport::NameBy([](const char* c) { return std::string(c); }));
 
 class MedalStrangerTest : public MedalTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -89,7 +93,8 @@ TEST_P(MedalStrangerTest, LeavesTheMedalInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, MedalStrangerTest,
-                         ::testing::Values("Stranger", "player", "Rivals", "Rivals3"));
+                         ::testing::Values("Stranger", "player", "Rivals", "Rivals3"),
+                         testsupport::NameBy([](const char* c) { return std::string(c); }));
 
 TEST_F(MedalTest, StartFindsItsPartnersAndSound) {
   engine::SceneObject* medal = AddMedal({0, 1, 10});
@@ -142,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Times, MedalSpinTest,
                          ::testing::Values(SpinCase{0, 15, 45}, SpinCase{0, 30, 90}, SpinCase{0, 45, 135},
                                            SpinCase{0, 75, 45}, SpinCase{0, 150, 90},
                                            SpinCase{0, 600 + 45, 135}, SpinCase{30, 30, 75},
-                                           SpinCase{30, 90, 75}));
+                                           SpinCase{30, 90, 75}),
+                         testsupport::NameBy([](const SpinCase& c) { return "From" + Num(c.startYaw) + "After" + Num(c.frame) + "Frames"; }));
 
 }  // namespace

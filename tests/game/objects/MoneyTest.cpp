@@ -13,6 +13,9 @@
 #include "game/objects/Money.h"
 #include "tests/game/objects/ObjectsFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -156,7 +159,8 @@ TEST_P(MoneyStrangerTest, LeavesThePickupInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Names, MoneyStrangerTest,
                          ::testing::Values("Stranger", "player", "Rivals", "Rivals3", "Player(Clone)",
-                                           "MoneyBundlePrefab(Clone)"));
+                                           "MoneyBundlePrefab(Clone)"),
+                         testsupport::NameBy([](const char* c) { return std::string(c); }));
 
 // ---- bob --------------------------------------------------------------------------------
 

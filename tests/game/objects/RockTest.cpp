@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -64,7 +68,8 @@ TEST_P(RunnerSpeed, HitTakesOneStepFromTwentyAndTwentyOneOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RunnerSpeed,
                          ::testing::Values(SpeedCase{19, 19}, SpeedCase{20, 19}, SpeedCase{21, 20}, SpeedCase{22, 22},
-                                           SpeedCase{19.3f, 19.3f}, SpeedCase{20.1f, 20.1f}, SpeedCase{0, 0}));
+                                           SpeedCase{19.3f, 19.3f}, SpeedCase{20.1f, 20.1f}, SpeedCase{0, 0}),
+                         testsupport::NameBy([](const SpeedCase& c) { return "From" + Num(c.before); }));
 
 struct RivalSpeedCase {
   int before;
@@ -88,7 +93,8 @@ TEST_P(RivalSpeed, HitSlowsOnlyTwentyOneAndTwentyTwoSilently) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RivalSpeed,
                          ::testing::Values(RivalSpeedCase{20, 20}, RivalSpeedCase{21, 18}, RivalSpeedCase{22, 19},
-                                           RivalSpeedCase{19, 19}, RivalSpeedCase{18, 18}, RivalSpeedCase{23, 23}));
+                                           RivalSpeedCase{19, 19}, RivalSpeedCase{18, 18}, RivalSpeedCase{23, 23}),
+                         testsupport::NameBy([](const RivalSpeedCase& c) { return "From" + Num(c.before); }));
 
 struct JumpCase {
   float x;
@@ -119,7 +125,8 @@ TEST_P(RockJump, FliesOffItsLaneTiltsAndIsGoneOnLanding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lanes, RockJump,
-                         ::testing::Values(JumpCase{-4, {-10, 0, -3}, 61}, JumpCase{4, {10, 0, 3}, -61}));
+                         ::testing::Values(JumpCase{-4, {-10, 0, -3}, 61}, JumpCase{4, {10, 0, 3}, -61}),
+                         testsupport::NameBy([](const JumpCase& c) { return "Lane" + Num(c.x); }));
 
 TEST_F(RockTest, MiddleRockFliesEitherWayAheadWithTheMatchingTilt) {
   Build();
@@ -149,6 +156,31 @@ TEST_F(RockTest, MiddleRockFliesEitherWayAheadWithTheMatchingTilt) {
   }
   EXPECT_GT(left, 5);
   EXPECT_GT(right, 5);
+}
+
+// The side roll is 0 to 100; at most 50 flies left. Seeds 84 and 20 give first rolls of
+// exactly 50 and 51.
+TEST_F(RockTest, MiddleRockRollingFiftyFliesLeftAndFiftyOneRight) {
+  Build();
+  const struct {
+    uint32_t seed;
+    float x;
+    float tilt;
+  } cases[] = {{84, -10, 61}, {20, 10, -61}};
+  float z = 30;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    Rock* rock = MakeRock({0, 0.5f, z});
+    engine::Ref<engine::SceneObject> flying = &rock->GetObject();
+    engine::Random::InitState(c.seed);
+    Put(*runner, {0, 0, z});
+    FlyFor(flying, 0.79f);
+    ASSERT_TRUE(flying);
+    EXPECT_NEAR(flying->Position().x, c.x, 0.2f);
+    float tilt = flying->EulerAngles().z;
+    EXPECT_NEAR(tilt > 180 ? tilt - 360 : tilt, c.tilt, 0.01f);
+    z += 20;
+  }
 }
 
 TEST_F(RockTest, RockOffTheLanesStaysAndSlowsEveryone) {

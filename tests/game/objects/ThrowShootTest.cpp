@@ -11,6 +11,9 @@
 
 #include "tests/game/objects/FinaleFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -44,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PayoutCase{1.0f, kMax, -2, kMin},          // too small saturates
                       PayoutCase{1e30f, 1, 1, kMax},
                       PayoutCase{std::numeric_limits<float>::infinity(), 0, 5, 0},  // not a number pays 0
-                      PayoutCase{std::nanf(""), 3, 5, 0}));
+                      PayoutCase{std::nanf(""), 3, 5, 0}),
+                         testsupport::NameBy([](const PayoutCase& c) { return "Income" + Num(c.income) + "Medals" + Num(c.medals) + "Zone" + Num(c.value); }));
 
 struct ZoneCase {
   const char* name;
@@ -70,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ZoneValueTest,
                                            ZoneCase{"-", false, 0}, ZoneCase{"+-1", false, 0},
                                            ZoneCase{"1.5", false, 0}, ZoneCase{" 5", false, 0},
                                            ZoneCase{"5 ", false, 0}, ZoneCase{"5a", false, 0},
-                                           ZoneCase{"0x10", false, 0}, ZoneCase{"Board", false, 0}));
+                                           ZoneCase{"0x10", false, 0}, ZoneCase{"Board", false, 0}),
+                         testsupport::NameBy([](const ZoneCase& c) { return "Zone" + std::string(c.name) + (c.valid ? "" : "Refused"); }));
 
 TEST(SaturatedSumTest, AddsWithinTheRangeAndStopsAtItsEnds) {
   EXPECT_EQ(ThrowShoot::SaturatedSum(100, 20), 120);
@@ -108,7 +113,7 @@ TEST_F(ThrowShootTest, ShootsOnceOnTheFirstFrameThatReachesTheTimer) {
   EXPECT_EQ(DesignEvents().size(), 3u);
   Step(10 * 60);
   EXPECT_EQ(DesignEvents().size(), 3u) << "one shot per scene";
-  EXPECT_EQ(Plays(ThrowShoot::kSoundPath, 1.0f), 1);
+  EXPECT_EQ(Plays("Sound/LevelEnd", 1.0f), 1);
 }
 
 TEST_F(ThrowShootTest, CountsOnlyWhileItsObjectIsActive) {
@@ -135,7 +140,7 @@ TEST_F(ThrowShootTest, HitLeavesTheMarkTheEventsAndTheLabels) {
   ExpectNear(throwShoot->hitPoint, hit, 1e-3f);
   const engine::SceneObject* mark = E().Find("BulletImpact(Clone)");
   ASSERT_NE(mark, nullptr);
-  ExpectNear(mark->Position(), hit + engine::Vec3{0, 0, ThrowShoot::kImpactOffsetZ}, 1e-3f);
+  ExpectNear(mark->Position(), hit + engine::Vec3{0, 0, -0.12f}, 1e-3f);  // just in front of the board
   EXPECT_EQ(mark->Rotation(), engine::Quat::Identity());
   EXPECT_EQ(mark->Parent(), nullptr);
   const auto events = DesignEvents();

@@ -7,6 +7,9 @@
 #include "game/racers/GuidingTrigger.h"
 #include "game/racers/LevelEndGate.h"
 #include "tests/game/racers/RacersFixture.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -95,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"GuidingTrigger",
                    {"LevelObjList:objects", "rivalsManager:component", "roadManager:component", "playerSegment:int",
                     "rival1Segment:int", "rival2Segment:int"}},
-        FieldsCase{"LevelEndGate", {}}));
+        FieldsCase{"LevelEndGate", {}}),
+                         testsupport::NameBy([](const FieldsCase& c) { return std::string(c.type); }));
 
 TEST(DumpStatics, SharedCountersAndSpeedKeepTheirKinds) {
   FieldKinds r;

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/racers/RacersFixture.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -23,7 +26,8 @@ TEST_P(TierRule, CountGivesTier) { EXPECT_EQ(Gate::TierOf(GetParam().count), Get
 
 INSTANTIATE_TEST_SUITE_P(Counts, TierRule,
                          ::testing::Values(TierCase{0, 0}, TierCase{15, 0}, TierCase{16, 1}, TierCase{26, 1},
-                                           TierCase{27, 2}, TierCase{500, 2}, TierCase{-1, 2}));
+                                           TierCase{27, 2}, TierCase{500, 2}, TierCase{-1, 2}),
+                         testsupport::NameBy([](const TierCase& c) { return "Count" + Num(c.count); }));
 
 class GateTest : public RacersFixture {
  protected:
@@ -90,7 +94,8 @@ TEST_P(RunnerPass, SetsTierSpeedAndPointsAndTakesTheMoney) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, RunnerPass,
                          ::testing::Values(PassCase{0, 0, 19}, PassCase{1, 0, 19}, PassCase{15, 0, 19},
-                                           PassCase{16, 1, 20}, PassCase{26, 1, 20}, PassCase{27, 2, 21}));
+                                           PassCase{16, 1, 20}, PassCase{26, 1, 20}, PassCase{27, 2, 21}),
+                         testsupport::NameBy([](const PassCase& c) { return "Count" + Num(c.count); }));
 
 TEST_F(GateTest, TierPointsAddUpOverTheFiveGates) {
   Gate::SegmentCounter = 9;  // left over from an earlier level
@@ -130,7 +135,8 @@ TEST_P(GateSign, OnlyLevelEndGatesHideTheirSignForTheRunner) {
 INSTANTIATE_TEST_SUITE_P(Names, GateSign,
                          ::testing::Values(SignCase{"Gate_Rifle(Clone)", true}, SignCase{"Gate_Archer(Clone)", true},
                                            SignCase{"Gate_Bike(Clone)", false}, SignCase{"Gate_Rifle", false},
-                                           SignCase{"Gate_Archer(Clone) ", false}));
+                                           SignCase{"Gate_Archer(Clone) ", false}),
+                         testsupport::NameBy([](const SignCase& c) { return std::string(c.gateName); }));
 
 TEST_F(GateTest, RivalGetsItsTierAndSpeedAndTheRunnerIsUntouched) {
   Build(1, 0.3f);

@@ -7,6 +7,9 @@
 
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -120,7 +123,8 @@ TEST_P(SmallStack, NothingJumpsButTheRunnerStillSlidesWithSteeringOff) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, SmallStack, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Counts, SmallStack, ::testing::Values(0, 1, 2),
+                         testsupport::NameBy([](int c) { return "Carried" + Num(c); }));
 
 TEST_F(GuidingTriggerTest, RivalSlidesToItsTierMarkerOnly) {
   rival2->rivalCashCounter = 30;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/racers/RacersFixture.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -24,7 +27,8 @@ TEST_P(StartSpeed, IsTheHeadStartOverNineteen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadStarts, StartSpeed,
-                         ::testing::Values(StartCase{0.0f, 19.0f}, StartCase{0.3f, 19.3f}, StartCase{1.5f, 20.5f}));
+                         ::testing::Values(StartCase{0.0f, 19.0f}, StartCase{0.3f, 19.3f}, StartCase{1.5f, 20.5f}),
+                         testsupport::NameBy([](const StartCase& c) { return "HeadStart" + Num(c.headStart); }));
 
 class ForwardMotion : public RacersFixture, public ::testing::WithParamInterface<float> {};
 
@@ -44,6 +48,7 @@ TEST_P(ForwardMotion, CarrierAdvancesBySpeedTimesFrameTimeOnceStarted) {
   EXPECT_EQ(runner->LocalPosition(), (engine::Vec3{})) << "the runner rides on the carrier";
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, ForwardMotion, ::testing::Values(1.0f / 60.0f, 0.02f, 0.05f));
+INSTANTIATE_TEST_SUITE_P(FrameTimes, ForwardMotion, ::testing::Values(1.0f / 60.0f, 0.02f, 0.05f),
+                         testsupport::NameBy([](float c) { return "FrameTime" + Num(c); }));
 
 }  // namespace

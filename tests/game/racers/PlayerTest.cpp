@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/game/racers/RacersFixture.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -55,10 +60,23 @@ TEST_F(PlayerTest, SceneStartResetsTheCountAndReadsTheLevel) {
 // level (row 2, as the track builder takes it).
 class RideSwitch : public PlayerTest, public ::testing::WithParamInterface<int> {};
 
+// The ride mode at each of the four gates, by level, written out from the level plan.
+std::array<int, 4> GateModes(int level) {
+  switch (level) {
+    case 0: return {2, 0, 1, 3};
+    case 1: return {1, 3, 0, 2};
+    case 2: case 7: case -3: return {3, 2, 0, 1};
+    case 3: return {0, 3, 0, 2};
+    case 4: return {2, 1, 0, 3};
+  }
+  ADD_FAILURE() << "no plan written out for level " << level;
+  return {};
+}
+
 TEST_P(RideSwitch, EachGateShowsExactlyOneOutfitAndOneVehicle) {
   const int level = GetParam();
   Build(level);
-  const auto& row = RoadManager::kSegmentSort[RoadManager::PlanRow(level)];
+  const std::array<int, 4> row = GateModes(level);
   std::vector<std::string> triggers;
   for (int gate = 0; gate < 4; ++gate) {
     const int tier = (gate + level + 5) % 3;
@@ -81,7 +99,8 @@ TEST_P(RideSwitch, EachGateShowsExactlyOneOutfitAndOneVehicle) {
   EXPECT_TRUE(Shown(playerLook.archery).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(PlanRows, RideSwitch, ::testing::Values(0, 1, 2, 3, 4, 7, -3));
+INSTANTIATE_TEST_SUITE_P(PlanRows, RideSwitch, ::testing::Values(0, 1, 2, 3, 4, 7, -3),
+                         testsupport::NameBy([](int c) { return "Level" + Num(c); }));
 
 TEST_F(PlayerTest, FirstGateOfRowZeroIsSurfing) {
   Build(0);
@@ -138,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, FinaleWeapon,
                          ::testing::Values(WeaponCase{0, 0, "", "Bow0"}, WeaponCase{1, 2, "Rifle2", ""},
                                            WeaponCase{3, 1, "Rifle1", ""}, WeaponCase{2, 2, "", "Bow2"},
                                            WeaponCase{6, 0, "Rifle0", ""}, WeaponCase{1, -1, "", ""},
-                                           WeaponCase{1, 3, "", ""}));
+                                           WeaponCase{1, 3, "", ""}),
+                         testsupport::NameBy([](const WeaponCase& c) { return "Level" + Num(c.level) + "Tier" + Num(c.tier); }));
 
 TEST_F(PlayerTest, BothFlagsInOneFrameSwitchRideThenShowTheWeapon) {
   Build(1);

@@ -10,9 +10,11 @@
 #include <set>
 
 #include "game/objects/Rock.h"
-#include "game/track/ListExtensions.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/VecExpect.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -40,24 +42,6 @@ class RivalsTest : public RacersFixture {
     sphere->radius = radius;
     sphere->isTrigger = true;
     return o->AddComponent<Rock>();
-  }
-
-  // The first luck roll the shared generator gives after seeding with `seed`.
-  static int32_t FirstRoll(uint32_t seed) {
-    engine::Random::InitState(seed);
-    std::vector<int32_t> list(100);
-    std::iota(list.begin(), list.end(), 1);
-    ListExtensions::Shuffle(list);
-    return list.front();
-  }
-
-  // A seed whose first luck roll is `roll`.
-  static uint32_t SeedRolling(int32_t roll) {
-    for (uint32_t seed = 1; seed < 100000; ++seed) {
-      if (FirstRoll(seed) == roll) return seed;
-    }
-    ADD_FAILURE() << "no seed rolls " << roll;
-    return 0;
   }
 
   // Lines drawn from rival 1's origin.
@@ -90,7 +74,8 @@ TEST_P(Luck, RisesWhileTrailingByFiveOrMore) {
 
 INSTANTIATE_TEST_SUITE_P(Gaps, Luck,
                          ::testing::Values(LuckCase{95.0f, 80}, LuckCase{95.1f, 50}, LuckCase{60.0f, 80},
-                                           LuckCase{100.0f, 50}, LuckCase{110.0f, 50}));
+                                           LuckCase{100.0f, 50}, LuckCase{110.0f, 50}),
+                         testsupport::NameBy([](const LuckCase& c) { return "RivalAt" + Num(c.rivalZ); }));
 
 TEST_F(RivalsTest, StandsStillUntilStartedThenRunsAtItsSpeed) {
   Build();
@@ -150,7 +135,8 @@ TEST_P(RockYaw, OnlyRaysWithinThirtyDegreesJudgeRocks) {
 
 INSTANTIATE_TEST_SUITE_P(Yaws, RockYaw,
                          ::testing::Values(RockYawCase{0, true}, RockYawCase{30, true}, RockYawCase{-30, true},
-                                           RockYawCase{40, false}, RockYawCase{-40, false}, RockYawCase{80, false}));
+                                           RockYawCase{40, false}, RockYawCase{-40, false}, RockYawCase{80, false}),
+                         testsupport::NameBy([](const RockYawCase& c) { return "Yaw" + Num(c.yaw); }));
 
 TEST_F(RivalsTest, RockIsJudgedOnceByWhicheverRivalFindsItFirst) {
   Build();
@@ -211,9 +197,12 @@ TEST_F(RivalsTest, OnlyMoneyBundlesAndObstaclesSteer) {
   EXPECT_FALSE(rock->isDirty);
 }
 
+// Seeds of the shared generator whose first luck roll is the case's roll, written out so that a
+// change to the roll or the shuffle behind it shows.
 struct RollCase {
   bool trailing;  // luck 80 instead of 50
   int roll;
+  uint32_t seed;  // whose first roll is `roll`
   bool acts;
 };
 
@@ -226,17 +215,39 @@ TEST_P(LuckThreshold, DecisionSucceedsWhenTheRollIsAtMostLuck) {
   Frame();
   ASSERT_EQ(rival1->Luck(), GetParam().trailing ? 80 : 50);
   Rock* rock = MakeRock(AlongYaw(0, 5.0f));
-  uint32_t seed = SeedRolling(GetParam().roll);
-  engine::Random::InitState(seed);
+  engine::Random::InitState(GetParam().seed);
   rival1->RayFire();
   EXPECT_TRUE(rock->isDirty);
   EXPECT_EQ(Tween().ActiveCount() > 0, GetParam().acts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rolls, LuckThreshold,
-                         ::testing::Values(RollCase{false, 50, true}, RollCase{false, 51, false},
-                                           RollCase{true, 80, true}, RollCase{true, 81, false},
-                                           RollCase{false, 2, true}, RollCase{true, 100, false}));
+// A money bundle straight ahead is claimed (its ray box goes) on the same rule.
+class MoneyLuckThreshold : public RivalsTest, public ::testing::WithParamInterface<RollCase> {};
+
+TEST_P(MoneyLuckThreshold, BundleIsClaimedWhenTheRollIsAtMostLuck) {
+  Build(0, 0, GetParam().trailing ? 10.0f : 0.0f);
+  runner->SetPosition({0, 0, GetParam().trailing ? 10.0f : 0.0f});
+  rival1->GetObject().SetPosition({-4, 0, 0});
+  Frame();
+  ASSERT_EQ(rival1->Luck(), GetParam().trailing ? 80 : 50);
+  // Far enough that only the ray straight ahead meets it, so one roll decides.
+  engine::SceneObject* bundle = Bundle(AlongYaw(0, 5.5f) - engine::Vec3{0, 0.5f, 0});
+  engine::Random::InitState(GetParam().seed);
+  rival1->RayFire();
+  auto* box = bundle->GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->IsDestroying(), GetParam().acts);
+}
+
+std::string RollName(const ::testing::TestParamInfo<RollCase>& info) {
+  return std::string(info.param.trailing ? "Trailing" : "Level") + "Roll" + std::to_string(info.param.roll);
+}
+
+const auto kRolls = ::testing::Values(RollCase{false, 50, 72, true}, RollCase{false, 51, 4, false},
+                                      RollCase{true, 80, 300, true}, RollCase{true, 81, 493, false},
+                                      RollCase{false, 2, 28, true}, RollCase{true, 100, 24, false});
+INSTANTIATE_TEST_SUITE_P(Rolls, LuckThreshold, kRolls, RollName);
+INSTANTIATE_TEST_SUITE_P(Rolls, MoneyLuckThreshold, kRolls, RollName);
 
 TEST_F(RivalsTest, LuckRollIsNeverOne) {
   Build();
@@ -290,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DodgeCase{-4, true, true, -2, 3, 1, 0}, DodgeCase{-0.5f, true, true, -2, 3, 1, 0},
                       DodgeCase{4, true, false, -4, 2.5f, 1, 0}, DodgeCase{0.5f, true, false, -4, 2.5f, 1, 0},
                       DodgeCase{0, true, false, -4, 2.5f, 2.5000001f, 5},
-                      DodgeCase{-4.01f, false, false, 0, 0, 1, 0}, DodgeCase{4.5f, false, false, 0, 0, 1, 0}));
+                      DodgeCase{-4.01f, false, false, 0, 0, 1, 0}, DodgeCase{4.5f, false, false, 0, 0, 1, 0}),
+                         testsupport::NameBy([](const DodgeCase& c) { return "RockAt" + Num(c.rockX); }));
 
 struct RivalLookCase {
   int level;
@@ -353,7 +365,8 @@ INSTANTIATE_TEST_SUITE_P(PlanRows, RivalLook,
                                            RivalLookCase{3, 1, "Biking", "Outfit0", "Bike1", "Rifle1"},
                                            RivalLookCase{4, 2, "Surf", "Outfit2", "Surfboard2", "Rifle2"},
                                            RivalLookCase{7, 2, "Board", "Outfit3", "Board2", "Bow2"},
-                                           RivalLookCase{1, 3, "Gliding", "Outfit1", "", ""}));
+                                           RivalLookCase{1, 3, "Gliding", "Outfit1", "", ""}),
+                         testsupport::NameBy([](const RivalLookCase& c) { return "Level" + Num(c.level) + "Tier" + Num(c.tier); }));
 
 TEST_F(RivalsTest, SteeringMovesOnlyXAndMovesDoNotStopEachOther) {
   Build();

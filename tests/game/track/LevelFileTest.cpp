@@ -21,6 +21,7 @@
 #include "engine/core/Application.h"
 #include "game/track/FileSystem.h"
 #include "game/track/ReadJSON.h"
+#include "tests/support/CaseName.h"
 
 namespace fs = std::filesystem;
 using LevelData = ReadJSON::LevelData;
@@ -168,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LevelFileName,
                                            NameCase{12345, "Level12345.json"}, NameCase{123456, "Level123456.json"},
                                            NameCase{-1, "Level-00001.json"}, NameCase{-123456, "Level-123456.json"},
                                            NameCase{INT_MAX, "Level2147483647.json"},
-                                           NameCase{INT_MIN, "Level-2147483648.json"}));
+                                           NameCase{INT_MIN, "Level-2147483648.json"}),
+                         testsupport::NameBy([](const NameCase& c) { return "Level" + testsupport::Num(c.level); }));
 
 TEST_F(LevelFileTest, GetLevelDataReadsTheNumberedFileFromTheBundledAssets) {
   Write("Level00000.json", R"({"LevelDataLists":[{"Item":100}]})");

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -53,7 +56,8 @@ TEST_P(UnseededShuffle, IsAlwaysOneCycleWithNoFixedPoint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, UnseededShuffle, ::testing::Values(2, 3, 4, 7, 100));
+INSTANTIATE_TEST_SUITE_P(Sizes, UnseededShuffle, ::testing::Values(2, 3, 4, 7, 100),
+                         testsupport::NameBy([](int c) { return "Size" + Num(c); }));
 
 TEST(UnseededShuffleOf1To100, FirstElementIsNever1AndAny2To100CanLead) {
   engine::Random::InitState(99);
@@ -80,7 +84,8 @@ TEST_P(TinyLists, BothShufflesLeaveThemUnchanged) {
   EXPECT_EQ(seeded, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(ZeroOrOne, TinyLists, ::testing::Values(std::vector<int>{}, std::vector<int>{7}));
+INSTANTIATE_TEST_SUITE_P(ZeroOrOne, TinyLists, ::testing::Values(std::vector<int>{}, std::vector<int>{7}),
+                         testsupport::NameBy([](const std::vector<int>& c) { return "Size" + Num(static_cast<double>(c.size())); }));
 
 TEST(SeededShuffle, SameSeedSameOrderAndAlwaysAPermutation) {
   for (int32_t seed : {0, 1, -1, 123456789, INT32_MIN, INT32_MAX}) {

@@ -412,11 +412,11 @@ TEST_F(FinaleScene, FinishPlayedToThePanelPaysTheCentreZone) {
   EXPECT_EQ(scopeObject->GetComponent<engine::Camera>()->fieldOfView, 4.0f);
   std::vector<std::string> finale;
   for (const auto& p : audio.Plays()) {
-    if (p.path == LevelEnd::kReadySound || p.path == LevelEnd::kCountdownSound || p.path == LevelEnd::kShootSound) {
+    if (p.path == "Sound/ShootReady" || p.path == "Sound/Countdown3" || p.path == "Sound/Shoot") {
       finale.push_back(p.path);
     }
   }
-  EXPECT_EQ(finale, (std::vector<std::string>{LevelEnd::kReadySound, LevelEnd::kCountdownSound, LevelEnd::kShootSound}));
+  EXPECT_EQ(finale, (std::vector<std::string>{"Sound/ShootReady", "Sound/Countdown3", "Sound/Shoot"}));
   int designEvents = 0;
   for (const auto& ev : engine_->GetSystem<engine::Analytics>()->Events()) {
     designEvents += ev.operation == engine::AnalyticsOperation::DesignEvent;

@@ -35,6 +35,9 @@
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"
 #include "scene/Scenes.h"
+#include "tests/support/CaseName.h"
+
+using testsupport::Num;
 
 namespace {
 
@@ -315,7 +318,9 @@ class WholeLevel : public RacersSceneTest, public ::testing::WithParamInterface<
 TEST_P(WholeLevel, EveryRacerPassesFiveGatesAndReachesTheFinish) {
   const int level = GetParam();
   Load(level, 100 + level);
-  const auto& row = RoadManager::kSegmentSort[RoadManager::PlanRow(level)];
+  // The ride mode of the first gate of levels 0 to 4, written out from the level plan.
+  const int firstModes[] = {2, 1, 3, 0, 2};
+  const int row[] = {firstModes[level]};
   std::vector<engine::SceneObject*> racers = Racers();
   const float startZ[] = {racers[0]->Position().z, racers[1]->Position().z, racers[2]->Position().z};
   for (int i = 0; i < 60; ++i) Frame();
@@ -359,6 +364,7 @@ TEST_P(WholeLevel, EveryRacerPassesFiveGatesAndReachesTheFinish) {
   EXPECT_EQ(points, Gate::SegmentCounter);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlanRows, WholeLevel, ::testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(PlanRows, WholeLevel, ::testing::Values(0, 1, 2, 3, 4),
+                         testsupport::NameBy([](int c) { return "Level" + Num(c); }));
 
 }  // namespace
