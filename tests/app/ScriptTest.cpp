@@ -2,13 +2,14 @@
 // short escaped piece of the line, and only a readable file is a script.
 
 #include "app/Script.h"
-#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -70,7 +70,9 @@ class FieldRecord : public engine::FieldVisitor {
     auto row = [](const std::vector<int>& r) { return Join(r, [](int x) { return std::to_string(x); }); };
     Add(n, "rows", Join(rows, row, ";"));
   }
-  void Field(std::string_view n, const engine::SceneObject* o) override { objects[Add(n, "object", NameOf(o))] = o; }
+  void Field(std::string_view n, const engine::SceneObject* o) override {
+    objects[Add(n, "object", NameOf(o))] = o;
+  }
   void Field(std::string_view n, const engine::Component* c) override {
     components[Add(n, "component", NameOf(c))] = c;
   }

@@ -38,9 +38,7 @@ fs::perms Mode(const fs::path& path) { return fs::status(path).permissions(); }
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldMask_ = umask(022);
-  }
+  void SetUp() override { oldMask_ = umask(022); }
   void TearDown() override {
     umask(oldMask_);
     synclog::Stop();
