@@ -1,5 +1,6 @@
 // runner in the browser: the game on the page's canvas, steered by touch, mouse or keys, with
-// sound through Web Audio, haptics as vibration and progress in the browser's storage. main()
+// sound through Web Audio, haptics as vibration, progress in the browser's storage and the
+// analytics log in its IndexedDB; the page hears when a run starts and ends. main()
 // sets everything up, hands the frame loop to the browser and returns; the game lives on.
 
 #include <cstdio>
@@ -7,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include <emscripten/emscripten.h>
+
 #include "app/Game.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -17,13 +21,45 @@
 #include "engine/platform/web/PageHooks.h"
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebEventLog.h"
 #include "engine/platform/web/WebHaptics.h"
 #include "engine/platform/web/WebInput.h"
 #include "engine/platform/web/WebLoop.h"
 #include "engine/render/Renderer.h"
+#include "game/flow/PlayerManager.h"
 #include "scene/Scenes.h"
 
 namespace {
+
+// Where the page's shipped data sits in the module's file system, and the name of the store.
+constexpr const char* kAssets = "/assets";
+constexpr const char* kPreferences = "runner";
+// Frames between looks at whether a run is on.
+constexpr long kRunCheckFrames = 10;
+
+EM_JS(void, runner_notify_run, (int on), {
+  if (Module.onRunnerRun) Module.onRunnerRun(!!on);
+});
+
+// Tells the page when a run starts and when the main screen is back (a new level's scene), so
+// it can take the full screen and keep the screen awake during a run only.
+class RunWatch {
+ public:
+  explicit RunWatch(engine::Engine& engine) : engine_(engine) {}
+  void AfterFrame() {
+    if (++frames_ % kRunCheckFrames != 0) return;
+    const PlayerManager* manager = engine_.FindObjectOfType<PlayerManager>();
+    const bool on = manager && manager->isStart;
+    if (on == on_) return;
+    on_ = on;
+    runner_notify_run(on ? 1 : 0);
+  }
+
+ private:
+  engine::Engine& engine_;
+  long frames_ = 0;
+  bool on_ = false;
+};
 
 // Everything the running page holds; made once and kept until the page goes.
 struct WebGame {
@@ -32,11 +68,8 @@ struct WebGame {
   std::unique_ptr<engine::Renderer> renderer;
   std::unique_ptr<engine::WebInput> input;
   std::unique_ptr<engine::WebLoop> loop;
+  std::unique_ptr<RunWatch> runWatch;
 };
-
-// Where the page's shipped data sits in the module's file system, and the name of the store.
-constexpr const char* kAssets = "/assets";
-constexpr const char* kPreferences = "runner";
 
 bool Start(WebGame& game, std::string& error) {
   engine::Application::SetBundledAssetsPath(kAssets);
@@ -64,9 +97,13 @@ bool Start(WebGame& game, std::string& error) {
   }
   if (engine::WebHaptics::Available()) e.GetSystem<engine::Haptics>()->SetBackend(std::make_unique<engine::WebHaptics>());
 
+  e.GetSystem<engine::Analytics>()->Attach(std::make_shared<engine::WebEventLog>());
+
   game.input = std::make_unique<engine::WebInput>(*e.GetSystem<engine::Input>(), game.canvas);
   e.LoadSceneNow(scene::kSampleScene);
   game.loop = std::make_unique<engine::WebLoop>(e, game.canvas, *game.renderer, *game.input, audioRaw);
+  game.runWatch = std::make_unique<RunWatch>(e);
+  game.loop->SetAfterFrame([watch = game.runWatch.get()] { watch->AfterFrame(); });
   engine::InstallPageHooks(e, game.canvas, *game.loop);
   game.loop->Start();
   return true;

@@ -69,9 +69,13 @@ void JsonLinesSink::Record(const AnalyticsEvent& event) {
   if (!file_.is_open()) return;
   // A failed write (disk full) must not stop later events from being tried.
   file_.clear();
-  // Ids are game text; bytes that are not UTF-8 are replaced rather than failing the write.
-  file_ << ToJson(event).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  file_ << AnalyticsJsonLine(event) << '\n';
   file_.flush();
+}
+
+std::string AnalyticsJsonLine(const AnalyticsEvent& event) {
+  // Ids are game text; bytes that are not UTF-8 are replaced rather than failing the write.
+  return ToJson(event).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string FormatUtcTimestamp(std::chrono::system_clock::time_point time) {

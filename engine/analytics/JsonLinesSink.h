@@ -25,6 +25,9 @@ class JsonLinesSink : public AnalyticsSink {
   std::ofstream file_;
 };
 
+// One event as the line the log keeps (without its line end), stamped with the time now.
+std::string AnalyticsJsonLine(const AnalyticsEvent& event);
+
 // "2024-05-01T12:34:56.789Z" for the time point, in UTC.
 std::string FormatUtcTimestamp(std::chrono::system_clock::time_point time);
 

@@ -76,6 +76,7 @@ bool WebCanvas::Open(std::string& error) {
   attributes.stencil = EM_FALSE;
   // Multisampling costs a software GPU four times the pixels: off there unless the page asks.
   softwareGpu_ = runner_software_gpu() != 0;
+  if (softwareGpu_) screenPixels_ = kSoftwareScreenPixels;
   double antialias = PageOption("antialias");
   attributes.antialias = antialias > 0 || (antialias < 0 && !softwareGpu_) ? EM_TRUE : EM_FALSE;
   attributes.premultipliedAlpha = EM_TRUE;
@@ -106,18 +107,21 @@ bool WebCanvas::UpdateSize() {
   cssWidth_ = rect[2];
   cssHeight_ = rect[3];
   double ratio = emscripten_get_device_pixel_ratio();
-  int screenWidth = 0, screenHeight = 0, width = 0, height = 0;
-  DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, 1.0, screenWidth, screenHeight);
-  DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, renderScale_, width, height);
-  if (screenWidth == screenWidth_ && screenHeight == screenHeight_ && width == pixelWidth_ && height == pixelHeight_) {
+  int width = 0, height = 0, sceneWidth = 0, sceneHeight = 0;
+  DrawingBufferSize(cssWidth_, cssHeight_, ratio, screenPixels_, 1.0, width, height);
+  DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, renderScale_, sceneWidth, sceneHeight);
+  sceneWidth = std::min(sceneWidth, width);
+  sceneHeight = std::min(sceneHeight, height);
+  if (width == pixelWidth_ && height == pixelHeight_ && sceneWidth == sceneWidth_ && sceneHeight == sceneHeight_) {
     return false;
   }
-  screenWidth_ = screenWidth;
-  screenHeight_ = screenHeight;
-  if (width != pixelWidth_ || height != pixelHeight_) emscripten_set_canvas_element_size(kSelector, width, height);
+  bool screenChanged = width != pixelWidth_ || height != pixelHeight_;
+  if (screenChanged) emscripten_set_canvas_element_size(kSelector, width, height);
   pixelWidth_ = width;
   pixelHeight_ = height;
-  return true;
+  sceneWidth_ = sceneWidth;
+  sceneHeight_ = sceneHeight;
+  return screenChanged;
 }
 
 std::string WebCanvas::RendererName() const {
