@@ -1,5 +1,5 @@
-// The page around the game: checks the browser can draw it, downloads the module and its data
-// side by side (the module compiles while it streams) with a loading bar, starts the game,
+// The page around the game: downloads the module and its data side by side (the module compiles
+// while it streams; the page's head has checked the browser can draw it) with a loading bar, starts the game,
 // takes the full screen and keeps the screen awake during a run, keeps the analytics log in
 // IndexedDB, and offers the running game's hooks to the page (window.runnerDump() and friends)
 // for tests and for a look from the browser's console.
@@ -27,20 +27,6 @@
     loading.style.display = "flex";
     status.textContent = "The game cannot start: " + message;
     window.runnerError = message;
-  }
-
-  // True when the browser gives a canvas a WebGL 2 context: asked of a canvas of its own, before
-  // anything is downloaded.
-  function hasWebGl2() {
-    try {
-      const gl = document.createElement("canvas").getContext("webgl2");
-      if (!gl) return false;
-      const lose = gl.getExtension("WEBGL_lose_context");
-      if (lose) lose.loseContext();
-      return true;
-    } catch {
-      return false;
-    }
   }
 
   // Bytes received over all downloads, against the sizes the build wrote down.
@@ -219,16 +205,21 @@
   });
 
   // Keeps the bundle for playing offline, once the game runs (so it does not compete with the
-  // first download).
+  // first download), and looks for a newer build in the background; the worker keeps a new
+  // build only once all of it came (sw.js).
   function keepOffline() {
     if ("serviceWorker" in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register("sw.js").catch(() => {});
+      navigator.serviceWorker
+        .register("sw.js")
+        .then((registration) => registration.update())
+        .catch(() => {});
     }
   }
 
   function start() {
     if (!window.WebAssembly) return fail("this browser does not run WebAssembly");
-    if (!hasWebGl2()) return fail("this browser cannot give the page a WebGL 2 context");
+    // Asked by the page's head before any download.
+    if (window.runnerCanDraw === false) return fail("this browser cannot give the page a WebGL 2 context");
     const compiled = fetchPreloaded("runner.wasm").then((response) =>
       WebAssembly.compileStreaming(counted(response, "application/wasm")),
     );
