@@ -43,6 +43,7 @@ WebLoop::WebLoop(Engine& engine, WebCanvas& canvas, Renderer& renderer, WebInput
     : engine_(engine), canvas_(canvas), renderer_(renderer), input_(input), audio_(audio) {
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
   measure_ = WebCanvas::PageOption("measure") > 0;
+  ui_ = engine_.GetSystem<UiSystem>();
   // A software GPU would only come late at full size: it starts at half the side.
   if (canvas_.SoftwareGpu()) {
     scale_ = RenderScale(0.5);
@@ -80,12 +81,10 @@ bool WebLoop::Frame(double frameTime) {
   if (hidden_) return true;
   double start = emscripten_get_now();
   float dt = clock_.Tick(start / 1000.0);
-  if (canvas_.UpdateSize()) {
-    input_.UpdateSize();
-    // Touch targets of at least kMinTouchTargetCss CSS pixels, however small the interface is drawn.
-    if (auto* ui = engine_.GetSystem<UiSystem>(); ui && canvas_.CssWidth() > 0) {
-      ui->SetMinTouchTarget(static_cast<float>(kMinTouchTargetCss * canvas_.ScreenWidth() / canvas_.CssWidth()));
-    }
+  if (canvas_.UpdateSize()) input_.UpdateSize();
+  // Touch targets of at least kMinTouchTargetCss CSS pixels, however small the interface is drawn.
+  if (ui_ && canvas_.CssWidth() > 0) {
+    ui_->SetMinTouchTarget(static_cast<float>(kMinTouchTargetCss * canvas_.ScreenWidth() / canvas_.CssWidth()));
   }
   if (input_.TakeDevelopmentToggle()) renderer_.SetDevelopmentView(!renderer_.DevelopmentView());
   input_.Update(dt);

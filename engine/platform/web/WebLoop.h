@@ -21,6 +21,7 @@ class Renderer;
 class WebAudioBackend;
 class WebCanvas;
 class WebInput;
+class UiSystem;
 
 // Median and 99th percentile of recent frames, in milliseconds.
 struct FrameFigures {
@@ -63,6 +64,7 @@ class WebLoop {
   Renderer& renderer_;
   WebInput& input_;
   WebAudioBackend* audio_;
+  UiSystem* ui_ = nullptr;
   FrameClock clock_;
   RenderScale scale_;
   bool measure_ = false;
