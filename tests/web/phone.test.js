@@ -57,20 +57,34 @@ describe("sound", () => {
   test("the first touch starts the sound without the browser's warning", async () => {
     await withPhone(async (phone) => {
       const page = await phone.context.newPage();
-      // The browser's own messages (the autoplay warning is one), not only the page's console.
+      // Everything through the DevTools protocol: Playwright's evaluate counts as a user gesture,
+      // which would start the sound for the page and hide the warning.
       const cdp = await phone.context.newCDPSession(page);
       const messages = [];
       cdp.on("Log.entryAdded", ({ entry }) => messages.push(entry.text));
       cdp.on("Runtime.consoleAPICalled", ({ args }) => messages.push(args.map((a) => a.value).join(" ")));
       await cdp.send("Log.enable");
       await cdp.send("Runtime.enable");
+      const read = async (expression) =>
+        (await cdp.send("Runtime.evaluate", { expression, returnByValue: true, userGesture: false })).result.value;
+      const until = async (expression, timeout = 60000) => {
+        const started = Date.now();
+        while (!(await read(expression))) {
+          if (Date.now() - started > timeout) throw new Error("timed out: " + expression);
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+      };
       await page.goto(server.url);
-      await h.waitForGame(page);
-      // Raw input events, as a finger makes them: no evaluate that would count as a gesture.
-      const touch = await h.touchSession(page);
-      await h.tapElement(page, touch, "StartButton");
-      await h.waitForFrames(page, 10);
-      assert.equal(await page.evaluate(() => window.Module.runnerAudio.ctx && window.Module.runnerAudio.ctx.state), "running");
+      await until("window.runnerReady === true");
+      await until("window.runnerFigures().framesRun > 10");
+      const start = await read('window.runnerElement("StartButton")');
+      assert.equal(start.result, "Reaches");
+      const point = [{ x: start.x, y: start.y, id: 1 }];
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point });
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await until('window.Module.runnerAudio.ctx && window.Module.runnerAudio.ctx.state === "running"', 10000);
+      await new Promise((resolve) => setTimeout(resolve, 500));
       const warnings = messages.filter((text) => /AudioContext/.test(text));
       assert.deepEqual(warnings, [], "no warning about the audio context");
     });
