@@ -23,6 +23,7 @@
 
   function fail(message) {
     if (window.runnerError !== undefined) return;
+    loading.classList.remove("behind");
     loading.classList.add("failed");
     loading.style.display = "flex";
     status.textContent = "The game cannot start: " + message;
@@ -220,10 +221,14 @@
     if (!window.WebAssembly) return fail("this browser does not run WebAssembly");
     // Asked by the page's head before any download.
     if (window.runnerCanDraw === false) return fail("this browser cannot give the page a WebGL 2 context");
-    const compiled = fetchPreloaded("runner.wasm").then((response) =>
-      WebAssembly.compileStreaming(counted(response, "application/wasm")),
-    );
-    const data = fetchPreloaded("runner.data").then((response) => counted(response, "application/octet-stream").arrayBuffer());
+    // Once the page's head asked for them (after the loading screen's first picture).
+    const asked = window.runnerDownloads || Promise.resolve();
+    const compiled = asked
+      .then(() => fetchPreloaded("runner.wasm"))
+      .then((response) => WebAssembly.compileStreaming(counted(response, "application/wasm")));
+    const data = asked
+      .then(() => fetchPreloaded("runner.data"))
+      .then((response) => counted(response, "application/octet-stream").arrayBuffer());
     compiled.catch((error) => fail(error.message || String(error)));
 
     const query = new URLSearchParams(window.location.search);
@@ -233,6 +238,8 @@
       // and frames that wait for their picture so their times are whole ("?measure=1").
       runnerCanvas: { pixels: query.get("pixels"), antialias: query.get("antialias"), measure: query.get("measure") },
       runnerEventLog: eventLog,
+      // The renderer's name the page's head read, so the module need not ask again.
+      runnerGpu: window.runnerGpu,
       instantiateWasm: (imports, receive) => {
         compiled
           .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
@@ -243,7 +250,9 @@
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
       onRunnerReady: () => {
-        loading.style.display = "none";
+        // Behind the game's canvas rather than gone: the loading screen stays the page's
+        // largest text, as a browser's paint timing expects of a page drawn on a canvas.
+        loading.classList.add("behind");
         canvas.focus();
         window.runnerReady = true;
         keepOffline();
@@ -273,6 +282,7 @@
   // (progress is kept in the browser's storage).
   canvas.addEventListener("webglcontextlost", (event) => {
     event.preventDefault();
+    loading.classList.remove("behind");
     loading.classList.add("failed");
     loading.style.display = "flex";
     status.textContent = "Tap to continue";

@@ -55,7 +55,7 @@ describe("main screen on a phone", () => {
       assert.deepEqual(pngSize(shot), { width: 390 * 3, height: 844 * 3 });
       // A drawn scene with text and buttons; a canvas left black or one flat colour packs small.
       assert.ok(shot.length > 100000, `the screenshot holds a picture (${shot.length} bytes)`);
-      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display), "none");
+      assert.equal(await page.evaluate(() => document.elementFromPoint(195, 422).id), "canvas", "the game covers the loading screen");
 
       const figures = await page.evaluate(() => window.runnerFigures());
       assert.ok(Math.abs(figures.pixelWidth / figures.pixelHeight - 390 / 844) < 0.01, "drawn at the phone's shape");

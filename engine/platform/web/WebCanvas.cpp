@@ -29,16 +29,19 @@ EM_JS(double, runner_canvas_option, (const char* name), {
   return isFinite(value) && value >= 0 ? value : -1;
 });
 
-// True when the browser draws WebGL on the CPU (SwiftShader, llvmpipe): asked of a probe canvas
-// before the page's canvas gets its one context.
+// True when the browser draws WebGL on the CPU (SwiftShader, llvmpipe): the page's answer when
+// it asked already (Module.runnerGpu, the renderer's name), else asked of a probe canvas before
+// the page's canvas gets its one context.
 EM_JS(int, runner_software_gpu, (), {
+  var software = /SwiftShader|llvmpipe|softpipe|Software/i;
+  if (typeof Module.runnerGpu == "string") return software.test(Module.runnerGpu) ? 1 : 0;
   var gl = document.createElement("canvas").getContext("webgl2");
   if (!gl) return 0;
   var info = gl.getExtension("WEBGL_debug_renderer_info");
   var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
   var lose = gl.getExtension("WEBGL_lose_context");
   if (lose) lose.loseContext();
-  return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+  return software.test(name) ? 1 : 0;
 });
 }  // namespace
 
