@@ -3,6 +3,7 @@
 // analytics log in its IndexedDB; the page hears when a run starts and ends. main()
 // sets everything up, hands the frame loop to the browser and returns; the game lives on.
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -67,15 +68,17 @@ struct WebGame {
   engine::WebCanvas canvas;
   std::unique_ptr<engine::Renderer> renderer;
   std::unique_ptr<engine::WebInput> input;
+  engine::WebAudioBackend* audio = nullptr;  // owned by the engine's audio service; null when silent
   std::unique_ptr<engine::WebLoop> loop;
   std::unique_ptr<RunWatch> runWatch;
 };
 
-bool Start(WebGame& game, std::string& error) {
+// The start in three steps, each a task of its own, so the page stays responsive between them:
+// the engine and the renderer; sound, input and the scene; then the frame loop.
+bool StartRenderer(WebGame& game, std::string& error) {
   engine::Application::SetBundledAssetsPath(kAssets);
   std::shared_ptr<engine::Preferences> prefs = engine::Preferences::Open(kPreferences);
   game.engine = CreateGameEngine(prefs);
-  engine::Engine& e = *game.engine;
 
   if (!game.canvas.Open(error)) return false;
   game.renderer = std::make_unique<engine::Renderer>();
@@ -86,10 +89,14 @@ bool Start(WebGame& game, std::string& error) {
     return false;
   }
   if (!warning.empty()) std::fprintf(stderr, "runner: %s; text is not drawn\n", warning.c_str());
+  return true;
+}
 
+bool StartScene(WebGame& game, std::string&) {
+  engine::Engine& e = *game.engine;
   std::string audioError;
   std::unique_ptr<engine::WebAudioBackend> audio = engine::WebAudioBackend::Open(audioError);
-  engine::WebAudioBackend* audioRaw = audio.get();
+  game.audio = audio.get();
   if (audio) {
     e.GetSystem<engine::Audio>()->SetBackend(std::move(audio));
   } else {
@@ -101,7 +108,12 @@ bool Start(WebGame& game, std::string& error) {
 
   game.input = std::make_unique<engine::WebInput>(*e.GetSystem<engine::Input>(), game.canvas);
   e.LoadSceneNow(scene::kSampleScene);
-  game.loop = std::make_unique<engine::WebLoop>(e, game.canvas, *game.renderer, *game.input, audioRaw);
+  return true;
+}
+
+bool StartLoop(WebGame& game, std::string&) {
+  engine::Engine& e = *game.engine;
+  game.loop = std::make_unique<engine::WebLoop>(e, game.canvas, *game.renderer, *game.input, game.audio);
   game.runWatch = std::make_unique<RunWatch>(e);
   game.loop->SetAfterFrame([watch = game.runWatch.get()] { watch->AfterFrame(); });
   engine::InstallPageHooks(e, game.canvas, *game.loop);
@@ -109,20 +121,39 @@ bool Start(WebGame& game, std::string& error) {
   return true;
 }
 
-}  // namespace
+using StartStep = bool (*)(WebGame&, std::string&);
+constexpr StartStep kSteps[] = {StartRenderer, StartScene, StartLoop};
+constexpr int kStepCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
 
-int main() {
+WebGame& Game() {
   static WebGame* game = new WebGame();
+  return *game;
+}
+
+// Runs start step `step` (passed as the callback's argument) and schedules the next one; the
+// page hears of the first failure or, after the last step, that the game runs.
+void RunStep(void* step) {
+  const int index = static_cast<int>(reinterpret_cast<intptr_t>(step));
   std::string error;
   try {
-    if (!Start(*game, error)) {
+    if (!kSteps[index](Game(), error)) {
       engine::NotifyPageError(error.c_str());
-      return 1;
+      return;
     }
   } catch (const std::exception& e) {
     engine::NotifyPageError(e.what());
-    return 1;
+    return;
   }
-  engine::NotifyPageReady();
+  if (index + 1 < kStepCount) {
+    emscripten_async_call(RunStep, reinterpret_cast<void*>(static_cast<intptr_t>(index + 1)), 0);
+  } else {
+    engine::NotifyPageReady();
+  }
+}
+
+}  // namespace
+
+int main() {
+  RunStep(nullptr);
   return 0;
 }

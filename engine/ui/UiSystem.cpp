@@ -151,6 +151,7 @@ SceneObject* UiSystem::HandlerAt(Vec2 canvasPoint) const {
     SceneObject* handler = HandlerFor(o);
     if (!handler) continue;
     const Vec2 half = TouchTargetSize(*o) * 0.5f;
+    if (half.x <= 0 || half.y <= 0) continue;
     const Vec2 offset = canvasPoint - o->GetComponent<UiRect>()->CanvasPosition();
     if (std::fabs(offset.x) > half.x || std::fabs(offset.y) > half.y) continue;
     const float distance = offset.x * offset.x + offset.y * offset.y;
