@@ -3,13 +3,13 @@
 // analytics log in its IndexedDB; the page hears when a run starts and ends. main()
 // sets everything up, hands the frame loop to the browser and returns; the game lives on.
 
+#include <emscripten/emscripten.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
-
-#include <emscripten/emscripten.h>
 
 #include "app/Game.h"
 #include "engine/analytics/Analytics.h"
@@ -102,7 +102,8 @@ bool StartScene(WebGame& game, std::string&) {
   } else {
     std::fprintf(stderr, "runner: %s; playing silent\n", audioError.c_str());
   }
-  if (engine::WebHaptics::Available()) e.GetSystem<engine::Haptics>()->SetBackend(std::make_unique<engine::WebHaptics>());
+  if (engine::WebHaptics::Available())
+    e.GetSystem<engine::Haptics>()->SetBackend(std::make_unique<engine::WebHaptics>());
 
   e.GetSystem<engine::Analytics>()->Attach(std::make_shared<engine::WebEventLog>());
 

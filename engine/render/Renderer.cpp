@@ -1,10 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/CanvasRenderer.h"
-#include "engine/render/RenderCamera.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/ScaledScene.h"
 #include "engine/render/Gl.h"
+#include "engine/render/RenderCamera.h"
+#include "engine/render/ScaledScene.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace engine {
 

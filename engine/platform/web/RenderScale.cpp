@@ -5,7 +5,8 @@
 
 namespace engine {
 
-RenderScale::RenderScale(double scale) : scale_(std::clamp(std::isfinite(scale) ? scale : 1.0, kMinScale, 1.0)) {}
+RenderScale::RenderScale(double scale)
+    : scale_(std::clamp(std::isfinite(scale) ? scale : 1.0, kMinScale, 1.0)) {}
 
 bool RenderScale::AddInterval(double milliseconds) {
   if (!std::isfinite(milliseconds) || milliseconds <= 0) return false;

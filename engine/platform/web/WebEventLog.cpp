@@ -14,6 +14,8 @@ EM_JS(void, runner_event_log_append, (const char* line), {
 });
 }  // namespace
 
-void WebEventLog::Record(const AnalyticsEvent& event) { runner_event_log_append(AnalyticsJsonLine(event).c_str()); }
+void WebEventLog::Record(const AnalyticsEvent& event) {
+  runner_event_log_append(AnalyticsJsonLine(event).c_str());
+}
 
 }  // namespace engine

@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 // The browser's animation frame, with the timestamp it gives the frame.
-EM_BOOL RunFrame(double time, void* loop) { return static_cast<WebLoop*>(loop)->Frame(time) ? EM_TRUE : EM_FALSE; }
+EM_BOOL RunFrame(double time, void* loop) {
+  return static_cast<WebLoop*>(loop)->Frame(time) ? EM_TRUE : EM_FALSE;
+}
 
 // Waits until the GPU has drawn everything asked so far. The browser's finish returns before
 // that; reading back a pixel cannot.
@@ -39,7 +41,8 @@ double Percentile(std::vector<double> values, double p) {
   return values[std::min(i, values.size() - 1)];
 }
 
-WebLoop::WebLoop(Engine& engine, WebCanvas& canvas, Renderer& renderer, WebInput& input, WebAudioBackend* audio)
+WebLoop::WebLoop(Engine& engine, WebCanvas& canvas, Renderer& renderer, WebInput& input,
+                 WebAudioBackend* audio)
     : engine_(engine), canvas_(canvas), renderer_(renderer), input_(input), audio_(audio) {
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
   measure_ = WebCanvas::PageOption("measure") > 0;
@@ -51,9 +54,7 @@ WebLoop::WebLoop(Engine& engine, WebCanvas& canvas, Renderer& renderer, WebInput
   }
 }
 
-WebLoop::~WebLoop() {
-  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-}
+WebLoop::~WebLoop() { emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr); }
 
 void WebLoop::Start() {
   clock_.Reset(emscripten_get_now() / 1000.0);
@@ -84,13 +85,15 @@ bool WebLoop::Frame(double frameTime) {
   if (canvas_.UpdateSize()) input_.UpdateSize();
   // Touch targets of at least kMinTouchTargetCss CSS pixels, however small the interface is drawn.
   if (ui_ && canvas_.CssWidth() > 0) {
-    ui_->SetMinTouchTarget(static_cast<float>(kMinTouchTargetCss * canvas_.ScreenWidth() / canvas_.CssWidth()));
+    ui_->SetMinTouchTarget(
+        static_cast<float>(kMinTouchTargetCss * canvas_.ScreenWidth() / canvas_.CssWidth()));
   }
   if (input_.TakeDevelopmentToggle()) renderer_.SetDevelopmentView(!renderer_.DevelopmentView());
   input_.Update(dt);
   engine_.Frame(dt);
   if (afterFrame_) afterFrame_();
-  renderer_.Render(engine_, canvas_.PixelWidth(), canvas_.PixelHeight(), canvas_.SceneWidth(), canvas_.SceneHeight());
+  renderer_.Render(engine_, canvas_.PixelWidth(), canvas_.PixelHeight(), canvas_.SceneWidth(),
+                   canvas_.SceneHeight());
   if (measure_) WaitForPicture();
   double work = emscripten_get_now() - start;
   double interval = lastFrameStart_ >= 0 ? start - lastFrameStart_ : 0;

@@ -26,11 +26,11 @@ class UiSystem;
 // Median and 99th percentile of recent frames, in milliseconds.
 struct FrameFigures {
   int frames = 0;
-  double medianMs = 0, p99Ms = 0;                  // engine frame and drawing, measured in the page
-  double medianIntervalMs = 0, p99IntervalMs = 0;  // between the starts of animation frames
+  double medianMs = 0, p99Ms = 0;                            // engine frame and drawing, measured in the page
+  double medianIntervalMs = 0, p99IntervalMs = 0;            // between the starts of animation frames
   double medianFrameIntervalMs = 0, p99FrameIntervalMs = 0;  // between the browser's frame timestamps
-  double renderScale = 1;                          // the dynamic resolution's factor now
-  bool measured = false;                           // work times include waiting for the picture
+  double renderScale = 1;                                    // the dynamic resolution's factor now
+  bool measured = false;                                     // work times include waiting for the picture
 };
 
 class WebLoop {
