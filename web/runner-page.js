@@ -14,11 +14,12 @@
   // The downloads' sizes, written by the build.
   const kSizes = /* download sizes */ {};
 
-  function showProgress(fraction, text) {
+  // The bar shows the progress; the text under it stays as it is, so nothing on the loading
+  // screen moves.
+  function showProgress(fraction) {
     const percent = Math.round(Math.max(0, Math.min(1, fraction)) * 100);
     fill.style.width = percent + "%";
     bar.setAttribute("aria-valuenow", String(percent));
-    if (text) status.textContent = text;
   }
 
   function fail(message) {
@@ -35,10 +36,7 @@
   const total = Object.values(kSizes).reduce((sum, size) => sum + size, 0);
   function countBytes(count) {
     received += count;
-    if (total > 0) {
-      const fraction = Math.min(1, received / total);
-      showProgress(fraction, "Loading… " + Math.round(100 * fraction) + " %");
-    }
+    if (total > 0) showProgress(received / total);
   }
 
   // The response with its body counted as it streams through.
@@ -267,7 +265,7 @@
     data
       .then((buffer) => {
         Module.runnerData = buffer;
-        showProgress(received >= total ? 1 : received / total, "Starting…");
+        showProgress(1);
         const script = document.createElement("script");
         script.src = "runner.js";
         script.onerror = () => fail("runner.js did not load");

@@ -94,30 +94,47 @@ describe("sound", () => {
 describe("picture", () => {
   test("the 3D scale comes back after late frames, judged on frame timestamps; the interface keeps the screen's resolution", async () => {
     await withPhone(async (phone) => {
+      // The frames' timestamps as the test sets them: a machine busy with other work makes real
+      // frames late at any scale, and what the game must judge by is the timestamp it is given.
+      await phone.context.addInitScript(() => {
+        window.frameClock = { step: 0, time: 0, frames: 0 };
+        const request = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (callback) =>
+          request((real) => {
+            const clock = window.frameClock;
+            clock.time = clock.step > 0 ? clock.time + clock.step : real;
+            clock.frames++;
+            callback(clock.time);
+          });
+      });
       const page = await h.openGame(phone.context, server.url);
       const figures = () => page.evaluate(() => window.runnerFigures());
-      const start = await figures();
-      assert.equal(start.medianFrameIntervalMs > 0, true, "frame timestamps are read");
-      // Four seconds of frames the page makes late: each animation frame is held up by 45 ms.
+      const frames = (count) =>
+        page.evaluate((count) => {
+          const until = window.frameClock.frames + count;
+          return new Promise((resolve) => {
+            const wait = () => (window.frameClock.frames >= until ? resolve() : setTimeout(wait, 20));
+            wait();
+          });
+        }, count);
+      // In time, then two windows of frames a third late: fewer pixels for the 3D scene only.
       await page.evaluate(() => {
-        window.slowUntil = performance.now() + 4000;
-        const hold = () => {
-          const until = performance.now() + 45;
-          while (performance.now() < until) {
-            // busy
-          }
-          if (performance.now() < window.slowUntil) requestAnimationFrame(hold);
-        };
-        requestAnimationFrame(hold);
+        window.frameClock.step = 1000 / 60;
+        window.runnerResetFigures();
       });
-      await page.waitForTimeout(4500);
+      await frames(60);
+      const start = await figures();
+      assert.equal(start.medianFrameIntervalMs, 16.667, "the loop reads the frames' timestamps");
+      await page.evaluate(() => (window.frameClock.step = 25));
+      await frames(60);
       const low = await figures();
       assert.ok(low.renderScale < start.renderScale, `late frames lower the scale (${start.renderScale} -> ${low.renderScale})`);
       assert.ok(low.sceneWidth < start.sceneWidth, "the 3D picture has fewer pixels");
       assert.deepEqual([low.pixelWidth, low.pixelHeight], [start.pixelWidth, start.pixelHeight], "the interface keeps its pixels");
-      // Frames in time again: the scale climbs back to where it started.
+      // In time again: the scale climbs back to where it started.
+      await page.evaluate(() => (window.frameClock.step = 1000 / 60));
       await page.waitForFunction((scale) => window.runnerFigures().renderScale >= scale, start.renderScale, {
-        timeout: 90000,
+        timeout: 150000,
         polling: 500,
       });
       const back = await figures();

@@ -25,9 +25,9 @@ bool RenderScale::AddInterval(double milliseconds) {
   }
   ++calmWindows_;
   // Long in time: the scale that came late is worth another try.
-  if (calmWindows_ >= kRetryWindows) ceiling_ = 1.0;
+  if (calmWindows_ >= kRetryWindows) ceiling_ = kNoCeiling;
   if (calmWindows_ % kCalmWindows == 0 && scale_ < 1.0) {
-    double limit = ceiling_ < 1.0 ? std::max(scale_, ceiling_ * 0.95) : 1.0;
+    double limit = ceiling_ <= 1.0 ? std::max(scale_, ceiling_ * 0.95) : 1.0;
     scale_ = std::min(scale_ * kStepUp, limit);
   }
   return scale_ != before;

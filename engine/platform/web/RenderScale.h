@@ -38,7 +38,9 @@ class RenderScale {
 
  private:
   double scale_ = 1.0;
-  double ceiling_ = 1.0;  // just above this the frames came late lately
+  // A scale that came late lately (steps up stop just under it), or above 1 for none.
+  static constexpr double kNoCeiling = 2.0;
+  double ceiling_ = kNoCeiling;
   double window_[kWindow] = {};
   int count_ = 0;
   int calmWindows_ = 0;
