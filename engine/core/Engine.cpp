@@ -249,6 +249,11 @@ void Engine::RunTicks(std::vector<Ref<Component>>& list, void (Component::*hook)
 
 void Engine::Frame(float deltaTime) {
   inFrame_ = true;
+  // Cleared also when a hook throws, so the engine can still load a scene afterwards.
+  struct FrameEnd {
+    bool& inFrame;
+    ~FrameEnd() { inFrame = false; }
+  } frameEnd{inFrame_};
   deltaTime_ = deltaTime;
   ++frameCount_;
   time_ += deltaTime;
@@ -278,7 +283,6 @@ void Engine::Frame(float deltaTime) {
   for (auto& s : systems_) s->OnLateFrame(*this);
 
   FinishFrame();
-  inFrame_ = false;
 }
 
 void Engine::FinishFrame() {
@@ -286,7 +290,7 @@ void Engine::FinishFrame() {
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    LoadSceneNow(name);
+    ReplaceScene(name);
   }
 }
 
@@ -387,6 +391,15 @@ void Engine::UnloadAll() {
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
+  // A component calling this from a hook would free itself under its own feet.
+  if (inFrame_) {
+    throw std::logic_error("LoadSceneNow('" + name +
+                           "') called inside a frame: use LoadScene, which loads at the end of the frame");
+  }
+  ReplaceScene(name);
+}
+
+void Engine::ReplaceScene(const std::string& name) {
   auto it = scenes_.find(name);
   if (it == scenes_.end()) throw std::invalid_argument("scene '" + name + "' is not registered");
   UnloadAll();

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -88,7 +88,8 @@ class Engine {
   bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
   // Replaces every object at the end of the current frame.
   void LoadScene(const std::string& name);
-  // Replaces every object now (start-up, tests). Not from inside a frame.
+  // Replaces every object now (start-up, tests). Throws std::logic_error inside a frame (from
+  // a component's hook or a system), where it would free the caller: use LoadScene there.
   void LoadSceneNow(const std::string& name);
   const std::string& ActiveSceneName() const { return activeScene_; }
   int SceneLoadCount() const { return sceneLoads_; }
@@ -149,6 +150,7 @@ class Engine {
   void RunTicks(std::vector<Ref<Component>>& list, void (Component::*hook)());
   void RunTimedCalls();
   void FinishFrame();
+  void ReplaceScene(const std::string& name);
   void FreeObject(SceneObject* o);
   void FreeDestroyed();
   void UnloadAll();

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -400,6 +402,66 @@ TEST(Scenes, LoadReplacesEveryObjectAtEndOfFrameAndStaticsSurvive) {
   EXPECT_EQ(engine.Objects().size(), 1u);
   EXPECT_EQ(Statics::loads, 2);
   EXPECT_EQ(engine.SceneLoadCount(), 2);
+}
+
+// Calls LoadSceneNow from one hook of the frame, which would free the caller mid-call.
+enum class LoadFrom { Start, FixedUpdate, Update, TimedCall, LateUpdate, SystemLateFrame, SceneBuild };
+
+class LoadsMidFrame : public Component {
+  ENGINE_COMPONENT(LoadsMidFrame)
+ public:
+  LoadFrom from = LoadFrom::Update;
+  void Awake() override {
+    SetTicking(engine::TickUpdate | engine::TickFixed | engine::TickLate);
+    RegisterOperation("Load", [this] { GetEngine().LoadSceneNow("S"); });
+  }
+  void Start() override { LoadIf(LoadFrom::Start); }
+  void FixedUpdate() override { LoadIf(LoadFrom::FixedUpdate); }
+  void Update() override {
+    LoadIf(LoadFrom::Update);
+    if (from == LoadFrom::TimedCall && !IsInvoking("Load")) Invoke("Load", 0.0f);
+  }
+  void LateUpdate() override { LoadIf(LoadFrom::LateUpdate); }
+
+ private:
+  void LoadIf(LoadFrom hook) {
+    if (from == hook) GetEngine().LoadSceneNow("S");
+  }
+};
+
+class LoadsOnLateFrame : public engine::EngineSystem {
+ public:
+  void OnLateFrame(Engine& engine) override { engine.LoadSceneNow("S"); }
+};
+
+TEST(Scenes, LoadSceneNowInsideAFrameIsRefusedAndTheCallerLives) {
+  const LoadFrom cases[] = {LoadFrom::Start,      LoadFrom::FixedUpdate,     LoadFrom::Update,    LoadFrom::TimedCall,
+                            LoadFrom::LateUpdate, LoadFrom::SystemLateFrame, LoadFrom::SceneBuild};
+  for (LoadFrom from : cases) {
+    SCOPED_TRACE(static_cast<int>(from));
+    Engine engine;
+    engine.RegisterScene("S", [](Engine& e) { e.CreateObject("thing")->AddComponent<Marker>(); });
+    // Loaded at a frame's end, this scene's build tries to load again from inside that frame.
+    engine.RegisterScene("Nested", [](Engine& e) { e.LoadSceneNow("S"); });
+    Ref<LoadsMidFrame> caller = engine.CreateObject("caller")->AddComponent<LoadsMidFrame>();
+    caller->from = from;
+    if (from == LoadFrom::SystemLateFrame) engine.AddSystem(std::make_unique<LoadsOnLateFrame>());
+    if (from == LoadFrom::SceneBuild) engine.LoadScene("Nested");
+    try {
+      for (int i = 0; i < 3; ++i) engine.Frame(0.02f);
+      ADD_FAILURE() << "a mid-frame LoadSceneNow went through";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find("LoadSceneNow('S') called inside a frame: use LoadScene"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(engine.Find("thing"), nullptr) << "nothing was loaded";
+    if (from == LoadFrom::SceneBuild) continue;  // the caller went with the first load
+    EXPECT_TRUE(caller) << "the caller was not freed";
+    // Between frames the load goes through.
+    engine.LoadSceneNow("S");
+    EXPECT_NE(engine.Find("thing"), nullptr);
+  }
 }
 
 TEST(RandomDraws, BoundsAndSeeding) {
