@@ -11,7 +11,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
-#include "engine/debug/FieldVisitor.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/haptics/Haptics.h"
 #include "tests/game/flow/FlowFixture.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/debug/FieldVisitor.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/services/EngineServices.h"
