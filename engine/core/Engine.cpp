@@ -349,8 +349,24 @@ void Engine::Compact(std::vector<Ref<Component>>& list) {
 
 // ---- scenes ----------------------------------------------------------------------------
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
-  scenes_[name] = std::move(builder);
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder, SceneNeeds needs) {
+  scenes_[name] = Scene{std::move(builder), std::move(needs)};
+}
+
+void Engine::CheckNeeds(const std::string& name, const SceneNeeds& needs) const {
+  std::string missing;
+  for (const auto& [type, service] : needs.systems_) {
+    if (!systemByType_.count(type)) missing += (missing.empty() ? "" : ", ") + service;
+  }
+  if (needs.prefs_ && !prefs_) missing += (missing.empty() ? "" : ", ") + std::string("the preferences store");
+  if (!missing.empty()) {
+    throw std::logic_error("scene '" + name + "' needs " + missing + ", which the engine lacks: attach " +
+                           "them before loading it");
+  }
+}
+
+void Engine::MissingService(const std::type_info& type) {
+  throw std::logic_error(std::string("no system of type ") + type.name() + " is attached to the engine");
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -402,11 +418,12 @@ void Engine::LoadSceneNow(const std::string& name) {
 void Engine::ReplaceScene(const std::string& name) {
   auto it = scenes_.find(name);
   if (it == scenes_.end()) throw std::invalid_argument("scene '" + name + "' is not registered");
+  CheckNeeds(name, it->second.needs);
   UnloadAll();
   activeScene_ = name;
   ++sceneLoads_;
   BeginBuild();
-  it->second(*this);
+  it->second.builder(*this);
   EndBuild();
 }
 

@@ -20,11 +20,14 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/SceneNeeds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 
@@ -84,7 +87,7 @@ class Engine {
 
   // Scenes.
   using SceneBuilder = std::function<void(Engine&)>;
-  void RegisterScene(const std::string& name, SceneBuilder builder);
+  void RegisterScene(const std::string& name, SceneBuilder builder, SceneNeeds needs = {});
   bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
   // Replaces every object at the end of the current frame.
   void LoadScene(const std::string& name);
@@ -99,6 +102,10 @@ class Engine {
   S* AddSystem(std::unique_ptr<S> system);
   template <class S>
   S* GetSystem() const;
+  // A system the loaded scene names in its SceneNeeds; throws std::logic_error when none is
+  // attached (which the load has ruled out for those).
+  template <class S>
+  S& Service() const;
 
   // Services.
   DebugDraw& Debug() { return debug_; }
@@ -171,7 +178,15 @@ class Engine {
   std::vector<SceneObject*> subtree_;
   static constexpr size_t kReservedQueue = 64;
 
-  std::map<std::string, SceneBuilder> scenes_;
+  struct Scene {
+    SceneBuilder builder;
+    SceneNeeds needs;
+  };
+  // Throws when the engine lacks a service `needs` names.
+  void CheckNeeds(const std::string& name, const SceneNeeds& needs) const;
+  [[noreturn]] static void MissingService(const std::type_info& type);
+
+  std::map<std::string, Scene> scenes_;
   std::string activeScene_;
   std::string pendingScene_;
   int sceneLoads_ = 0;
@@ -223,6 +238,12 @@ template <class S>
 S* Engine::GetSystem() const {
   auto it = systemByType_.find(std::type_index(typeid(S)));
   return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+template <class S>
+S& Engine::Service() const {
+  if (S* s = GetSystem<S>()) return *s;
+  MissingService(typeid(S));
 }
 
 }  // namespace engine

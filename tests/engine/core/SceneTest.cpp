@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -10,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/io/Preferences.h"
 #include "tests/support/VecExpect.h"
 
 using engine::Component;
@@ -461,6 +465,61 @@ TEST(Scenes, LoadSceneNowInsideAFrameIsRefusedAndTheCallerLives) {
     // Between frames the load goes through.
     engine.LoadSceneNow("S");
     EXPECT_NE(engine.Find("thing"), nullptr);
+  }
+}
+
+class NeededSystem : public engine::EngineSystem {};
+class OtherNeededSystem : public engine::EngineSystem {};
+
+TEST(Scenes, ALoadChecksTheScenesNeedsBeforeUnloading) {
+  struct Case {
+    const char* name;
+    bool attachSystem, attachOther, attachPrefs;
+    const char* missing;  // nullptr: the load goes through
+  } cases[] = {
+      {"AllThere", true, true, true, nullptr},
+      {"NoSystem", false, true, true, "needs Needed, which the engine lacks"},
+      {"NoPrefs", true, true, false, "needs the preferences store, which"},
+      {"NothingThere", false, false, false, "needs Needed, OtherNeeded, the preferences store, which"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string store = ::testing::TempDir() + "scene_needs_" + std::to_string(getpid()) + c.name + ".db";
+    struct Removes {
+      std::string file;
+      ~Removes() {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
+      }
+    } removes{store};
+    Engine engine;
+    if (c.attachSystem) engine.AddSystem(std::make_unique<NeededSystem>());
+    if (c.attachOther) engine.AddSystem(std::make_unique<OtherNeededSystem>());
+    if (c.attachPrefs) engine.SetPrefs(engine::Preferences::Open(store));
+    engine.RegisterScene("Plain", [](Engine& e) { e.CreateObject("plain"); });
+    engine.RegisterScene("Needy", [](Engine& e) { e.CreateObject("needy"); },
+                         engine::SceneNeeds().System<NeededSystem>("Needed").System<OtherNeededSystem>("OtherNeeded").Prefs());
+    engine.LoadSceneNow("Plain");
+    if (!c.missing) {
+      engine.LoadSceneNow("Needy");
+      EXPECT_NE(engine.Find("needy"), nullptr);
+      EXPECT_EQ(&engine.Service<NeededSystem>(), engine.GetSystem<NeededSystem>());
+      continue;
+    }
+    try {
+      engine.LoadSceneNow("Needy");
+      ADD_FAILURE() << "loaded without what it needs";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("scene 'Needy' ") + c.missing), std::string::npos) << e.what();
+    }
+    EXPECT_NE(engine.Find("plain"), nullptr) << "the scene before stays";
+    EXPECT_EQ(engine.ActiveSceneName(), "Plain");
+    // The same check at a frame's end.
+    engine.LoadScene("Needy");
+    EXPECT_THROW(engine.Frame(0.02f), std::logic_error);
+    EXPECT_NE(engine.Find("plain"), nullptr);
+    if (!c.attachSystem) {
+      EXPECT_THROW(engine.Service<NeededSystem>(), std::logic_error);
+    }
   }
 }
 
