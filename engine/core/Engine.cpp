@@ -358,7 +358,8 @@ void Engine::CheckNeeds(const std::string& name, const SceneNeeds& needs) const 
   for (const auto& [type, service] : needs.systems_) {
     if (!systemByType_.count(type)) missing += (missing.empty() ? "" : ", ") + service;
   }
-  if (needs.prefs_ && !prefs_) missing += (missing.empty() ? "" : ", ") + std::string("the preferences store");
+  if (needs.prefs_ && !prefs_)
+    missing += (missing.empty() ? "" : ", ") + std::string("the preferences store");
   if (!missing.empty()) {
     throw std::logic_error("scene '" + name + "' needs " + missing + ", which the engine lacks: attach " +
                            "them before loading it");

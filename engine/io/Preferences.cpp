@@ -45,7 +45,9 @@ void BindKey(sqlite3_stmt* stmt, const std::string& key) {
   sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-bool IsFloatKind(sqlite3_stmt* stmt, int column) { return SqliteStatement::ColumnString(stmt, column) == "float"; }
+bool IsFloatKind(sqlite3_stmt* stmt, int column) {
+  return SqliteStatement::ColumnString(stmt, column) == "float";
+}
 
 // Whether any process holds a lock on the log index `shm`: every open connection holds one. Read
 // from /proc/locks rather than asked with fcntl(), since closing any descriptor of the file would
@@ -164,7 +166,8 @@ struct Preferences::Impl {
   void Prepare() {
     if (noTable) return;
     select = SqliteStatement(db, PreferencesSchema::kSelectSql, path, SQLITE_PREPARE_PERSISTENT);
-    if (!readOnly) upsert = SqliteStatement(db, PreferencesSchema::kUpsertSql, path, SQLITE_PREPARE_PERSISTENT);
+    if (!readOnly)
+      upsert = SqliteStatement(db, PreferencesSchema::kUpsertSql, path, SQLITE_PREPARE_PERSISTENT);
     list = SqliteStatement(db, PreferencesSchema::kListSql, path, SQLITE_PREPARE_PERSISTENT);
     has = SqliteStatement(db, PreferencesSchema::kHasSql, path, SQLITE_PREPARE_PERSISTENT);
   }

@@ -63,7 +63,8 @@ PreferencesSchema::Layout PreferencesSchema::InspectLayout(sqlite3* db, const st
   if (rc != SQLITE_OK) Fail(path, Explain(db, path));
 
   int objects = SqliteStatement::QueryInt(db, "SELECT count(*) FROM sqlite_schema", path);
-  int ourTable = SqliteStatement::QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'", path);
+  int ourTable = SqliteStatement::QueryInt(
+      db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'", path);
   int applicationId = SqliteStatement::QueryInt(db, "PRAGMA application_id", path);
   int version = SqliteStatement::QueryInt(db, "PRAGMA user_version", path);
 
@@ -75,7 +76,8 @@ PreferencesSchema::Layout PreferencesSchema::InspectLayout(sqlite3* db, const st
   SqliteStatement statement(db, "SELECT sql FROM sqlite_schema WHERE name = ?1", path);
   sqlite3_bind_text(statement.Get(), 1, kTableName, -1, SQLITE_STATIC);
   if (sqlite3_step(statement.Get()) != SQLITE_ROW) return Layout::Foreign;
-  return SqliteStatement::ColumnString(statement.Get(), 0) == kCreateTableSql ? Layout::Ours : Layout::Foreign;
+  return SqliteStatement::ColumnString(statement.Get(), 0) == kCreateTableSql ? Layout::Ours
+                                                                              : Layout::Foreign;
 }
 
 // Creates our table in an empty database. The check is repeated under the write lock because
@@ -99,7 +101,8 @@ void PreferencesSchema::SetDurability(sqlite3* db, const std::string& path) {
   SqliteStatement journal(db, "PRAGMA journal_mode = WAL", path);
   int rc = sqlite3_step(journal.Get());
   if (rc != SQLITE_ROW) Fail(path, Explain(db, path));
-  if (SqliteStatement::ColumnString(journal.Get(), 0) != "wal") Fail(path, "cannot switch the database to write-ahead logging");
+  if (SqliteStatement::ColumnString(journal.Get(), 0) != "wal")
+    Fail(path, "cannot switch the database to write-ahead logging");
   // FULL syncs the log on every commit, so a write that returned survives a crash or power loss.
   SqliteStatement::Execute(db, "PRAGMA synchronous = FULL", path);
   // The log is folded into the file by the commit that takes it past 16 pages (a few levels

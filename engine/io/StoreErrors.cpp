@@ -81,14 +81,15 @@ std::string Explain(sqlite3* db, const std::string& path) {
            "'; free some space and start again (" + message + ")";
   }
   if (code == SQLITE_BUSY) {
-    return "another program is using it and has kept it locked for more than " + std::to_string(kBusyTimeoutMs / 1000) +
-           " s; close that program and try again (" + message + ")";
+    return "another program is using it and has kept it locked for more than " +
+           std::to_string(kBusyTimeoutMs / 1000) + " s; close that program and try again (" + message + ")";
   }
   std::error_code error;
-  if (code == SQLITE_READONLY && (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK ||
-                                  fs::exists(path + "-journal", error))) {
-    return "a write was cut short and must be rolled back first, which any open for writing does (a game start, "
-           "'prefs set'); reading alone changes nothing (" + message + ")";
+  if (code == SQLITE_READONLY &&
+      (sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK || fs::exists(path + "-journal", error))) {
+    return "a write was cut short and must be rolled back first, which any open for writing does (a game "
+           "start, 'prefs set'); reading alone changes nothing (" +
+           message + ")";
   }
   if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM) {
     std::string obstacle = WriteObstacle(path);

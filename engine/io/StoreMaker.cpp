@@ -79,7 +79,8 @@ void StoreMaker::MakeStore(const std::string& location, const std::string& path)
   RemoveWithCompanions(fresh);
   {
     Connection maker;
-    if (sqlite3_open_v2(fresh.c_str(), &maker.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(fresh.c_str(), &maker.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
       std::string why = Explain(maker.db, path);
       RemoveWithCompanions(fresh);
       Fail(path, "cannot create: " + why);

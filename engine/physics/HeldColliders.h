@@ -51,8 +51,8 @@ class HeldColliders {
 
  private:
   std::vector<ColliderEntry*> held_;
-  std::vector<Bounds> bodyBounds_;  // this step's, of each body as Bullet has them
-  float bodiesMinZ_ = 0, bodiesMaxZ_ = 0;  // the z they span together
+  std::vector<Bounds> bodyBounds_;                       // this step's, of each body as Bullet has them
+  float bodiesMinZ_ = 0, bodiesMaxZ_ = 0;                // the z they span together
   std::vector<std::pair<Vec3, float>> handedOverBalls_;  // since the step started
 };
 

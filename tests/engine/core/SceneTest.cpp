@@ -1,7 +1,6 @@
 // Handles, transforms, templates, lookups, timed calls and scene loads.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -439,8 +438,9 @@ class LoadsOnLateFrame : public engine::EngineSystem {
 };
 
 TEST(Scenes, LoadSceneNowInsideAFrameIsRefusedAndTheCallerLives) {
-  const LoadFrom cases[] = {LoadFrom::Start,      LoadFrom::FixedUpdate,     LoadFrom::Update,    LoadFrom::TimedCall,
-                            LoadFrom::LateUpdate, LoadFrom::SystemLateFrame, LoadFrom::SceneBuild};
+  const LoadFrom cases[] = {LoadFrom::Start,     LoadFrom::FixedUpdate, LoadFrom::Update,
+                            LoadFrom::TimedCall, LoadFrom::LateUpdate,  LoadFrom::SystemLateFrame,
+                            LoadFrom::SceneBuild};
   for (LoadFrom from : cases) {
     SCOPED_TRACE(static_cast<int>(from));
     Engine engine;
@@ -484,7 +484,8 @@ TEST(Scenes, ALoadChecksTheScenesNeedsBeforeUnloading) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string store = ::testing::TempDir() + "scene_needs_" + std::to_string(getpid()) + c.name + ".db";
+    const std::string store =
+        ::testing::TempDir() + "scene_needs_" + std::to_string(getpid()) + c.name + ".db";
     struct Removes {
       std::string file;
       ~Removes() {
@@ -496,8 +497,9 @@ TEST(Scenes, ALoadChecksTheScenesNeedsBeforeUnloading) {
     if (c.attachOther) engine.AddSystem(std::make_unique<OtherNeededSystem>());
     if (c.attachPrefs) engine.SetPrefs(engine::Preferences::Open(store));
     engine.RegisterScene("Plain", [](Engine& e) { e.CreateObject("plain"); });
-    engine.RegisterScene("Needy", [](Engine& e) { e.CreateObject("needy"); },
-                         engine::SceneNeeds().System<NeededSystem>("Needed").System<OtherNeededSystem>("OtherNeeded").Prefs());
+    engine.RegisterScene(
+        "Needy", [](Engine& e) { e.CreateObject("needy"); },
+        engine::SceneNeeds().System<NeededSystem>("Needed").System<OtherNeededSystem>("OtherNeeded").Prefs());
     engine.LoadSceneNow("Plain");
     if (!c.missing) {
       engine.LoadSceneNow("Needy");
@@ -509,7 +511,8 @@ TEST(Scenes, ALoadChecksTheScenesNeedsBeforeUnloading) {
       engine.LoadSceneNow("Needy");
       ADD_FAILURE() << "loaded without what it needs";
     } catch (const std::logic_error& e) {
-      EXPECT_NE(std::string(e.what()).find(std::string("scene 'Needy' ") + c.missing), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(std::string("scene 'Needy' ") + c.missing), std::string::npos)
+          << e.what();
     }
     EXPECT_NE(engine.Find("plain"), nullptr) << "the scene before stays";
     EXPECT_EQ(engine.ActiveSceneName(), "Plain");
