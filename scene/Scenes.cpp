@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
 #include "game/flow/PlayerManager.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/presentation/MusicLoop.h"
@@ -42,7 +43,10 @@ void AddSharedSource(engine::Engine& engine) {
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
-  engine.RegisterScene(kSampleScene, BuildSampleScene);
+  // The progress keys and the collision world; every other service is optional (a headless
+  // test may run without sound, haptics or analytics).
+  engine.RegisterScene(kSampleScene, BuildSampleScene,
+                       engine::SceneNeeds().Prefs().System<engine::Physics>("Physics"));
   RegisterSounds(engine);
   engine.AddStaticsDescriber(&PlayerManager::DescribeStatics);
   engine.AddStaticsDescriber(&Player::DescribeStatics);

@@ -23,7 +23,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/debug/FieldVisitor.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/Object.h"
 
 namespace engine {

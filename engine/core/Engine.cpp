@@ -249,6 +249,11 @@ void Engine::RunTicks(std::vector<Ref<Component>>& list, void (Component::*hook)
 
 void Engine::Frame(float deltaTime) {
   inFrame_ = true;
+  // Cleared also when a hook throws, so the engine can still load a scene afterwards.
+  struct FrameEnd {
+    bool& inFrame;
+    ~FrameEnd() { inFrame = false; }
+  } frameEnd{inFrame_};
   deltaTime_ = deltaTime;
   ++frameCount_;
   time_ += deltaTime;
@@ -278,7 +283,6 @@ void Engine::Frame(float deltaTime) {
   for (auto& s : systems_) s->OnLateFrame(*this);
 
   FinishFrame();
-  inFrame_ = false;
 }
 
 void Engine::FinishFrame() {
@@ -286,7 +290,7 @@ void Engine::FinishFrame() {
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    LoadSceneNow(name);
+    ReplaceScene(name);
   }
 }
 
@@ -345,8 +349,25 @@ void Engine::Compact(std::vector<Ref<Component>>& list) {
 
 // ---- scenes ----------------------------------------------------------------------------
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
-  scenes_[name] = std::move(builder);
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder, SceneNeeds needs) {
+  scenes_[name] = Scene{std::move(builder), std::move(needs)};
+}
+
+void Engine::CheckNeeds(const std::string& name, const SceneNeeds& needs) const {
+  std::string missing;
+  for (const auto& [type, service] : needs.systems_) {
+    if (!systemByType_.count(type)) missing += (missing.empty() ? "" : ", ") + service;
+  }
+  if (needs.prefs_ && !prefs_)
+    missing += (missing.empty() ? "" : ", ") + std::string("the preferences store");
+  if (!missing.empty()) {
+    throw std::logic_error("scene '" + name + "' needs " + missing + ", which the engine lacks: attach " +
+                           "them before loading it");
+  }
+}
+
+void Engine::MissingService(const std::type_info& type) {
+  throw std::logic_error(std::string("no system of type ") + type.name() + " is attached to the engine");
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -387,13 +408,23 @@ void Engine::UnloadAll() {
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
+  // A component calling this from a hook would free itself under its own feet.
+  if (inFrame_) {
+    throw std::logic_error("LoadSceneNow('" + name +
+                           "') called inside a frame: use LoadScene, which loads at the end of the frame");
+  }
+  ReplaceScene(name);
+}
+
+void Engine::ReplaceScene(const std::string& name) {
   auto it = scenes_.find(name);
   if (it == scenes_.end()) throw std::invalid_argument("scene '" + name + "' is not registered");
+  CheckNeeds(name, it->second.needs);
   UnloadAll();
   activeScene_ = name;
   ++sceneLoads_;
   BeginBuild();
-  it->second(*this);
+  it->second.builder(*this);
   EndBuild();
 }
 

@@ -20,11 +20,14 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/SceneNeeds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 
@@ -84,11 +87,12 @@ class Engine {
 
   // Scenes.
   using SceneBuilder = std::function<void(Engine&)>;
-  void RegisterScene(const std::string& name, SceneBuilder builder);
+  void RegisterScene(const std::string& name, SceneBuilder builder, SceneNeeds needs = {});
   bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
   // Replaces every object at the end of the current frame.
   void LoadScene(const std::string& name);
-  // Replaces every object now (start-up, tests). Not from inside a frame.
+  // Replaces every object now (start-up, tests). Throws std::logic_error inside a frame (from
+  // a component's hook or a system), where it would free the caller: use LoadScene there.
   void LoadSceneNow(const std::string& name);
   const std::string& ActiveSceneName() const { return activeScene_; }
   int SceneLoadCount() const { return sceneLoads_; }
@@ -98,6 +102,10 @@ class Engine {
   S* AddSystem(std::unique_ptr<S> system);
   template <class S>
   S* GetSystem() const;
+  // A system the loaded scene names in its SceneNeeds; throws std::logic_error when none is
+  // attached (which the load has ruled out for those).
+  template <class S>
+  S& Service() const;
 
   // Services.
   DebugDraw& Debug() { return debug_; }
@@ -149,6 +157,7 @@ class Engine {
   void RunTicks(std::vector<Ref<Component>>& list, void (Component::*hook)());
   void RunTimedCalls();
   void FinishFrame();
+  void ReplaceScene(const std::string& name);
   void FreeObject(SceneObject* o);
   void FreeDestroyed();
   void UnloadAll();
@@ -169,7 +178,15 @@ class Engine {
   std::vector<SceneObject*> subtree_;
   static constexpr size_t kReservedQueue = 64;
 
-  std::map<std::string, SceneBuilder> scenes_;
+  struct Scene {
+    SceneBuilder builder;
+    SceneNeeds needs;
+  };
+  // Throws when the engine lacks a service `needs` names.
+  void CheckNeeds(const std::string& name, const SceneNeeds& needs) const;
+  [[noreturn]] static void MissingService(const std::type_info& type);
+
+  std::map<std::string, Scene> scenes_;
   std::string activeScene_;
   std::string pendingScene_;
   int sceneLoads_ = 0;
@@ -221,6 +238,12 @@ template <class S>
 S* Engine::GetSystem() const {
   auto it = systemByType_.find(std::type_index(typeid(S)));
   return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+template <class S>
+S& Engine::Service() const {
+  if (S* s = GetSystem<S>()) return *s;
+  MissingService(typeid(S));
 }
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/debug/DebugDraw.h"
 #include "engine/core/Math.h"
 #include "engine/graphics/Texture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

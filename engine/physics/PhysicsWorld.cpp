@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMemory.h"
@@ -19,11 +18,6 @@ constexpr int kBodyGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 // Box edges are rounded by the margin; keep it small so rays and contacts match the box.
 constexpr float kBoxMargin = 0.01f;
-// How close a held collider may come to a body or a query before Bullet gets its placement:
-// well beyond every contact distance and margin.
-constexpr float kNearBody = PhysicsWorld::kNearBodyDistance;
-// The bodies and query balls of one step: a few each.
-constexpr size_t kReservedSmallLists = 16;
 // A held collider's bounds are widened by this for the rays' quick test (the broadphase widens
 // moved ones too), so the test never turns away a ray that touches the shape.
 constexpr float kHeldRayMargin = 0.05f;
@@ -60,15 +54,6 @@ float Reach(const ScaledShape& s) {
   }
   return 0;
 }
-
-// Within `reach` of the box along every axis: a little more than within that distance, which
-// only hands over a few more.
-bool WithinReach(Vec3 p, const PhysicsWorld::Bounds& box, float reach) {
-  return p.z > box.min.z - reach && p.z < box.max.z + reach && p.x > box.min.x - reach &&
-         p.x < box.max.x + reach && p.y > box.min.y - reach && p.y < box.max.y + reach;
-}
-
-float SquaredDistance(Vec3 a, Vec3 b) { return Vec3::Dot(a - b, a - b); }
 
 std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s) {
   switch (s.kind) {
@@ -150,9 +135,7 @@ PhysicsWorld::PhysicsWorld()
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   // Sleeping (never-moving) colliders keep their bounds; moved ones are refreshed in Sync.
   world_->setForceUpdateAllAabbs(false);
-  bodyBounds_.reserve(kReservedSmallLists);
   treeStack_.reserve(kReservedTreeStack);
-  handedOverBalls_.reserve(kReservedSmallLists);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -222,24 +205,7 @@ void PhysicsWorld::Place(ColliderEntry& e) {
   Locate(e);
   const Quat& q = e.pose.rotation;
   e.body->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(e.worldCenter)));
-  if (!e.held) return;
-  e.held = false;
-  ColliderEntry* last = held_.back();
-  held_[e.heldIndex] = last;
-  last->heldIndex = e.heldIndex;
-  held_.pop_back();
-}
-
-void PhysicsWorld::Hold(ColliderEntry& e) {
-  if (!e.held) {
-    // Room for every entry, so holding one never allocates in a step.
-    if (held_.capacity() < entries_.size()) held_.reserve(entries_.capacity());
-    e.held = true;
-    e.placedCenter = e.worldCenter;  // where Bullet has it; worldCenter waits for the hand-over
-    e.heldIndex = held_.size();
-    held_.push_back(&e);
-  }
-  e.centerOffset = Vec3::Scale(e.pose.scale, e.center).Length();
+  if (e.held) held_.Release(e);
 }
 
 bool PhysicsWorld::SyncHeld(ColliderEntry& e) {
@@ -251,7 +217,7 @@ bool PhysicsWorld::SyncHeld(ColliderEntry& e) {
     e.worldVersion = w.version;
     e.pose = {w.position, w.rotation, w.scale};
   }
-  if (NearABody(e)) HandOver(e);
+  if (held_.NearABody(e)) HandOver(e);
   return true;
 }
 
@@ -260,45 +226,17 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
   world_->updateSingleAabb(e.body.get());
 }
 
-// A held collider's center lies within centerOffset of its object's position, whichever way the
-// object turned: that bound stands in for the center until the hand-over works it out.
-bool PhysicsWorld::NearABody(const ColliderEntry& e) const {
-  const float near = e.reach + kNearBody;
-  // A long world lies mostly beyond every body along z: one comparison passes those over.
-  const float nearHere = near + e.centerOffset;
-  if ((e.pose.position.z <= bodiesMinZ_ - nearHere || e.pose.position.z >= bodiesMaxZ_ + nearHere) &&
-      (e.placedCenter.z <= bodiesMinZ_ - near || e.placedCenter.z >= bodiesMaxZ_ + near)) {
-    return false;
-  }
-  for (const Bounds& bounds : bodyBounds_) {
-    if (WithinReach(e.pose.position, bounds, near + e.centerOffset) ||
-        WithinReach(e.placedCenter, bounds, near)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
-  if (held_.empty()) return;
-  for (const auto& [c, r] : handedOverBalls_) {
-    if (Vec3::Distance(center, c) + radius <= r) return;
-  }
-  handedOverBalls_.emplace_back(center, radius);
+  if (held_.Empty() || !held_.TakeBall(center, radius)) return;
   // Backwards: a hand-over moves the last held entry into the freed place.
-  for (size_t i = held_.size(); i-- > 0;) {
-    ColliderEntry& e = *held_[i];
-    const float near = radius + e.reach + kNearBody;
-    const float nearHere = near + e.centerOffset;
-    if (SquaredDistance(e.pose.position, center) < nearHere * nearHere ||
-        SquaredDistance(e.placedCenter, center) < near * near) {
-      HandOver(e);
-    }
+  for (size_t i = held_.List().size(); i-- > 0;) {
+    ColliderEntry& e = *held_.List()[i];
+    if (HeldColliders::NearBall(e, center, radius)) HandOver(e);
   }
 }
 
 void PhysicsWorld::HandOverAll() {
-  while (!held_.empty()) HandOver(*held_.back());
+  while (!held_.Empty()) HandOver(*held_.List().back());
 }
 
 void PhysicsWorld::Rebuild(ColliderEntry& e) {
@@ -320,23 +258,18 @@ void PhysicsWorld::SyncAll() {
     ++i;
   }
   // Bodies first: the others are judged against where the bodies are in this step.
-  handedOverBalls_.clear();
-  bodyBounds_.clear();
-  bodiesMinZ_ = std::numeric_limits<float>::infinity();
-  bodiesMaxZ_ = -std::numeric_limits<float>::infinity();
+  held_.StartStep();
   for (const auto& e : entries_) {
     if (!e->hasBody) continue;
     Sync(*e, false);
     if (const btBroadphaseProxy* proxy = e->body->getBroadphaseHandle()) {
-      bodyBounds_.push_back({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)});
-      bodiesMinZ_ = std::min(bodiesMinZ_, bodyBounds_.back().min.z);
-      bodiesMaxZ_ = std::max(bodiesMaxZ_, bodyBounds_.back().max.z);
+      held_.AddBody({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)});
     }
   }
   for (const auto& e : entries_) {
     if (e->hasBody || (e->held && SyncHeld(*e))) continue;
     Sync(*e, true);
-    if (e->held && NearABody(*e)) HandOver(*e);
+    if (e->held && held_.NearABody(*e)) HandOver(*e);
   }
 }
 
@@ -360,7 +293,7 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   e.center = c.center;
   e.local = local;
   if (mayHold && !reshape && !refilter) {
-    Hold(e);  // SyncAll hands it over at once when a body is near
+    held_.Hold(e, entries_.size(), entries_.capacity());  // SyncAll hands it over at once when a body is near
     return;
   }
   Place(e);

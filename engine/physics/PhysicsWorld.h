@@ -8,13 +8,12 @@
 // body sit in the static group, asleep: Bullet neither refreshes their bounds nor tests them
 // against each other.
 //
-// Held placements. A collider without a body that moves while far from every body (things
-// bobbing or spinning in place, out of every body's way) moves only in its entry; Bullet keeps
-// it where it was. It cannot touch a body there or here, so the pairs that touch are the same.
-// It is handed to Bullet as soon as it (where it is, or where Bullet has it) comes within
-// kNearBody of a body's bounds, or of a query's ray or sphere, so every answer is the same as
-// with every collider placed at every step (short of which of two exactly equally near hits a
-// ray reports); Bullet is spared moving what nothing can reach.
+// Held placements (HeldColliders). A collider without a body that moves while far from every
+// body moves only in its entry. It is handed to Bullet as soon as it (where it is, or where
+// Bullet has it) comes within kNearBodyDistance of a body's bounds, or of a query's ray or
+// sphere, so every answer is the same as with every collider placed at every step (short of
+// which of two exactly equally near hits a ray reports); Bullet is spared moving what nothing
+// can reach.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
@@ -29,6 +28,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/HeldColliders.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -76,7 +76,7 @@ class PhysicsWorld {
  public:
   static constexpr float kGatherMargin = 1.0f;
   // How close a held collider may come to a body or a query before Bullet gets its placement.
-  static constexpr float kNearBodyDistance = 1.0f;
+  static constexpr float kNearBodyDistance = HeldColliders::kNearBodyDistance;
   // Where a held entry's center is now (a placed entry's is worldCenter).
   static Vec3 HeldCenter(const ColliderEntry& e) {
     return e.pose.position + e.pose.rotation * Vec3::Scale(e.pose.scale, e.center);
@@ -123,21 +123,16 @@ class PhysicsWorld {
   // For BodySweep: the entries in the world and Bullet's world that holds them.
   const std::vector<std::unique_ptr<ColliderEntry>>& Entries() const { return entries_; }
   const btCollisionWorld& Bullet() const { return *world_; }
-  struct Bounds {
-    Vec3 min, max;
-  };
   static bool Contains(const ColliderEntry& entry, Vec3 worldPoint);
 
  private:
   void Sync(ColliderEntry& entry, bool mayHold);
   void Locate(ColliderEntry& entry);
   void Place(ColliderEntry& entry);
-  void Hold(ColliderEntry& entry);
   // The step of a held collider whose collider and scale are unchanged: its pose is noted and it
   // is handed over when a body is near. False when it needs the whole sync.
   bool SyncHeld(ColliderEntry& entry);
   void HandOver(ColliderEntry& entry);
-  bool NearABody(const ColliderEntry& entry) const;
 
   void Rebuild(ColliderEntry& entry);
   void Insert(ColliderEntry& entry);
@@ -151,10 +146,7 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionWorld> world_;
   std::vector<std::unique_ptr<ColliderEntry>> entries_;
   std::vector<IdPair> touching_;
-  std::vector<Bounds> bodyBounds_;  // this step's, of each body as Bullet has them
-  float bodiesMinZ_ = 0, bodiesMaxZ_ = 0;  // the z they span together
-  std::vector<ColliderEntry*> held_;
-  std::vector<std::pair<Vec3, float>> handedOverBalls_;  // since the last SyncAll
+  HeldColliders held_;
   mutable std::vector<const btDbvtNode*> treeStack_;
   uint64_t nextId_ = 1;
 };
@@ -166,7 +158,7 @@ void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) const {
   const btDbvtVolume box = btDbvtVolume::FromMM(btVector3(origin.x - r, origin.y - r, origin.z - r),
                                                 btVector3(origin.x + r, origin.y + r, origin.z + r));
   // Held entries within the ball a hand-over for this query would take, tested in place.
-  for (const ColliderEntry* e : held_) {
+  for (const ColliderEntry* e : held_.List()) {
     if (!e->collider || !e->collider->includeInRaycasts) continue;
     const float near = reach + e->reach + kNearBodyDistance;
     const float nearHere = near + e->centerOffset;

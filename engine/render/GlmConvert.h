@@ -4,7 +4,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/debug/DebugDraw.h"
 #include "engine/core/Math.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {

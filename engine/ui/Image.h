@@ -4,7 +4,7 @@
 // countdown rings empty. A disabled image is neither drawn nor hit by fingers.
 
 #include "engine/core/Component.h"
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

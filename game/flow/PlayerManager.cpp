@@ -7,7 +7,7 @@ float PlayerManager::speed = 10.0f;
 
 void PlayerManager::Start() {
   engine::Engine& e = GetEngine();
-  float headStart = e.HasPrefs() ? ProgressStore::ReadFloat(e.Prefs(), ProgressStore::kHsMultiplier) : 0.0f;
+  float headStart = ProgressStore::ReadFloat(e.Prefs(), ProgressStore::kHsMultiplier);
   speed = headStart + kBaseSpeed;
 }
 

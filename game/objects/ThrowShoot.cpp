@@ -121,7 +121,7 @@ void ThrowShoot::Shoot() {
 void ThrowShoot::Hit(engine::Vec3 point, int32_t value) {
   engine::Engine& e = GetEngine();
   const int32_t medals = player ? player->MedalCounter : 0;
-  const float stored = e.HasPrefs() ? ProgressStore::ReadFloat(e.Prefs(), ProgressStore::kIncomeMultiplier) : 0.0f;
+  const float stored = ProgressStore::ReadFloat(e.Prefs(), ProgressStore::kIncomeMultiplier);
   // A negative multiplier (only an edited store holds one) pays nothing: a payout never takes
   // money away.
   const float income = stored > 0.0f ? stored : 0.0f;
@@ -140,7 +140,7 @@ void ThrowShoot::Hit(engine::Vec3 point, int32_t value) {
     mark->SetRotation(engine::Quat::Identity());
   }
   if (auto* analytics = e.GetSystem<engine::Analytics>()) {
-    const int64_t next = static_cast<int64_t>(e.HasPrefs() ? ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel) : 0) + 1;
+    const int64_t next = static_cast<int64_t>(ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel)) + 1;
     analytics->DesignEvent(AnalyticsInit::DesignEventId(next, AnalyticsInit::kMedalCountSuffix), static_cast<float>(medals));
     analytics->DesignEvent(AnalyticsInit::DesignEventId(next, AnalyticsInit::kAimSuffix), static_cast<float>(value));
     analytics->DesignEvent(AnalyticsInit::DesignEventId(next, AnalyticsInit::kUpgradeLvlSuffix),
@@ -192,7 +192,7 @@ void ThrowShoot::PayoutBank() {
   CanvasManager& c = *canvasManager;
   engine::Engine& e = GetEngine();
   // Shown only: the next button banks the payout into the store.
-  const int32_t stored = e.HasPrefs() ? ProgressStore::ReadInt(e.Prefs(), ProgressStore::kTotalMoney) : 0;
+  const int32_t stored = ProgressStore::ReadInt(e.Prefs(), ProgressStore::kTotalMoney);
   SetText(c.TotalMoneyText, std::to_string(SaturatedSum(TotalMoney, stored)));
   SetShown(c.MoneyBG, false);
 }

@@ -89,9 +89,7 @@ void ResultPanel::Fill() {
     placeText->color = place_ == 1 ? kFirstColor : kOtherColor;
   }
   if (payoutText) {
-    const float income = GetEngine().HasPrefs()
-                             ? ProgressStore::ReadFloat(GetEngine().Prefs(), ProgressStore::kIncomeMultiplier)
-                             : 1.0f;
+    const float income = ProgressStore::ReadFloat(GetEngine().Prefs(), ProgressStore::kIncomeMultiplier);
     payoutText->text =
         PayoutLine(player ? player->MedalCounter : 0, zone_, income, ThrowShoot::TotalMoney, zoneHit_);
   }

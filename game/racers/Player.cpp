@@ -21,7 +21,7 @@ void Player::Start() {
   CashCounter = 0;
   animator = GetComponent<engine::Animator>();
   engine::Engine& e = GetEngine();
-  level = e.HasPrefs() ? ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel) : 0;
+  level = ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel);
 }
 
 void Player::Update() {

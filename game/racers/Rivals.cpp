@@ -42,7 +42,7 @@ void Rivals::Start() {
   engine::Engine& e = GetEngine();
   FindSystems();
   MakeSweepYaws();
-  level = e.HasPrefs() ? ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel) : 0;
+  level = ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel);
 }
 
 void Rivals::FixedUpdate() {

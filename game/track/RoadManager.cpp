@@ -55,7 +55,7 @@ std::vector<std::vector<int32_t>> RoadManager::MakeSegmentSort() {
 
 void RoadManager::Awake() {
   engine::Engine& e = GetEngine();
-  level = e.HasPrefs() ? ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel) : 0;
+  level = ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel);
 }
 
 void RoadManager::Start() {

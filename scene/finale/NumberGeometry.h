@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/debug/DebugDraw.h"
 
 namespace engine {
 class SceneObject;

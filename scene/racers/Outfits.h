@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/debug/DebugDraw.h"
 
 namespace engine {
 class SceneObject;

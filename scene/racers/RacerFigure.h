@@ -2,7 +2,7 @@
 // A racer's low-poly figure: hips, upper body, head and four limbs as jointed parts, in the
 // racer's own clothes, with a pose component that moves the joints by the animator's state.
 
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class SceneObject;

@@ -2,7 +2,7 @@
 // How a tier shows on a vehicle or weapon: bigger, shinier and bronze, silver or gold, with
 // more trim the higher it goes. The same bronze, silver and gold as the gates' tier panels.
 
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/Math.h"
 
 namespace scene {
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "scene/track/SceneParts.h"
 

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "engine/debug/DebugDraw.h"
 #include "engine/core/Math.h"
 #include "engine/graphics/MeshRenderer.h"
 

@@ -17,7 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
-#include "engine/debug/FieldVisitor.h"
+#include "engine/core/FieldVisitor.h"
 
 namespace testsupport {
 

@@ -301,7 +301,12 @@ describe("a whole level", () => {
       const end = await h.dump(page);
       assert.equal(byId(end, canvasFields(end).LevelEndPanel).activeInHierarchy, true);
       assert.ok(end.sounds.length > 0, "sounds played");
-      assert.equal(await page.evaluate(() => window.soundsStarted), end.sounds.length, "each sound plays once in the browser");
+      // Sounds asked for before the first touch (the main screen's music, the start button's
+      // click on the finger going down) cannot start in a browser; every later one plays once.
+      const dropped = await page.evaluate(() => window.Module.runnerAudio.droppedBeforeStart);
+      const beforeTouch = end.sounds.findIndex((s) => s.path === "Sound/Click") + 1;
+      assert.equal(dropped, beforeTouch, "only the sounds up to the first touch's click are dropped");
+      assert.equal(await page.evaluate(() => window.soundsStarted) + dropped, end.sounds.length, "each sound plays once in the browser");
       assert.ok(end.haptics.length > 0, "haptic pulses played");
       const vibrations = await page.evaluate(() => window.vibrations);
       assert.deepEqual(vibrations, end.haptics.map((pulse) => kVibrations[pulse.type]), "each pulse vibrates once, in order");

@@ -13,11 +13,12 @@ namespace {
 // index its lists (0 is never a clip). Browsers let a page's audio start only on a user
 // activation, so the context is made on the first event that is one (a touch's end, a click,
 // a key) and asked to resume on later ones after a pause; until then clips wait as samples
-// and plays are dropped, with no warning from the browser.
+// and plays are dropped (and counted), with no warning from the browser.
 EM_JS(int, runner_audio_open, (), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
-  var audio = {ctx : null, master : null, clips : [null], buffers : [null], playing : 0, paused : false, volume : 1};
+  var audio = {ctx : null, master : null, clips : [null], buffers : [null], playing : 0, paused : false, volume : 1,
+               droppedBeforeStart : 0};
   Module.runnerAudio = audio;
   audio.buffer = function(id) {
     if (!audio.ctx || !audio.clips[id]) return null;
@@ -81,7 +82,13 @@ EM_JS(void, runner_audio_drop, (int id), {
 
 EM_JS(void, runner_audio_play, (int id, float volume, int voices), {
   var audio = Module.runnerAudio;
-  if (!audio || !audio.ctx || audio.playing >= voices) return;
+  if (!audio) return;
+  if (!audio.ctx) {
+    // Before the first user activation the browser would refuse the sound: counted, not played.
+    audio.droppedBeforeStart++;
+    return;
+  }
+  if (audio.playing >= voices) return;
   var buffer = audio.buffer(id);
   if (!buffer) return;
   var source = audio.ctx.createBufferSource();

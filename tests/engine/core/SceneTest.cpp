@@ -1,13 +1,18 @@
 // Handles, transforms, templates, lookups, timed calls and scene loads.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/io/Preferences.h"
 #include "tests/support/VecExpect.h"
 
 using engine::Component;
@@ -400,6 +405,125 @@ TEST(Scenes, LoadReplacesEveryObjectAtEndOfFrameAndStaticsSurvive) {
   EXPECT_EQ(engine.Objects().size(), 1u);
   EXPECT_EQ(Statics::loads, 2);
   EXPECT_EQ(engine.SceneLoadCount(), 2);
+}
+
+// Calls LoadSceneNow from one hook of the frame, which would free the caller mid-call.
+enum class LoadFrom { Start, FixedUpdate, Update, TimedCall, LateUpdate, SystemLateFrame, SceneBuild };
+
+class LoadsMidFrame : public Component {
+  ENGINE_COMPONENT(LoadsMidFrame)
+ public:
+  LoadFrom from = LoadFrom::Update;
+  void Awake() override {
+    SetTicking(engine::TickUpdate | engine::TickFixed | engine::TickLate);
+    RegisterOperation("Load", [this] { GetEngine().LoadSceneNow("S"); });
+  }
+  void Start() override { LoadIf(LoadFrom::Start); }
+  void FixedUpdate() override { LoadIf(LoadFrom::FixedUpdate); }
+  void Update() override {
+    LoadIf(LoadFrom::Update);
+    if (from == LoadFrom::TimedCall && !IsInvoking("Load")) Invoke("Load", 0.0f);
+  }
+  void LateUpdate() override { LoadIf(LoadFrom::LateUpdate); }
+
+ private:
+  void LoadIf(LoadFrom hook) {
+    if (from == hook) GetEngine().LoadSceneNow("S");
+  }
+};
+
+class LoadsOnLateFrame : public engine::EngineSystem {
+ public:
+  void OnLateFrame(Engine& engine) override { engine.LoadSceneNow("S"); }
+};
+
+TEST(Scenes, LoadSceneNowInsideAFrameIsRefusedAndTheCallerLives) {
+  const LoadFrom cases[] = {LoadFrom::Start,     LoadFrom::FixedUpdate, LoadFrom::Update,
+                            LoadFrom::TimedCall, LoadFrom::LateUpdate,  LoadFrom::SystemLateFrame,
+                            LoadFrom::SceneBuild};
+  for (LoadFrom from : cases) {
+    SCOPED_TRACE(static_cast<int>(from));
+    Engine engine;
+    engine.RegisterScene("S", [](Engine& e) { e.CreateObject("thing")->AddComponent<Marker>(); });
+    // Loaded at a frame's end, this scene's build tries to load again from inside that frame.
+    engine.RegisterScene("Nested", [](Engine& e) { e.LoadSceneNow("S"); });
+    Ref<LoadsMidFrame> caller = engine.CreateObject("caller")->AddComponent<LoadsMidFrame>();
+    caller->from = from;
+    if (from == LoadFrom::SystemLateFrame) engine.AddSystem(std::make_unique<LoadsOnLateFrame>());
+    if (from == LoadFrom::SceneBuild) engine.LoadScene("Nested");
+    try {
+      for (int i = 0; i < 3; ++i) engine.Frame(0.02f);
+      ADD_FAILURE() << "a mid-frame LoadSceneNow went through";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find("LoadSceneNow('S') called inside a frame: use LoadScene"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(engine.Find("thing"), nullptr) << "nothing was loaded";
+    if (from == LoadFrom::SceneBuild) continue;  // the caller went with the first load
+    EXPECT_TRUE(caller) << "the caller was not freed";
+    // Between frames the load goes through.
+    engine.LoadSceneNow("S");
+    EXPECT_NE(engine.Find("thing"), nullptr);
+  }
+}
+
+class NeededSystem : public engine::EngineSystem {};
+class OtherNeededSystem : public engine::EngineSystem {};
+
+TEST(Scenes, ALoadChecksTheScenesNeedsBeforeUnloading) {
+  struct Case {
+    const char* name;
+    bool attachSystem, attachOther, attachPrefs;
+    const char* missing;  // nullptr: the load goes through
+  } cases[] = {
+      {"AllThere", true, true, true, nullptr},
+      {"NoSystem", false, true, true, "needs Needed, which the engine lacks"},
+      {"NoPrefs", true, true, false, "needs the preferences store, which"},
+      {"NothingThere", false, false, false, "needs Needed, OtherNeeded, the preferences store, which"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string store =
+        ::testing::TempDir() + "scene_needs_" + std::to_string(getpid()) + c.name + ".db";
+    struct Removes {
+      std::string file;
+      ~Removes() {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix);
+      }
+    } removes{store};
+    Engine engine;
+    if (c.attachSystem) engine.AddSystem(std::make_unique<NeededSystem>());
+    if (c.attachOther) engine.AddSystem(std::make_unique<OtherNeededSystem>());
+    if (c.attachPrefs) engine.SetPrefs(engine::Preferences::Open(store));
+    engine.RegisterScene("Plain", [](Engine& e) { e.CreateObject("plain"); });
+    engine.RegisterScene(
+        "Needy", [](Engine& e) { e.CreateObject("needy"); },
+        engine::SceneNeeds().System<NeededSystem>("Needed").System<OtherNeededSystem>("OtherNeeded").Prefs());
+    engine.LoadSceneNow("Plain");
+    if (!c.missing) {
+      engine.LoadSceneNow("Needy");
+      EXPECT_NE(engine.Find("needy"), nullptr);
+      EXPECT_EQ(&engine.Service<NeededSystem>(), engine.GetSystem<NeededSystem>());
+      continue;
+    }
+    try {
+      engine.LoadSceneNow("Needy");
+      ADD_FAILURE() << "loaded without what it needs";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("scene 'Needy' ") + c.missing), std::string::npos)
+          << e.what();
+    }
+    EXPECT_NE(engine.Find("plain"), nullptr) << "the scene before stays";
+    EXPECT_EQ(engine.ActiveSceneName(), "Plain");
+    // The same check at a frame's end.
+    engine.LoadScene("Needy");
+    EXPECT_THROW(engine.Frame(0.02f), std::logic_error);
+    EXPECT_NE(engine.Find("plain"), nullptr);
+    if (!c.attachSystem) {
+      EXPECT_THROW(engine.Service<NeededSystem>(), std::logic_error);
+    }
+  }
 }
 
 TEST(RandomDraws, BoundsAndSeeding) {

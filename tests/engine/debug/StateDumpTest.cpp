@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/debug/FieldVisitor.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/debug/StateDump.h"
 #include "tests/support/TempFolder.h"
 

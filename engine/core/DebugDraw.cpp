@@ -1,4 +1,4 @@
-#include "engine/debug/DebugDraw.h"
+#include "engine/core/DebugDraw.h"
 
 #include <algorithm>
 #include <cstdio>
