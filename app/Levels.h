@@ -18,7 +18,6 @@ class Engine;
 }
 
 class CanvasManager;
-class LevelEnd;
 class Player;
 class PlayerManager;
 class Rivals;

@@ -38,21 +38,6 @@ int SaturatingAdd(int a, int b) {
 
 }  // namespace
 
-CanvasManager::CanvasManager() {
-  RegisterOperation("StartGame", [this] { StartGame(); });
-  RegisterOperation("SettingsControl", [this] { SettingsControl(); });
-  RegisterOperation("UpgradeControl", [this] { UpgradeControl(); });
-  RegisterOperation("IncomeUpgrade", [this] { IncomeUpgrade(); });
-  RegisterOperation("HeadStartUpgrade", [this] { HeadStartUpgrade(); });
-  RegisterOperation("CloseSound", [this] { CloseSound(); });
-  RegisterOperation("OpenSound", [this] { OpenSound(); });
-  RegisterOperation("CloseHaptic", [this] { CloseHaptic(); });
-  RegisterOperation("OpenHaptic", [this] { OpenHaptic(); });
-  RegisterOperation("CloseSettingsPanel", [this] { CloseSettingsPanel(); });
-  RegisterOperation("OpenSettingsPanel", [this] { OpenSettingsPanel(); });
-  RegisterOperation("NextScene", [this] { NextScene(); });
-}
-
 void CanvasManager::Start() {
   engine::Engine& e = GetEngine();
   engine::Preferences& prefs = e.Prefs();

@@ -77,8 +77,6 @@ class CanvasManager : public engine::Component {
   bool levelClosed = false;
 
  public:
-  CanvasManager();
-
   // Scene start: reports, first play, switches, texts, listeners (see the .cpp for the order).
   void Start() override;
   void Describe(engine::FieldVisitor& v) const override;
