@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "engine/analytics/Analytics.h"
 #include "engine/animation/Animator.h"
@@ -27,14 +26,6 @@
 namespace {
 
 constexpr const char* kStartTrigger = "Start";
-
-// a + b, held at the ends of int instead of wrapping.
-int SaturatingAdd(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
 
 }  // namespace
 
@@ -178,7 +169,7 @@ void CanvasManager::BuyUpgrade(const Upgrade& upgrade) {
     const int price = PriceFor(count);
     if (money < price) return;
     ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money - price);
-    ProgressStore::WriteInt(prefs, upgrade.countKey, SaturatingAdd(count, 1));
+    ProgressStore::WriteInt(prefs, upgrade.countKey, ProgressStore::SaturatingAdd(count, 1));
     ProgressStore::WriteFloat(prefs, upgrade.valueKey, ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep);
   });
   SetText(this->*upgrade.valueText,
@@ -243,9 +234,9 @@ void CanvasManager::NextScene() {
   ProgressStore::WriteTogether(prefs, [&] {
     level = ProgressStore::ReadInt(prefs, ProgressStore::kLevel);
     const int money =
-        SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney), ThrowShoot::TotalMoney);
+        ProgressStore::SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney), ThrowShoot::TotalMoney);
     ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money);
-    ProgressStore::WriteInt(prefs, ProgressStore::kLevel, SaturatingAdd(level, 1));
+    ProgressStore::WriteInt(prefs, ProgressStore::kLevel, ProgressStore::SaturatingAdd(level, 1));
   });
   if (engine::Analytics* analytics = e.GetSystem<engine::Analytics>()) {
     AnalyticsInit::ReportLevelComplete(*analytics, level);

@@ -82,11 +82,6 @@ int32_t ThrowShoot::Payout(float incomeMultiplier, int32_t medals, int32_t value
   return static_cast<int32_t>(total);
 }
 
-int32_t ThrowShoot::SaturatedSum(int32_t a, int32_t b) {
-  const int64_t sum = static_cast<int64_t>(a) + static_cast<int64_t>(b);
-  return static_cast<int32_t>(sum > kIntMax ? kIntMax : sum < kIntMin ? kIntMin : sum);
-}
-
 void ThrowShoot::Start() {
   engine::Engine& e = GetEngine();
   if (engine::SceneObject* source = e.FindWithTag("source")) audiosource = source->GetComponent<engine::AudioSource>();
@@ -193,7 +188,7 @@ void ThrowShoot::PayoutBank() {
   engine::Engine& e = GetEngine();
   // Shown only: the next button banks the payout into the store.
   const int32_t stored = e.HasPrefs() ? ProgressStore::ReadInt(e.Prefs(), ProgressStore::kTotalMoney) : 0;
-  SetText(c.TotalMoneyText, std::to_string(SaturatedSum(TotalMoney, stored)));
+  SetText(c.TotalMoneyText, std::to_string(ProgressStore::SaturatingAdd(TotalMoney, stored)));
   SetShown(c.MoneyBG, false);
 }
 

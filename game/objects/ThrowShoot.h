@@ -75,8 +75,6 @@ class ThrowShoot : public engine::Component {
   // (f x (m x v)) in single precision, truncated toward zero; m x v in 64 bits. A result that
   // does not fit saturates; one that is not a number pays 0.
   static int32_t Payout(float incomeMultiplier, int32_t medals, int32_t value);
-  // a + b, saturated to the 32-bit range.
-  static int32_t SaturatedSum(int32_t a, int32_t b);
 
   // Read-outs of private state for the scene and tests.
   bool IsShootPending() const { return isShoot; }
