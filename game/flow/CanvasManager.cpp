@@ -264,16 +264,12 @@ std::string CanvasManager::FormatOneDecimal(float value) {
   return s;
 }
 
-void CanvasManager::SetText(const engine::Ref<engine::Text>& text, const std::string& value) const {
+void CanvasManager::SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (engine::Text* t = text.Get()) t->text = value;
 }
 
 void CanvasManager::SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
   if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
-
-void CanvasManager::SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-  if (engine::Button* b = button.Get()) b->GetObject().SetActive(shown);
 }
 
 void CanvasManager::Describe(engine::FieldVisitor& v) const {

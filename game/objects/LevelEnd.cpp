@@ -30,10 +30,6 @@ namespace {
 constexpr const char* kRunTrigger = "Run";
 constexpr const char* kShootTrigger = "Shoot";
 
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 void Trigger(engine::SceneObject& object, const char* name) {
   if (auto* animator = object.GetComponent<engine::Animator>()) animator->SetTrigger(name);
 }
@@ -89,10 +85,10 @@ void LevelEnd::OnTriggerEnter(engine::Collider& other) {
 void LevelEnd::PlayerArrival(engine::Collider& other, int32_t n) {
   engine::SceneObject& runner = other.GetObject();
   Invoke("InvokeSceneLoad", kAimDelay);
-  if (canvasManager) SetShown(canvasManager->LevelBG, false);
+  if (canvasManager) CanvasManager::SetShown(canvasManager->LevelBG, false);
   if (cameraScope) {
-    SetShown(cameraScope->cinCamera, false);
-    SetShown(cameraScope->cinCamera2, true);
+    CanvasManager::SetShown(cameraScope->cinCamera, false);
+    CanvasManager::SetShown(cameraScope->cinCamera2, true);
     engine::SceneObject& scope = cameraScope->GetObject();
     SetComponentEnabled<engine::FingerPitchYaw>(scope, true);
     SetComponentEnabled<engine::MultiFingerUpdate>(scope, true);
@@ -188,8 +184,8 @@ void LevelEnd::InvokeSceneLoad() {
   engine::SceneObject& scope = cameraScope->GetObject();
   auto* camera = scope.GetComponent<engine::Camera>();
   if (camera) camera->SetEnabled(true);
-  SetShown(cameraScope->ShootRay, true);
-  SetShown(cameraScope->quad, true);
+  CanvasManager::SetShown(cameraScope->ShootRay, true);
+  CanvasManager::SetShown(cameraScope->quad, true);
   float fieldOfView = 0.0f;
   if (camera && player && ZoomFor(player->segmentLevel, fieldOfView)) camera->fieldOfView = fieldOfView;
 }
@@ -204,7 +200,7 @@ void LevelEnd::InvokeMoveCanvasPos() {
 void LevelEnd::InvokeBulletActivate() {
   Play(audioClipShoot);
   if (auto* haptics = GetEngine().GetSystem<engine::Haptics>()) haptics->Pulse(engine::HapticType::HeavyImpact);
-  if (cameraScope) SetShown(cameraScope->bullet, true);
+  if (cameraScope) CanvasManager::SetShown(cameraScope->bullet, true);
 }
 
 void LevelEnd::Play(const std::shared_ptr<const engine::AudioClip>& clip) const {
