@@ -12,6 +12,7 @@
 #include "game/racers/RayThrower.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "game/track/Lanes.h"
 #include "game/track/RoadManager.h"
 #include "scene/racers/Outfits.h"
 #include "scene/racers/RacerFigure.h"
@@ -90,8 +91,8 @@ Player* BuildRunner(engine::Engine& engine, engine::SceneObject& carrier) {
   AddRacerBody(*runner);
   auto* drag = runner->AddComponent<engine::DragToMove>();
   drag->sensitivity = 12.0f;  // a drag across the screen crosses the road
-  drag->clampMin = kLaneX[0];
-  drag->clampMax = kLaneX[2];
+  drag->clampMin = Lanes::kX[0];
+  drag->clampMax = Lanes::kX[2];
   drag->SetEnabled(false);  // the run start turns steering on
   Wardrobe w = Dress(*runner, kRunnerLook);
   auto* player = runner->AddComponent<Player>();
@@ -136,7 +137,7 @@ Rivals* BuildRival(engine::Engine& engine, const RacerLook& look, float x, int s
 RacersScene BuildRacers(engine::Engine& engine, RoadManager& roads) {
   RacersScene out;
   engine::SceneObject* carrier = engine.CreateObject("PlayerMove");
-  carrier->SetPosition({kLaneX[1], 0, kRacersStartZ});
+  carrier->SetPosition({Lanes::kX[1], 0, kRacersStartZ});
   Player* player = BuildRunner(engine, *carrier);
   out.player = player;
 
@@ -145,8 +146,8 @@ RacersScene BuildRacers(engine::Engine& engine, RoadManager& roads) {
   out.playerManager = forward;
 
   auto* manager = engine.CreateObject("RivalsManager")->AddComponent<RivalsManager>();
-  manager->firstRivals = BuildRival(engine, kRival1Look, kLaneX[0], kRival1StartSpeed, player->GetObject());
-  manager->secondRivals = BuildRival(engine, kRival2Look, kLaneX[2], kRival2StartSpeed, player->GetObject());
+  manager->firstRivals = BuildRival(engine, kRival1Look, Lanes::kX[0], kRival1StartSpeed, player->GetObject());
+  manager->secondRivals = BuildRival(engine, kRival2Look, Lanes::kX[2], kRival2StartSpeed, player->GetObject());
   out.rivalsManager = manager;
   roads.rivalsManager = manager;
 

@@ -7,6 +7,7 @@
 #include "game/racers/Gate.h"
 #include "game/racers/GuidingTrigger.h"
 #include "game/racers/LevelEndGate.h"
+#include "game/track/Lanes.h"
 #include "scene/track/GateFade.h"
 #include "scene/track/SceneParts.h"
 #include "scene/track/TierCountLabel.h"
@@ -42,7 +43,7 @@ void AddArch(engine::SceneObject& root, Color frame) {
   AddPart(root, "Beam", {MeshShape::Box, {2 * kHalfSpan + 0.6f, 0.8f, 0.8f}, frame, 0.3f}, {0, 5.6f, 0});
   for (int tier = 0; tier < 3; ++tier) {
     MeshLook panel{MeshShape::Box, {3.7f, 3.4f, 0.08f}, kTierColors[tier], 0.6f};
-    engine::SceneObject& shown = AddPart(root, "Panel" + std::to_string(tier), panel, {-4.0f + 4.0f * tier, 2.2f, 0});
+    engine::SceneObject& shown = AddPart(root, "Panel" + std::to_string(tier), panel, {Lanes::kX[static_cast<size_t>(tier)], 2.2f, 0});
     // One, two or three bars: the tier this lane gives.
     for (int bar = 0; bar <= tier; ++bar) {
       AddPart(shown, "TierBar" + std::to_string(bar), {MeshShape::Box, {2.2f, 0.32f, 0.1f}, {1, 1, 1, 1}, 0.4f},
@@ -75,7 +76,7 @@ void BuildGate(engine::SceneObject& root, const GateLook& look) {
   // The hand-over's tier markers stand in the gate's lanes, in front of the tier panels.
   auto* guiding = guide.AddComponent<GuidingTrigger>();
   for (int tier = 0; tier < 3; ++tier) {
-    guiding->LevelObjList.push_back(&AddMarker(root, "TierMarker" + std::to_string(tier), {-4.0f + 4.0f * tier, 1.6f, -0.2f}));
+    guiding->LevelObjList.push_back(&AddMarker(root, "TierMarker" + std::to_string(tier), {Lanes::kX[static_cast<size_t>(tier)], 1.6f, -0.2f}));
   }
   root.AddComponent<GateFade>();
   if (look.sign == Sign::None) return;
