@@ -24,6 +24,7 @@
 #include "game/flow/ProgressStore.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 
@@ -68,9 +69,9 @@ std::string FormatLevelJson(const LevelReport& r, float skill, ShopPolicy shop) 
   using engine::JsonValue;
   auto byRacer = [&](const std::vector<int>& runner, const std::vector<int> rivals[2]) {
     JsonValue o = JsonValue::Object();
-    o.Set("Player", JsonValue::ArrayOf(runner));
-    o.Set("Rivals1", JsonValue::ArrayOf(rivals[0]));
-    o.Set("Rivals2", JsonValue::ArrayOf(rivals[1]));
+    o.Set(RacerNames::kPlayer, JsonValue::ArrayOf(runner));
+    o.Set(RacerNames::kFirstRival, JsonValue::ArrayOf(rivals[0]));
+    o.Set(RacerNames::kSecondRival, JsonValue::ArrayOf(rivals[1]));
     return o;
   };
   JsonValue line = JsonValue::Object();

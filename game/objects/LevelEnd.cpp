@@ -19,6 +19,7 @@
 #include "game/flow/CanvasManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/objects/CameraScope.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Player.h"
 #include "game/racers/RideLook.h"
 #include "game/racers/Rivals.h"
@@ -68,7 +69,7 @@ void LevelEnd::Start() {
 
 void LevelEnd::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& racer = other.GetObject();
-  const bool runner = racer.Name() == "Player" && racer.GetComponent<Player>() != nullptr;
+  const bool runner = RacerNames::IsPlayer(racer.Name()) && racer.GetComponent<Player>() != nullptr;
   // Anything that is neither racer takes no number, so it can never push the runner out of
   // the places and lock the level out of its finale.
   if (!runner && racer.GetComponent<Rivals>() == nullptr) return;

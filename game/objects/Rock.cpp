@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/PlayerManager.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 #include "game/track/Lanes.h"
@@ -27,7 +28,7 @@ void Rock::Start() {
 void Rock::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& racer = other.GetObject();
   const std::string& name = racer.Name();
-  if (name == "Rivals1" || name == "Rivals2") {
+  if (RacerNames::IsRival(name)) {
     Rivals* rival = rivalsManager ? rivalsManager->ByName(name) : nullptr;
     if (!rival) rival = racer.GetComponent<Rivals>();
     if (rival) {
@@ -38,7 +39,7 @@ void Rock::OnTriggerEnter(engine::Collider& other) {
       }
     }
     ObstacleJump();
-  } else if (name == "Player") {
+  } else if (RacerNames::IsPlayer(name)) {
     if (audiosource) audiosource->PlayOneShot(audioClip, 1.0f);
     if (auto* haptics = GetEngine().GetSystem<engine::Haptics>()) haptics->Pulse(engine::HapticType::Failure);
     if (PlayerManager::speed == static_cast<float>(playerSpeedMid)) {

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/flow/PlayerManager.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 #include "game/track/RoadManager.h"
@@ -49,9 +50,9 @@ void Gate::Start() {
 
 void Gate::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& racer = other.GetObject();
-  if (racer.Name() == "Player") {
+  if (RacerNames::IsPlayer(racer.Name())) {
     PlayerEnter(racer);
-  } else if (racer.Name() == "Rivals1" || racer.Name() == "Rivals2") {
+  } else if (RacerNames::IsRival(racer.Name())) {
     RivalEnter(racer);
   }
 }

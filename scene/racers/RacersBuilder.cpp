@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "game/flow/PlayerManager.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/RayThrower.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
@@ -49,9 +50,9 @@ struct RacerLook {
   RacerColors colors;
 };
 
-const RacerLook kRunnerLook{"Player", {{0.15f, 0.45f, 0.95f, 1}, {0.12f, 0.16f, 0.35f, 1}, {0.96f, 0.78f, 0.62f, 1}, {0.25f, 0.15f, 0.08f, 1}}};
-const RacerLook kRival1Look{"Rivals1", {{0.92f, 0.22f, 0.2f, 1}, {0.3f, 0.1f, 0.1f, 1}, {0.78f, 0.56f, 0.4f, 1}, {0.08f, 0.06f, 0.05f, 1}}};
-const RacerLook kRival2Look{"Rivals2", {{0.58f, 0.25f, 0.85f, 1}, {0.2f, 0.12f, 0.3f, 1}, {0.55f, 0.38f, 0.26f, 1}, {0.9f, 0.75f, 0.3f, 1}}};
+const RacerLook kRunnerLook{RacerNames::kPlayer, {{0.15f, 0.45f, 0.95f, 1}, {0.12f, 0.16f, 0.35f, 1}, {0.96f, 0.78f, 0.62f, 1}, {0.25f, 0.15f, 0.08f, 1}}};
+const RacerLook kRival1Look{RacerNames::kFirstRival, {{0.92f, 0.22f, 0.2f, 1}, {0.3f, 0.1f, 0.1f, 1}, {0.78f, 0.56f, 0.4f, 1}, {0.08f, 0.06f, 0.05f, 1}}};
+const RacerLook kRival2Look{RacerNames::kSecondRival, {{0.58f, 0.25f, 0.85f, 1}, {0.2f, 0.12f, 0.3f, 1}, {0.55f, 0.38f, 0.26f, 1}, {0.9f, 0.75f, 0.3f, 1}}};
 
 // What every racer carries: a solid capsule (left out of ray casts, so no ray or shot ever stops
 // at a racer), a body so trigger volumes see it, and an animator.
