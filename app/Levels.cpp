@@ -19,6 +19,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/TextCodec.h"
 #include "engine/io/Preferences.h"
+#include "game/flow/AnalyticsInit.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/flow/ProgressStore.h"
@@ -27,11 +28,9 @@
 #include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "game/track/RoadManager.h"
 
 namespace {
-constexpr int kPlanRows = 5;
-constexpr const char* kAimSuffix = ":Aim";
-
 bool WriteDump(const engine::Engine& engine, const std::string& path, std::ostream& err) {
   try {
     engine::StateDump::Write(engine, path);
@@ -166,7 +165,7 @@ void LevelPlayer::BeginLevel() {
   current_ = LevelReport{};
   // Widened: a stored level at the top of the int range still counts on.
   current_.level = static_cast<int64_t>(stored) + 1;
-  current_.planRow = ((stored % kPlanRows) + kPlanRows) % kPlanRows;
+  current_.planRow = RoadManager::PlanRow(stored);
   levelFrames_ = 0;
   levelStartTime_ = engine_.TimeExact();
   const auto* analytics = engine_.GetSystem<engine::Analytics>();
@@ -268,7 +267,7 @@ void LevelPlayer::Watch() {
     if (const auto* analytics = engine_.GetSystem<engine::Analytics>()) {
       const auto& events = analytics->Events();
       for (size_t i = eventsAtStart_; i < events.size(); ++i) {
-        if (events[i].operation == engine::AnalyticsOperation::DesignEvent && EndsWith(events[i].id, kAimSuffix)) {
+        if (events[i].operation == engine::AnalyticsOperation::DesignEvent && EndsWith(events[i].id, AnalyticsInit::kAimSuffix)) {
           current_.zone = static_cast<int>(events[i].value);
         }
       }

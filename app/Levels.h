@@ -27,7 +27,7 @@ struct Options;
 // What one level came to.
 struct LevelReport {
   int64_t level = 0;           // the level number shown on the main screen ("Level" + 1)
-  int planRow = 0;             // row of the level plan ("Level" % 5)
+  int planRow = 0;             // row of the level plan (RoadManager::PlanRow of "Level")
   float startSpeed = 0;        // the runner's speed when the level started (head start included)
   int incomeBought = 0;        // upgrades bought on this level's main screen
   int headStartBought = 0;
