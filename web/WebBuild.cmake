@@ -23,7 +23,7 @@ target_link_libraries(web_thirdparty INTERFACE
 # Engine: the headless core; preferences and web requests come from the web platform.
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "engine/(platform|render)/")
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "engine/io/(Preferences|WebRequest)\\.cpp$")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "engine/io/(Preferences|WebRequest|CurlLibrary)\\.cpp$")
 list(APPEND ENGINE_SOURCES
   engine/platform/web/LocalStoragePreferences.cpp
   engine/platform/web/WebRequest.cpp)

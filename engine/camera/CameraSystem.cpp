@@ -30,8 +30,9 @@ Camera* CameraSystem::PickCurrent(const std::vector<Camera*>& cameras) {
   return best;
 }
 
-std::vector<Camera*> CameraSystem::LiveCameras() const {
-  std::vector<Camera*> out;
+const std::vector<Camera*>& CameraSystem::LiveCameras() const {
+  std::vector<Camera*>& out = live_;
+  out.clear();
   for (const Ref<Camera>& r : cameras_) {
     if (Live(r.Get())) out.push_back(r.Get());
   }

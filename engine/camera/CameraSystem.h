@@ -29,7 +29,9 @@ class CameraSystem : public EngineSystem {
   void OnSceneUnload(Engine& engine) override;
 
  private:
-  std::vector<Camera*> LiveCameras() const;
+  // Kept between calls so a frame does not allocate; each call overwrites it.
+  const std::vector<Camera*>& LiveCameras() const;
+  mutable std::vector<Camera*> live_;
 
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<CameraRig>> rigs_;  // live rigs, in the order they went live

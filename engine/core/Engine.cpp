@@ -6,7 +6,11 @@
 
 namespace engine {
 
-Engine::Engine() = default;
+Engine::Engine() {
+  // A few destroys a frame fit without growing the queues (they trade room with the batches).
+  for (auto* list : {&componentDestroyQueue_, &componentBatch_}) list->reserve(kReservedQueue);
+  for (auto* list : {&destroyQueue_, &objectBatch_}) list->reserve(kReservedQueue);
+}
 
 Engine::~Engine() {
   UnloadAll();
@@ -217,10 +221,11 @@ void Engine::RunTimedCalls() {
 // ---- the frame -------------------------------------------------------------------------
 
 void Engine::RunStarts() {
+  // Starts queue their copies' starts in pendingStart_ meanwhile; the two lists trade their
+  // room, so a frame allocates nothing here.
   while (!pendingStart_.empty()) {
-    auto batch = std::move(pendingStart_);
-    pendingStart_.clear();
-    for (auto& ref : batch) {
+    startBatch_.swap(pendingStart_);
+    for (auto& ref : startBatch_) {
       Component* c = ref.Get();
       if (!c) continue;
       c->startQueued_ = false;
@@ -228,6 +233,7 @@ void Engine::RunStarts() {
       c->started_ = true;
       c->Start();
     }
+    startBatch_.clear();
   }
 }
 
@@ -288,20 +294,21 @@ void Engine::FreeDestroyed() {
   bool freedAny = false;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     freedAny = true;
-    auto components = std::move(componentDestroyQueue_);
-    componentDestroyQueue_.clear();
-    for (auto& ref : components) {
+    // The queues trade their room with these lists, as the starts do.
+    componentBatch_.swap(componentDestroyQueue_);
+    for (auto& ref : componentBatch_) {
       Component* c = ref.Get();
       if (!c || c->object_->destroying_) continue;  // goes with its object
       c->OnDestroy();
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    auto objects = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (auto& ref : objects) {
+    componentBatch_.clear();
+    objectBatch_.swap(destroyQueue_);
+    for (auto& ref : objectBatch_) {
       if (SceneObject* o = ref.Get()) FreeObject(o);
     }
+    objectBatch_.clear();
   }
   if (freedAny) {
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->freed_; });
@@ -313,7 +320,8 @@ void Engine::FreeDestroyed() {
 
 void Engine::FreeObject(SceneObject* root) {
   // Hooks first for the whole subtree, then detach it; the sweep in FreeDestroyed deletes it.
-  std::vector<SceneObject*> subtree{root};
+  std::vector<SceneObject*>& subtree = subtree_;
+  subtree.assign(1, root);
   for (size_t i = 0; i < subtree.size(); ++i) {
     for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
   }

@@ -163,6 +163,11 @@ class Engine {
   std::vector<TimedCall> timedCalls_;
   std::vector<Ref<SceneObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
+  // The lists the queues above are worked through in, kept so their room is reused.
+  std::vector<Ref<Component>> startBatch_, componentBatch_;
+  std::vector<Ref<SceneObject>> objectBatch_;
+  std::vector<SceneObject*> subtree_;
+  static constexpr size_t kReservedQueue = 64;
 
   std::map<std::string, SceneBuilder> scenes_;
   std::string activeScene_;

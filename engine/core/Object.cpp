@@ -28,6 +28,8 @@ Object::Object() {
   } else {
     slot_ = static_cast<uint32_t>(t.entries.size());
     t.entries.push_back({});
+    // Room for every slot to be free, so a destructor never allocates.
+    if (t.freeSlots.capacity() < t.entries.capacity()) t.freeSlots.reserve(t.entries.capacity());
   }
   t.entries[slot_].object = this;
   generation_ = t.entries[slot_].generation;

@@ -62,21 +62,27 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (was && !now) engine_->DeactivateSubtree(*this);
 }
 
-// The version is the largest local version up the hierarchy when the placement was worked
-// out; it is still right while no local version there is newer.
-const SceneObject::WorldPlacement& SceneObject::World() const {
-  uint64_t newest = localVersion_;
-  for (const SceneObject* p = parent_; p; p = p->parent_) newest = std::max(newest, p->localVersion_);
-  if (newest == world_.version) return world_;
-  if (!parent_) {
-    world_ = {localPosition_, localRotation_, localScale_, newest};
-    return world_;
+void SceneObject::MarkStale() {
+  worldStale_ = true;
+  for (SceneObject* child : children_) {
+    if (!child->worldStale_) child->MarkStale();
   }
-  const WorldPlacement& p = parent_->World();
-  world_.position = p.position + p.rotation * Vec3::Scale(p.scale, localPosition_);
-  world_.rotation = p.rotation * localRotation_;
-  world_.scale = Vec3::Scale(p.scale, localScale_);
-  world_.version = newest;
+}
+
+// Working an object's placement out works out its parents' first, so an object that is not
+// marked never has a marked parent.
+const SceneObject::WorldPlacement& SceneObject::World() const {
+  if (!worldStale_) return world_;
+  if (!parent_) {
+    world_ = {localPosition_, localRotation_, localScale_, ++transformClock_};
+  } else {
+    const WorldPlacement& p = parent_->World();
+    world_.position = PointIn(p, localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = Vec3::Scale(p.scale, localScale_);
+    world_.version = ++transformClock_;
+  }
+  worldStale_ = false;
   return world_;
 }
 
@@ -85,10 +91,15 @@ void SceneObject::SetRotation(Quat world) {
   Moved();
 }
 
-Vec3 SceneObject::TransformPoint(Vec3 local) const {
-  const WorldPlacement& w = World();
-  return w.position + w.rotation * Vec3::Scale(w.scale, local);
+SceneObject::WorldPlacement SceneObject::PlacementTurnedTo(Quat world) const {
+  // The local rotation SetRotation would store, then World()'s composition with it.
+  const Quat local = (parent_ ? parent_->Rotation().Inverse() * world : world).Normalized();
+  if (!parent_) return {localPosition_, local, localScale_, 0};
+  const WorldPlacement& p = parent_->World();
+  return {PointIn(p, localPosition_), p.rotation * local, Vec3::Scale(p.scale, localScale_), 0};
 }
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const { return PointIn(World(), local); }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
   const WorldPlacement& w = World();

@@ -63,7 +63,8 @@ class SceneObject : public Object {
   }
 
   // Transform, world. The world placement is kept from the last time it was asked for and
-  // worked out again only after this object or a parent moved.
+  // worked out again only after this object or a parent moved: a move marks the object and
+  // everything under it, so asking costs one test while nothing moved.
   struct WorldPlacement {
     Vec3 position{};
     Quat rotation{};
@@ -71,10 +72,18 @@ class SceneObject : public Object {
     // Changes whenever the world placement may have changed: a new local position, rotation or
     // scale of this object or of a parent, or a new parent. The same number means the same
     // world placement, so a copy of it (a collider's) can skip objects that did not move.
+    // Numbers come from one clock shared by all objects.
     uint64_t version = 0;
   };
   // Position, rotation, scale and version in one look-up.
   const WorldPlacement& World() const;
+  // The world placement (version 0) this object would have after SetRotation(world), worked out
+  // exactly as World() would, without turning it.
+  WorldPlacement PlacementTurnedTo(Quat world) const;
+  // Where a child at `local` lies in a placement: its world position as World() works it out.
+  static Vec3 PointIn(const WorldPlacement& w, Vec3 local) {
+    return w.position + w.rotation * Vec3::Scale(w.scale, local);
+  }
   Vec3 Position() const { return World().position; }
   void SetPosition(Vec3 world);
   Quat Rotation() const { return World().rotation; }
@@ -97,6 +106,10 @@ class SceneObject : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // Calls f(T*) for each component of type T, in order, without making a list; f returns true
+  // to stop. True when f stopped it.
+  template <class T, class F>
+  bool AnyComponent(F&& f) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -106,9 +119,13 @@ class SceneObject : public Object {
   SceneObject(Engine& engine, uint64_t id, std::string name);
   Component* AttachComponent(std::unique_ptr<Component> component);
 
-  // Every local change takes the next number of one clock shared by all objects, so a change
-  // anywhere up the hierarchy makes the largest number there grow.
-  void Moved() { localVersion_ = ++transformClock_; }
+  // A local change marks this object's world placement, and those of everything under it, to be
+  // worked out again. Marked objects only ever have marked objects under them, so the marking
+  // stops where it finds one.
+  void Moved() {
+    if (!worldStale_) MarkStale();
+  }
+  void MarkStale();
   static inline uint64_t transformClock_ = 0;
 
   Engine* engine_;
@@ -123,7 +140,7 @@ class SceneObject : public Object {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
-  uint64_t localVersion_ = ++transformClock_;
+  mutable bool worldStale_ = true;
   mutable WorldPlacement world_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -148,6 +165,16 @@ std::vector<T*> SceneObject::GetComponents() const {
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   return out;
+}
+
+template <class T, class F>
+bool SceneObject::AnyComponent(F&& f) const {
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (f(t)) return true;
+    }
+  }
+  return false;
 }
 
 template <class T>

@@ -18,6 +18,10 @@ struct DebugLine {
 
 class DebugDraw {
  public:
+  // Lines kept room for: a few seconds of sweeps' rays, so drawing them does not allocate.
+  static constexpr size_t kReservedLines = 1024;
+  DebugDraw() { lines_.reserve(kReservedLines); }
+
   void Log(const std::string& line);
   // The log, at most kKeptRecords lines past a scene load (see engine/core/Records.h), and how
   // many older lines were let go.

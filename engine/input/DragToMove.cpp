@@ -11,7 +11,7 @@ void DragToMove::Awake() { input_ = GetEngine().GetSystem<Input>(); }
 
 void DragToMove::Update() {
   if (!input_) return;
-  const float dx = Input::AverageScreenDelta(input_->GetFingers(ignoreStartedOverGui)).x;
+  const float dx = input_->AverageScreenDelta(ignoreStartedOverGui).x;
   if (dx == 0.0f) return;
   const float lo = std::min(clampMin, clampMax), hi = std::max(clampMin, clampMax);
   SceneObject& o = GetObject();

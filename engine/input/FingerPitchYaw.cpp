@@ -23,7 +23,7 @@ void FingerPitchYaw::Awake() { input_ = GetEngine().GetSystem<Input>(); }
 
 void FingerPitchYaw::Update() {
   if (!input_ || GetComponent<MultiFingerUpdate>()) return;
-  Rotate(Input::AverageScreenDelta(input_->GetFingers(ignoreStartedOverGui)));
+  Rotate(input_->AverageScreenDelta(ignoreStartedOverGui));
 }
 
 void FingerPitchYaw::Rotate(Vec2 screenDelta) {

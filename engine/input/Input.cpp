@@ -36,10 +36,26 @@ const Finger* Input::FindFinger(int id) const {
 
 std::vector<const Finger*> Input::GetFingers(bool ignoreStartedOverGui) const {
   std::vector<const Finger*> out;
+  GetFingers(ignoreStartedOverGui, out);
+  return out;
+}
+
+void Input::GetFingers(bool ignoreStartedOverGui, std::vector<const Finger*>& out) const {
+  out.clear();
   for (const Finger& f : fingers_) {
     if (!(ignoreStartedOverGui && f.startedOverGui)) out.push_back(&f);
   }
-  return out;
+}
+
+Vec2 Input::AverageScreenDelta(bool ignoreStartedOverGui) const {
+  Vec2 sum;
+  int count = 0;
+  for (const Finger& f : fingers_) {
+    if (ignoreStartedOverGui && f.startedOverGui) continue;
+    sum = sum + f.ScreenDelta();
+    ++count;
+  }
+  return count == 0 ? Vec2{} : sum * (1.0f / static_cast<float>(count));
 }
 
 Vec2 Input::AverageScreenDelta(const std::vector<const Finger*>& fingers) {

@@ -44,6 +44,10 @@ class Input : public EngineSystem {
   std::vector<const Finger*> GetFingers(bool ignoreStartedOverGui) const;
   // Mean movement of the fingers since the previous frame, in pixels; zero for none.
   static Vec2 AverageScreenDelta(const std::vector<const Finger*>& fingers);
+  // The same over GetFingers(ignoreStartedOverGui), without making the list.
+  Vec2 AverageScreenDelta(bool ignoreStartedOverGui) const;
+  // GetFingers into `out` (cleared first), so a caller can keep the list's room.
+  void GetFingers(bool ignoreStartedOverGui, std::vector<const Finger*>& out) const;
 
   // Called every frame for each finger on the screen.
   Listeners<const Finger&>& OnFingerUpdate() { return fingerUpdate_; }

@@ -10,7 +10,8 @@ void MultiFingerUpdate::Awake() { input_ = GetEngine().GetSystem<Input>(); }
 
 void MultiFingerUpdate::Update() {
   if (!input_) return;
-  std::vector<const Finger*> fingers = input_->GetFingers(ignoreStartedOverGui);
+  std::vector<const Finger*>& fingers = fingers_;
+  input_->GetFingers(ignoreStartedOverGui, fingers);
   if (fingers.empty()) return;
   lastCount_ = static_cast<int>(fingers.size());
   const Vec2 delta = Input::AverageScreenDelta(fingers);
@@ -22,9 +23,10 @@ void MultiFingerUpdate::Update() {
 }
 
 void MultiFingerUpdate::TurnPitchYaw(Vec2 screenDelta) {
-  for (FingerPitchYaw* p : GetObject().GetComponents<FingerPitchYaw>()) {
+  GetObject().AnyComponent<FingerPitchYaw>([&](FingerPitchYaw* p) {
     if (p->IsActiveAndEnabled()) p->Rotate(screenDelta);
-  }
+    return false;
+  });
 }
 
 void MultiFingerUpdate::Describe(FieldVisitor& v) const {

@@ -38,6 +38,7 @@ class MultiFingerUpdate : public Component {
 
   Input* input_ = nullptr;
   int lastCount_ = 0;
+  std::vector<const Finger*> fingers_;  // this frame's, its room kept across frames
 };
 
 }  // namespace engine

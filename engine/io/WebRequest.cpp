@@ -1,17 +1,10 @@
 #include "engine/io/WebRequest.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "engine/io/CurlLibrary.h"
 
 namespace engine {
 
 namespace {
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t AppendBytes(char* data, size_t size, size_t count, void* user) {
   auto* bytes = static_cast<std::vector<uint8_t>*>(user);
@@ -22,6 +15,7 @@ size_t AppendBytes(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 struct WebRequest::Impl {
+  const CurlLibrary* curl = nullptr;  // set by Start
   std::string url;
   long timeoutMs = 30000;
   CURL* easy = nullptr;
@@ -36,9 +30,9 @@ struct WebRequest::Impl {
   ~Impl() { Release(); }
 
   void Release() {
-    if (multi && easy) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
+    if (multi && easy) curl->multi_remove_handle(multi, easy);
+    if (easy) curl->easy_cleanup(easy);
+    if (multi) curl->multi_cleanup(multi);
     easy = nullptr;
     multi = nullptr;
   }
@@ -51,39 +45,41 @@ struct WebRequest::Impl {
   }
 
   void Start() {
-    InitCurlOnce();
-    easy = curl_easy_init();
-    multi = curl_multi_init();
+    std::string why;
+    curl = CurlLibrary::Get(why);
+    if (!curl) return Fail(why);
+    easy = curl->easy_init();
+    multi = curl->multi_init();
     if (!easy || !multi) return Fail("could not create a transfer");
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBytes);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &bytes);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "file,http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) return Fail("could not start the transfer");
+    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBytes);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, &bytes);
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "file,http,https");
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    if (curl->multi_add_handle(multi, easy) != CURLM_OK) return Fail("could not start the transfer");
   }
 
   void Advance() {
     if (!sent || done) return;
     int running = 0;
-    CURLMcode status = curl_multi_perform(multi, &running);
-    if (status != CURLM_OK) return Fail(curl_multi_strerror(status));
+    CURLMcode status = curl->multi_perform(multi, &running);
+    if (status != CURLM_OK) return Fail(curl->multi_strerror(status));
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl->multi_info_read(multi, &queued)) {
       if (message->msg == CURLMSG_DONE) return Finish(message->data.result);
     }
   }
 
   void Finish(CURLcode result) {
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
+    curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
     if (result != CURLE_OK) {
-      std::string cause = curl_easy_strerror(result);
+      std::string cause = curl->easy_strerror(result);
       if (errorBuffer[0] != '\0') cause += std::string(": ") + errorBuffer;
       return Fail(cause);
     }
@@ -115,7 +111,8 @@ bool WebRequest::IsDone() {
 }
 
 bool WebRequest::Wait(int maxMilliseconds) {
-  if (impl_->sent && !impl_->done) curl_multi_poll(impl_->multi, nullptr, 0, maxMilliseconds, nullptr);
+  if (impl_->sent && !impl_->done)
+    impl_->curl->multi_poll(impl_->multi, nullptr, 0, maxMilliseconds, nullptr);
   return IsDone();
 }
 

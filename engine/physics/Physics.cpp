@@ -10,6 +10,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayFan.h"
 
 namespace engine {
 
@@ -130,6 +131,7 @@ void Physics::OnPhysicsStep(Engine&) {
     ColliderEntry* b = world_->Find(idB);
     if (a && b) pending_.push_back({idA, idB, a->handle, b->handle});
   }
+  beganCount_ += pending_.size();
   for (size_t i = 0; i < pending_.size(); ++i) Dispatch(pending_[i]);
 }
 
@@ -190,6 +192,33 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
   SyncBeforeQuery();
   world_->HandOverNear(origin, reach);
   return world_->Raycast(origin, unit, reach);
+}
+
+void Physics::Gather(RayFan& fan, Vec3 origin, float reach) const {
+  fan.candidates_.clear();
+  fan.gathered_ = false;
+  fan.origin_ = origin;
+  fan.reach_ = std::min(reach, kMaxRayLength);
+  if (!(fan.reach_ > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+    return;
+  SyncBeforeQuery();
+  world_->GatherRayCandidates(origin, fan.reach_, [&](const ColliderEntry& e) {
+    fan.candidates_.push_back({e.handle, e.id});
+  });
+  fan.gathered_ = true;
+}
+
+std::optional<RaycastHit> Physics::Cast(const RayFan& fan, Vec3 direction, float maxDistance) const {
+  float length = direction.Length();
+  if (!fan.gathered_ || !(maxDistance > 0) || !(length > 0) || !std::isfinite(length)) return std::nullopt;
+  const Vec3 unit = direction / length;
+  const float reach = std::min(maxDistance, fan.reach_);
+  // Those still in the world as the same entry: a collider may have left since the gathering.
+  fan.live_.clear();
+  for (const RayFan::Candidate& c : fan.candidates_) {
+    if (InWorldAs(c.collider, c.entryId)) fan.live_.push_back(c.collider->entry_);
+  }
+  return world_->RaycastAmong(fan.live_, fan.origin_, unit, reach);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius) const {

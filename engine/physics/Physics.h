@@ -40,6 +40,7 @@ namespace engine {
 class Collider;
 class Component;
 class PhysicsWorld;
+class RayFan;
 struct ColliderEntry;
 
 class Physics : public EngineSystem {
@@ -51,12 +52,19 @@ class Physics : public EngineSystem {
   // includeInRaycasts off and colliders that contain the origin. A zero direction or a length
   // that is not positive hits nothing.
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance) const;
+  // A fan of rays from `origin` no longer than `reach`: gathers what they can hit into `fan`.
+  void Gather(RayFan& fan, Vec3 origin, float reach) const;
+  // Raycast(fan.Origin(), direction, maxDistance) answered from the fan's list; maxDistance is
+  // cut to the fan's reach. Nothing when the fan was not gathered.
+  std::optional<RaycastHit> Cast(const RayFan& fan, Vec3 direction, float maxDistance) const;
   // Colliders (triggers included) that overlap the sphere, in the order they joined the world.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius) const;
   // Moves every collider to its object's current placement now.
   void SyncTransforms() const;
   // Colliders in the world.
   int ColliderCount() const;
+  // Pairs that began to touch since the engine started, each raising trigger enters.
+  uint64_t BeganCount() const { return beganCount_; }
 
   void OnInput(Engine& engine) override;
   void OnPhysicsStep(Engine& engine) override;
@@ -95,6 +103,7 @@ class Physics : public EngineSystem {
   std::vector<BodySweep::Crossing> crossed_;  // this step's, by a fast body's sweep
   std::vector<Began> pending_;
   std::vector<Ref<Component>> receivers_;
+  uint64_t beganCount_ = 0;
   mutable bool stale_ = true;
   mutable std::unordered_map<const std::type_info*, unsigned> roles_;
 };

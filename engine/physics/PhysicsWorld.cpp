@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <limits>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -19,7 +21,14 @@ constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 constexpr float kBoxMargin = 0.01f;
 // How close a held collider may come to a body or a query before Bullet gets its placement:
 // well beyond every contact distance and margin.
-constexpr float kNearBody = 1.0f;
+constexpr float kNearBody = PhysicsWorld::kNearBodyDistance;
+// The bodies and query balls of one step: a few each.
+constexpr size_t kReservedSmallLists = 16;
+// A held collider's bounds are widened by this for the rays' quick test (the broadphase widens
+// moved ones too), so the test never turns away a ray that touches the shape.
+constexpr float kHeldRayMargin = 0.05f;
+// Deep enough for the broadphase trees of a long level.
+constexpr size_t kReservedTreeStack = 256;
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -118,6 +127,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 // through when the world is made; a scene has a few dozen pairs at a time. Pairs beyond the
 // pools take the heap, with the same results.
 btDefaultCollisionConstructionInfo PoolSizes() {
+  BulletMemory::Install();  // before the first of the library's objects
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize = 256;
   info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
@@ -140,6 +150,9 @@ PhysicsWorld::PhysicsWorld()
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   // Sleeping (never-moving) colliders keep their bounds; moved ones are refreshed in Sync.
   world_->setForceUpdateAllAabbs(false);
+  bodyBounds_.reserve(kReservedSmallLists);
+  treeStack_.reserve(kReservedTreeStack);
+  handedOverBalls_.reserve(kReservedSmallLists);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -203,9 +216,7 @@ void PhysicsWorld::Reinsert(ColliderEntry& e) {
   Insert(e);
 }
 
-void PhysicsWorld::Locate(ColliderEntry& e) {
-  e.worldCenter = e.pose.position + e.pose.rotation * Vec3::Scale(e.pose.scale, e.center);
-}
+void PhysicsWorld::Locate(ColliderEntry& e) { e.worldCenter = HeldCenter(e); }
 
 void PhysicsWorld::Place(ColliderEntry& e) {
   Locate(e);
@@ -221,6 +232,8 @@ void PhysicsWorld::Place(ColliderEntry& e) {
 
 void PhysicsWorld::Hold(ColliderEntry& e) {
   if (!e.held) {
+    // Room for every entry, so holding one never allocates in a step.
+    if (held_.capacity() < entries_.size()) held_.reserve(entries_.capacity());
     e.held = true;
     e.placedCenter = e.worldCenter;  // where Bullet has it; worldCenter waits for the hand-over
     e.heldIndex = held_.size();
@@ -399,6 +412,58 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float len
   // in front of a box face passed through it; the GJK cast reports that hit.
   ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world_->rayTest(ToBt(origin), ToBt(to), ray);
+  const ColliderEntry* e = EntryOf(ray.m_collisionObject);
+  if (!e) return std::nullopt;
+  RaycastHit hit;
+  hit.collider = e->collider;
+  hit.object = e->object;
+  hit.distance = ray.m_closestHitFraction * length;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = FromBt(ray.normal).Normalized();
+  return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const ColliderEntry*>& entries,
+                                                     Vec3 origin, Vec3 dir, float length) const {
+  // What btCollisionWorld::rayTest does for the leaves its broadphase visits: the same bounds
+  // test on each leaf's volume, then the same single-object test, nearest hit kept.
+  const Vec3 to = origin + dir * length;
+  NearestRay ray;
+  ray.origin = origin;
+  ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  const btVector3 from = ToBt(origin), end = ToBt(to);
+  const btTransform fromTrans(btQuaternion::getIdentity(), from), toTrans(btQuaternion::getIdentity(), end);
+  btVector3 rayDir = end - from;
+  rayDir.normalize();
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+    signs[i] = inverse[i] < 0.0;
+  }
+  const btScalar lambdaMax = rayDir.dot(end - from);
+  for (const ColliderEntry* e : entries) {
+    if (ray.m_closestHitFraction == btScalar(0.f)) break;
+    btScalar tmin = 1.0f;
+    if (e->held) {
+      // Where the hand-over would place it; its bounds there, a little wider, spare the test.
+      const Quat& q = e->pose.rotation;
+      const btTransform placed(btQuaternion(q.x, q.y, q.z, q.w), ToBt(HeldCenter(*e)));
+      btVector3 bounds[2];
+      e->shape->getAabb(placed, bounds[0], bounds[1]);
+      bounds[0] -= btVector3(kHeldRayMargin, kHeldRayMargin, kHeldRayMargin);
+      bounds[1] += btVector3(kHeldRayMargin, kHeldRayMargin, kHeldRayMargin);
+      if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+      btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->shape.get(), placed, ray);
+      continue;
+    }
+    const auto* proxy = static_cast<const btDbvtProxy*>(e->body->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) continue;
+    const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+    btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->body->getCollisionShape(),
+                                    e->body->getWorldTransform(), ray);
+  }
   const ColliderEntry* e = EntryOf(ray.m_collisionObject);
   if (!e) return std::nullopt;
   RaycastHit hit;

@@ -16,6 +16,7 @@
 // with every collider placed at every step (short of which of two exactly equally near hits a
 // ray reports); Bullet is spared moving what nothing can reach.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -26,6 +27,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -72,6 +74,13 @@ struct ColliderEntry {
 
 class PhysicsWorld {
  public:
+  static constexpr float kGatherMargin = 1.0f;
+  // How close a held collider may come to a body or a query before Bullet gets its placement.
+  static constexpr float kNearBodyDistance = 1.0f;
+  // Where a held entry's center is now (a placed entry's is worldCenter).
+  static Vec3 HeldCenter(const ColliderEntry& e) {
+    return e.pose.position + e.pose.rotation * Vec3::Scale(e.pose.scale, e.center);
+  }
   using IdPair = std::pair<uint64_t, uint64_t>;
 
   PhysicsWorld();
@@ -99,6 +108,15 @@ class PhysicsWorld {
   ColliderEntry* Find(uint64_t id) const;
 
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 unitDirection, float length) const;
+  // Calls f(entry) for each entry a ray from `origin` no longer than `reach` may hit (near
+  // enough, taking rays, not holding the origin): held ones first, where they are now (they stay
+  // held: a ray among them tests them there), then those placed, in the order Raycast visits them.
+  template <class F>
+  void GatherRayCandidates(Vec3 origin, float reach, F f) const;
+  // Raycast among `entries` only, in their order, testing each as Raycast does (a held one where
+  // the hand-over would place it).
+  std::optional<RaycastHit> RaycastAmong(const std::vector<const ColliderEntry*>& entries, Vec3 origin,
+                                         Vec3 unitDirection, float length) const;
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius) const;
 
   size_t Count() const { return entries_.size(); }
@@ -137,8 +155,46 @@ class PhysicsWorld {
   float bodiesMinZ_ = 0, bodiesMaxZ_ = 0;  // the z they span together
   std::vector<ColliderEntry*> held_;
   std::vector<std::pair<Vec3, float>> handedOverBalls_;  // since the last SyncAll
+  mutable std::vector<const btDbvtNode*> treeStack_;
   uint64_t nextId_ = 1;
 };
+
+template <class F>
+void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) const {
+  // A little wider than the rays reach: a box the ray touches at its very end is kept.
+  const float r = reach + kGatherMargin;
+  const btDbvtVolume box = btDbvtVolume::FromMM(btVector3(origin.x - r, origin.y - r, origin.z - r),
+                                                btVector3(origin.x + r, origin.y + r, origin.z + r));
+  // Held entries within the ball a hand-over for this query would take, tested in place.
+  for (const ColliderEntry* e : held_) {
+    if (!e->collider || !e->collider->includeInRaycasts) continue;
+    const float near = reach + e->reach + kNearBodyDistance;
+    const float nearHere = near + e->centerOffset;
+    const Vec3 d = e->pose.position - origin;
+    if (Vec3::Dot(d, d) >= nearHere * nearHere) continue;
+    if (!ShapeContains(e->scaled, e->pose.rotation.Inverse() * (origin - HeldCenter(*e)))) f(*e);
+  }
+  // The broadphase's two trees walked as its own box query and ray test walk them (so the
+  // order is a ray's), on a stack kept here: the library's query makes a new one each time.
+  for (const btDbvt& tree : broadphase_->m_sets) {
+    if (!tree.m_root) continue;
+    treeStack_.assign(1, tree.m_root);
+    while (!treeStack_.empty()) {
+      const btDbvtNode* n = treeStack_.back();
+      treeStack_.pop_back();
+      if (!Intersect(n->volume, box)) continue;
+      if (n->isinternal()) {
+        treeStack_.push_back(n->childs[0]);
+        treeStack_.push_back(n->childs[1]);
+        continue;
+      }
+      const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const auto* e = object ? static_cast<const ColliderEntry*>(object->getUserPointer()) : nullptr;
+      if (e && !e->held && e->collider && e->collider->includeInRaycasts && !Contains(*e, origin)) f(*e);
+    }
+  }
+}
 
 template <class F>
 void PhysicsWorld::RemoveAll(F onRemoved) {

@@ -29,6 +29,8 @@ Tween* Tweens::Add(TweenKind kind, SceneObject* target, float duration, uint32_t
   if (freeSlots_.empty()) {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    // Room for every slot to be free, so ending tweens never allocates.
+    if (freeSlots_.capacity() < slots_.size()) freeSlots_.reserve(2 * slots_.size());
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();

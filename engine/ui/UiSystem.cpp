@@ -23,29 +23,27 @@ void CollectActive(SceneObject& object, std::vector<SceneObject*>& out) {
 }
 
 bool TakesFingers(const SceneObject& object) {
-  for (const Image* i : object.GetComponents<Image>()) {
-    if (i->raycastTarget && i->IsActiveAndEnabled()) return true;
-  }
-  for (const Text* t : object.GetComponents<Text>()) {
-    if (t->raycastTarget && t->IsActiveAndEnabled()) return true;
-  }
-  return false;
+  auto takes = [](const auto* c) { return c->raycastTarget && c->IsActiveAndEnabled(); };
+  return object.AnyComponent<Image>(takes) || object.AnyComponent<Text>(takes);
 }
 
 bool HasHandler(const SceneObject& object) {
-  for (const Button* b : object.GetComponents<Button>()) {
-    if (b->IsActiveAndEnabled()) return true;
-  }
-  for (const EventTrigger* t : object.GetComponents<EventTrigger>()) {
-    if (t->IsActiveAndEnabled()) return true;
-  }
-  return false;
+  auto live = [](const Component* c) { return c->IsActiveAndEnabled(); };
+  return object.AnyComponent<Button>(live) || object.AnyComponent<EventTrigger>(live);
 }
 
 }  // namespace
 
+UiSystem::Press* UiSystem::FindPress(int fingerId) {
+  for (Press& p : pressed_) {
+    if (p.fingerId == fingerId) return &p;
+  }
+  return nullptr;
+}
+
 UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(engine.GetSystem<Input>()) {
   if (input_) input_->SetPointerRouter(this);
+  pressed_.reserve(kReservedPresses);
   // Canvases already live; later ones are told by the engine.
   for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
     if (c->IsActiveAndEnabled()) canvases_.push_back(c);
@@ -94,8 +92,9 @@ const std::vector<Ref<Canvas>>& UiSystem::LiveCanvases() const {
   return canvases_;
 }
 
-std::vector<SceneObject*> UiSystem::DrawOrder() const {
-  std::vector<Canvas*> canvases;
+const std::vector<SceneObject*>& UiSystem::DrawOrder() const {
+  std::vector<Canvas*>& canvases = drawCanvases_;
+  canvases.clear();
   for (const Ref<Canvas>& ref : LiveCanvases()) {
     Canvas* c = ref.Get();
     if (!c) continue;
@@ -103,15 +102,20 @@ std::vector<SceneObject*> UiSystem::DrawOrder() const {
     const SceneObject* parent = c->GetObject().Parent();
     if (c->IsActiveAndEnabled() && !(parent && Canvas::Of(*parent))) canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  std::vector<SceneObject*> out;
+  // Stable, in place: a scene has a few canvases, and a library stable sort takes a buffer.
+  for (size_t i = 1; i < canvases.size(); ++i) {
+    for (size_t j = i; j > 0 && canvases[j]->sortOrder < canvases[j - 1]->sortOrder; --j) {
+      std::swap(canvases[j], canvases[j - 1]);
+    }
+  }
+  std::vector<SceneObject*>& out = drawOrder_;
+  out.clear();
   for (Canvas* c : canvases) CollectActive(c->GetObject(), out);
   return out;
 }
 
 SceneObject* UiSystem::ElementAt(Vec2 canvasPoint) const {
-  std::vector<SceneObject*> order = DrawOrder();
+  const std::vector<SceneObject*>& order = DrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     SceneObject* o = *it;
     if (TakesFingers(*o) && o->GetComponent<UiRect>()->Contains(canvasPoint)) return o;
@@ -207,27 +211,31 @@ PointerEventData UiSystem::EventData(const Finger& finger, SceneObject* target) 
 
 void UiSystem::FireTriggers(SceneObject& target, PointerEventKind kind, const PointerEventData& data) {
   Ref<SceneObject> guard(&target);
-  for (EventTrigger* t : target.GetComponents<EventTrigger>()) {
+  // The triggers there when it began, by index: a listener may add components.
+  const auto& components = target.Components();
+  const size_t count = components.size();
+  for (size_t i = 0; i < count && i < components.size(); ++i) {
     if (!guard || target.IsDestroying()) return;
-    t->Fire(kind, data);
+    if (auto* t = dynamic_cast<EventTrigger*>(components[i].get())) t->Fire(kind, data);
   }
 }
 
 void UiSystem::PressAt(const Finger& finger) {
   SceneObject* handler = HandlerFor(ElementAt(ScreenToCanvas(finger.screenPosition)));
   if (!handler) return;
-  bool clickable = false;
-  for (const Button* b : handler->GetComponents<Button>()) clickable = clickable || b->IsInteractable();
-  pressed_[finger.id] = Press{handler, clickable};
+  const bool clickable = handler->AnyComponent<Button>([](const Button* b) { return b->IsInteractable(); });
+  Press* press = FindPress(finger.id);
+  if (!press) press = &pressed_.emplace_back();
+  *press = Press{finger.id, handler, clickable};
   FireTriggers(*handler, PointerEventKind::PointerDown, EventData(finger, handler));
 }
 
 void UiSystem::Release(const Finger& finger) {
-  auto it = pressed_.find(finger.id);
-  if (it == pressed_.end()) return;
-  Ref<SceneObject> pressedRef = it->second.handler;
-  const bool clickable = it->second.clickable;
-  pressed_.erase(it);
+  Press* press = FindPress(finger.id);
+  if (!press) return;
+  Ref<SceneObject> pressedRef = press->handler;
+  const bool clickable = press->clickable;
+  std::erase_if(pressed_, [&](const Press& p) { return p.fingerId == finger.id; });
   SceneObject* pressed = pressedRef.Get();
   if (!pressed || pressed->IsDestroying()) return;
   FireTriggers(*pressed, PointerEventKind::PointerUp, EventData(finger, pressed));

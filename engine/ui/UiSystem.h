@@ -7,7 +7,6 @@
 //
 // Attach it after Input: `engine.AddSystem(std::make_unique<UiSystem>(engine))`.
 
-#include <map>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -36,8 +35,9 @@ class UiSystem : public EngineSystem, private PointerRouter {
   Vec2 ScreenToCanvas(Vec2 screen) const { return Scaler().ScreenToCanvas(screen); }
   Vec2 CanvasToScreen(Vec2 canvas) const { return Scaler().CanvasToScreen(canvas); }
 
-  // Active elements of every enabled canvas in drawing order (the last is on top).
-  std::vector<SceneObject*> DrawOrder() const;
+  // Active elements of every enabled canvas in drawing order (the last is on top). The list is
+  // kept for the next call (hit tests run on every touch), which overwrites it.
+  const std::vector<SceneObject*>& DrawOrder() const;
   // The topmost active element at the canvas point that takes fingers: one with an enabled
   // Image or Text whose raycastTarget is set. Null when none.
   SceneObject* ElementAt(Vec2 canvasPoint) const;
@@ -90,10 +90,16 @@ class UiSystem : public EngineSystem, private PointerRouter {
   mutable bool canvasesInOrder_ = true;
   mutable std::unordered_map<const std::type_info*, bool> canvasTypes_;
   struct Press {
+    int fingerId = 0;
     Ref<SceneObject> handler;  // took the finger's press
     bool clickable = false;    // it had an interactable button then
   };
-  std::map<int, Press> pressed_;  // by finger id
+  Press* FindPress(int fingerId);
+  // Presses held, one a finger; room for a hand's fingers is kept so a touch does not allocate.
+  static constexpr size_t kReservedPresses = 10;
+  std::vector<Press> pressed_;
+  mutable std::vector<Canvas*> drawCanvases_;
+  mutable std::vector<SceneObject*> drawOrder_;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ const char* const kObstacleTag = "Obstacle";
 
 Rivals::Rivals() : SegmentSort(RoadManager::MakeSegmentSort()) {
   SetTicking(engine::TickUpdate | engine::TickFixed);
+  randomList.reserve(kRollCount);
 }
 
 void Rivals::Awake() {
@@ -38,6 +39,8 @@ void Rivals::Awake() {
 void Rivals::Start() {
   animator = GetComponent<engine::Animator>();
   engine::Engine& e = GetEngine();
+  FindSystems();
+  MakeSweepYaws();
   level = e.HasPrefs() ? ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel) : 0;
 }
 
@@ -68,24 +71,67 @@ void Rivals::Update() {
   }
 }
 
-void Rivals::RayFire() {
-  RayThrower* thrower = rayThrower.Get();
-  if (!thrower || !thrower->Origin() || !thrower->Satellite() || angle <= 0) return;
-  engine::SceneObject& turned = thrower->GetObject();
-  for (int a = kFirstYaw; a < kYawEnd; a += angle) {
-    turned.SetRotation(engine::Quat::Euler(0, static_cast<float>(a), 0));
-    engine::Vec3 origin = thrower->Origin()->Position();
-    engine::Vec3 direction = thrower->Satellite()->Position() - origin;
-    GetEngine().DrawRay(origin, direction, kRayColor, kRayDebugSeconds);
-    MoneyRay(origin, direction);
-    RockRay(origin, direction, a);
+void Rivals::FindSystems() {
+  physics_ = GetEngine().GetSystem<engine::Physics>();
+  tweens_ = GetEngine().GetSystem<engine::Tweens>();
+}
+
+void Rivals::MakeSweepYaws() {
+  if (sweepAngle_ == angle) return;
+  sweepAngle_ = angle;
+  sweepYaws_.clear();
+  for (int a = kFirstYaw; angle > 0 && a < kYawEnd; a += angle) {
+    sweepYaws_.push_back({a, engine::Quat::Euler(0, static_cast<float>(a), 0)});
   }
 }
 
-void Rivals::MoneyRay(engine::Vec3 origin, engine::Vec3 direction) {
-  auto* physics = GetEngine().GetSystem<engine::Physics>();
-  if (!physics) return;
-  std::optional<engine::RaycastHit> hit = physics->Raycast(origin, direction, distanceMoney);
+bool Rivals::SweepRay(int ray, engine::Vec3& origin, engine::Vec3& direction) const {
+  RayThrower* thrower = rayThrower.Get();
+  if (!thrower || !thrower->Origin() || !thrower->Satellite()) return false;
+  const engine::SceneObject& turned = thrower->GetObject();
+  const engine::Quat yaw = sweepYaws_[static_cast<size_t>(ray)].rotation;
+  const engine::SceneObject& o = *thrower->Origin();
+  const engine::SceneObject& s = *thrower->Satellite();
+  if (o.Parent() == &turned && s.Parent() == &turned) {
+    // The two points hang from the turned object: their placements follow from its own.
+    const engine::SceneObject::WorldPlacement w = turned.PlacementTurnedTo(yaw);
+    origin = engine::SceneObject::PointIn(w, o.LocalPosition());
+    direction = engine::SceneObject::PointIn(w, s.LocalPosition()) - origin;
+    return true;
+  }
+  // Points further down: turn the object and read them back, then turn it back.
+  engine::SceneObject& object = thrower->GetObject();
+  const engine::Quat was = object.LocalRotation();
+  object.SetRotation(yaw);
+  origin = o.Position();
+  direction = s.Position() - origin;
+  object.SetLocalRotation(was);
+  return true;
+}
+
+void Rivals::RayFire() {
+  RayThrower* thrower = rayThrower.Get();
+  if (!thrower || !thrower->Origin() || !thrower->Satellite() || angle <= 0) return;
+  if (!physics_) FindSystems();  // a sweep asked for before the start step
+  MakeSweepYaws();
+  engine::Vec3 origin, direction;
+  for (int ray = 0; ray < SweepRayCount(); ++ray) {
+    SweepRay(ray, origin, direction);
+    // What the rays can hit is gathered once for their shared origin.
+    if (physics_ && (ray == 0 || !(origin == fan_.Origin()))) {
+      physics_->Gather(fan_, origin, std::max(distanceMoney, distanceRock));
+    }
+    GetEngine().DrawRay(origin, direction, kRayColor, kRayDebugSeconds);
+    MoneyRay(direction);
+    RockRay(direction, SweepYaw(ray));
+  }
+  // The sweep leaves the object turned to its last yaw.
+  thrower->GetObject().SetRotation(sweepYaws_.back().rotation);
+}
+
+void Rivals::MoneyRay(engine::Vec3 direction) {
+  if (!physics_) return;
+  std::optional<engine::RaycastHit> hit = physics_->Cast(fan_, direction, distanceMoney);
   if (!hit || !hit->object || hit->object->Name() != kMoneyBundle) return;
   if (LuckRoll() > luck) return;
   SlideTo(hit->object->Position().x);
@@ -94,12 +140,11 @@ void Rivals::MoneyRay(engine::Vec3 origin, engine::Vec3 direction) {
   if (auto* box = hit->object->GetComponent<engine::BoxCollider>()) GetEngine().Destroy(box);
 }
 
-void Rivals::RockRay(engine::Vec3 origin, engine::Vec3 direction, int yaw) {
-  auto* physics = GetEngine().GetSystem<engine::Physics>();
-  if (!physics) return;
-  std::optional<engine::RaycastHit> hit = physics->Raycast(origin, direction, distanceRock);
+void Rivals::RockRay(engine::Vec3 direction, int yaw) {
+  // A rock ray beyond the yaw limit decides nothing, and a cast changes nothing: it is not cast.
+  if (!physics_ || yaw < -kRockYawLimit || yaw > kRockYawLimit) return;
+  std::optional<engine::RaycastHit> hit = physics_->Cast(fan_, direction, distanceRock);
   if (!hit || !hit->object) return;
-  if (yaw < -kRockYawLimit || yaw > kRockYawLimit) return;
   if (!hit->object->CompareTag(kObstacleTag)) return;
   Rock* rock = hit->object->GetComponent<Rock>();
   if (!rock || rock->isDirty) return;
@@ -110,7 +155,8 @@ void Rivals::RockRay(engine::Vec3 origin, engine::Vec3 direction, int yaw) {
 }
 
 int32_t Rivals::LuckRoll() {
-  randomList = std::vector<int32_t>(kRollCount);
+  // The same fresh list each time, written over the old one's room.
+  randomList.resize(kRollCount);
   std::iota(randomList.begin(), randomList.end(), 1);
   ListExtensions::Shuffle(randomList);
   return randomList.front();
@@ -133,9 +179,8 @@ bool Rivals::DodgeTarget(float rockX, float& targetX) {
 }
 
 void Rivals::SlideTo(float x) {
-  if (auto* tweens = GetEngine().GetSystem<engine::Tweens>()) {
-    tweens->MoveX(&GetObject(), x, moveTime).SetEase(engine::Ease::Linear);
-  }
+  if (!tweens_) FindSystems();
+  if (tweens_) tweens_->MoveX(&GetObject(), x, moveTime).SetEase(engine::Ease::Linear);
 }
 
 RideLook::Lists Rivals::Looks() const {

@@ -10,11 +10,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/racers/RideLook.h"
+#include "engine/physics/RayFan.h"
 #include "game/racers/RayThrower.h"
+#include "game/racers/RideLook.h"
 
 namespace engine {
 class Animator;
+class Physics;
+class Tweens;
 }  // namespace engine
 class Rock;
 
@@ -91,6 +94,18 @@ class Rivals : public engine::Component {
   std::vector<std::vector<int32_t>> SegmentSort;
   int32_t level = 0;
 
+  // Worked out at start, not game state (not dumped): the sweep's yaws and their rotations, the
+  // systems, and the rays' shared gathering of what they can hit.
+  struct SweepYawRotation {
+    int yaw;
+    engine::Quat rotation;
+  };
+  std::vector<SweepYawRotation> sweepYaws_;
+  int32_t sweepAngle_ = 0;  // the angle sweepYaws_ was made for
+  engine::Physics* physics_ = nullptr;
+  engine::Tweens* tweens_ = nullptr;
+  engine::RayFan fan_;
+
  public:
   Rivals();
 
@@ -119,13 +134,23 @@ class Rivals : public engine::Component {
 
   // Fresh list 1..100, unseeded shuffle, first element; kept in randomList.
   int32_t LuckRoll();
+  // The yaws of one sweep, in order.
+  int SweepRayCount() const { return static_cast<int>(sweepYaws_.size()); }
+  int SweepYaw(int ray) const { return sweepYaws_[static_cast<size_t>(ray)].yaw; }
+  // The origin and direction of a sweep's ray, exactly as turning the RayThrower's object to
+  // that yaw and reading the two points back gives them, without turning it. False without a
+  // RayThrower and its two points.
+  bool SweepRay(int ray, engine::Vec3& origin, engine::Vec3& direction) const;
   // Where a rival dodges a rock standing at world x `rockX`; false when it does not dodge
   // (a rock off the lanes).
   bool DodgeTarget(float rockX, float& targetX);
 
  private:
-  void MoneyRay(engine::Vec3 origin, engine::Vec3 direction);
-  void RockRay(engine::Vec3 origin, engine::Vec3 direction, int yaw);
+  void MoneyRay(engine::Vec3 direction);
+  void RockRay(engine::Vec3 direction, int yaw);
+  // The yaw table for `angle`, once.
+  void MakeSweepYaws();
+  void FindSystems();
   void SlideTo(float x);
   // The outfit, vehicle and weapon lists the look switch works on.
   RideLook::Lists Looks() const;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -93,6 +94,47 @@ TEST(StateDumpTest, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
   const auto dump = Dump(engine);
   EXPECT_EQ(dump["objects"][0]["name"], "Bad\xef\xbf\xbd\xef\xbf\xbdName");
   EXPECT_EQ(dump["log"][0], "half a character \xef\xbf\xbd");
+}
+
+// Every kind of field, with numbers and strings that take the JSON library's care.
+class Oddities : public Component {
+  ENGINE_COMPONENT(Oddities)
+ public:
+  void Describe(FieldVisitor& v) const override {
+    v.Field("flag", true);
+    v.Field("count", -2147483647 - 1);
+    v.Field("floats", std::vector<float>{0.0f, -0.0f, 0.1f, 1e20f, -3.5e-7f, 123456789.0f, 1.0f / 3.0f});
+    v.Field("nan", std::nanf(""));
+    v.Field("text", std::string("quote \" back \\ tab \t line \n bell \x07 \xc3\xa9 \xff"));
+    v.Field("none", std::vector<int>{});
+    v.Field("rows", std::vector<std::vector<int>>{{}, {1}});
+    v.Field("names", std::vector<std::string>{"", "a"});
+    v.Field("place", Vec2{-1.25f, 1e-30f});
+    v.Field("self", &GetObject());
+    v.Field("me", static_cast<const Component*>(this));
+    v.Field("nobody", static_cast<const SceneObject*>(nullptr));
+    v.Field("templates", std::vector<const Template*>{nullptr});
+  }
+};
+
+// The dump's text is what the JSON library itself writes for the tree it reads back as.
+TEST(StateDumpTest, TextIsLaidOutAsTheJsonLibraryLaysItOut) {
+  Engine engine;
+  SceneObject* parent = engine.CreateObject("Parent \"quoted\"");
+  SceneObject* child = engine.CreateObject("Child", parent);
+  child->SetLocalPosition({0.1f, -0.0f, 7e12f});
+  child->AddComponent<Oddities>();
+  engine.CreateObject("Empty");
+  const std::string text = StateDump::ToJson(engine);
+  const auto tree = nlohmann::ordered_json::parse(text);
+  EXPECT_EQ(tree.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), text);
+  EXPECT_EQ(tree["objects"][1]["components"][0]["fields"]["count"], -2147483647 - 1);
+  EXPECT_TRUE(tree["objects"][1]["components"][0]["fields"]["nan"].is_null());
+
+  Engine nothing;
+  const std::string bare = StateDump::ToJson(nothing);
+  EXPECT_EQ(nlohmann::ordered_json::parse(bare).dump(1), bare);
+  EXPECT_NE(bare.find("\"objects\": []"), std::string::npos);
 }
 
 class DumpFile : public testing::Test {

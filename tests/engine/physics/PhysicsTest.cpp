@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayFan.h"
 #include "engine/physics/SphereCollider.h"
 
 using engine::Body;
@@ -490,6 +491,38 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"ZeroLength", {0, 0, 2.5f}, {0, 0, 1}, 0, "", 0, {}}),
     [](const testing::TestParamInfo<RayCase>& info) { return info.param.name; });
 
+// A fan gathered at the ray's origin answers every case as the single ray does, to the bit.
+TEST_P(Rays, AFanFromTheSameOriginAnswersAsTheRay) {
+  const RayCase& c = GetParam();
+  engine::RayFan fan;
+  physics->Gather(fan, c.origin, 40.0f);
+  auto ray = physics->Raycast(c.origin, c.direction, c.length);
+  auto cast = physics->Cast(fan, c.direction, c.length);
+  ASSERT_EQ(ray.has_value(), cast.has_value());
+  if (!ray) return;
+  EXPECT_EQ(cast->collider, ray->collider);
+  EXPECT_EQ(cast->distance, ray->distance);
+  EXPECT_EQ(cast->point, ray->point);
+}
+
+TEST_F(PhysicsWorldTest, AFanPassesOverCollidersThatLeftAfterTheGathering) {
+  SceneObject* nearBox = Box("Near", {0, 0, 3}, {1, 1, 1}, false);
+  Box("Far", {0, 0, 6}, {1, 1, 1}, false);
+  Step();
+  engine::RayFan fan;
+  physics->Gather(fan, {0, 0, 0}, 10.0f);
+  EXPECT_EQ(physics->Cast(fan, {0, 0, 1}, 10)->object->Name(), "Near");
+  engine.Destroy(nearBox->GetComponent<BoxCollider>());  // out of the world at once
+  EXPECT_EQ(physics->Cast(fan, {0, 0, 1}, 10)->object->Name(), "Far");
+  EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, 10), "Far");
+  // Rays reach no further than the fan was gathered for.
+  engine::RayFan shortFan;
+  physics->Gather(shortFan, {0, 0, 0}, 4.0f);
+  EXPECT_FALSE(physics->Cast(shortFan, {0, 0, 1}, 10));
+  engine::RayFan never;
+  EXPECT_FALSE(physics->Cast(never, {0, 0, 1}, 10));
+}
+
 TEST_F(PhysicsWorldTest, RaysSeeCollidersMovedAndResizedSinceTheStep) {
   SceneObject* box = Box("Target", {0, 0, 5}, {1, 1, 1}, false);
   Step();
@@ -543,6 +576,21 @@ INSTANTIATE_TEST_SUITE_P(
                       return RayHits(t, {{{0, 0, 45}, {0, 0, 1}}}, 10);
                     },
                     {""}},
+        // A fan tests the held collider where it is now, without handing it over.
+        FarMoveCase{"FanAtTheNewPlaceAndAtTheOld",
+                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                      std::vector<std::string> hits;
+                      for (Vec3 origin : {Vec3{0, 0, 72}, Vec3{0, 0, 45}}) {
+                        engine::RayFan fan;
+                        t.physics->Gather(fan, origin, 10);
+                        for (Vec3 d : {Vec3{0, 0, 1}, Vec3{0.05f, 0, 1}, Vec3{1, 0, 0}}) {
+                          auto hit = t.physics->Cast(fan, d, 10);
+                          hits.push_back(hit ? hit->object->Name() : "");
+                        }
+                      }
+                      return hits;
+                    },
+                    {"Pickup", "Pickup", "", "", "", ""}},
         // A sweep from one origin: the later rays fall inside the first one's reach.
         FarMoveCase{"SweepFromOneOrigin",
                     [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {

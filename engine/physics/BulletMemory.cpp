@@ -1,0 +1,78 @@
+#include "engine/physics/BulletMemory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = BulletMemory::kLargestPooled / kGrain;
+constexpr uint32_t kUnpooled = UINT32_MAX;
+
+// Sits just before the block handed out; `offset` leads back to what operator new gave.
+struct alignas(kGrain) Header {
+  uint32_t sizeClass;
+  uint32_t offset;
+};
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+std::mutex mutex;
+FreeBlock* freeLists[kClasses] = {};
+
+}  // namespace
+
+void BulletMemory::Install() {
+  static std::once_flag once;
+  std::call_once(once, [] { btAlignedAllocSetCustomAligned(&BulletMemory::Allocate, &BulletMemory::Free); });
+}
+
+void* BulletMemory::Allocate(std::size_t size, int alignment) {
+  const std::size_t align = std::max<std::size_t>(kGrain, static_cast<std::size_t>(std::max(alignment, 1)));
+  if (align == kGrain && size <= kLargestPooled) {
+    const std::size_t sizeClass = (std::max<std::size_t>(size, 1) - 1) / kGrain;
+    char* base = nullptr;
+    {
+      std::lock_guard lock(mutex);
+      if (FreeBlock* b = freeLists[sizeClass]) {
+        freeLists[sizeClass] = b->next;
+        base = reinterpret_cast<char*>(b);
+      }
+    }
+    if (!base)
+      base = static_cast<char*>(
+          ::operator new (sizeof(Header) + (sizeClass + 1) * kGrain, std::align_val_t{kGrain}));
+    new (base) Header{static_cast<uint32_t>(sizeClass), sizeof(Header)};
+    return base + sizeof(Header);
+  }
+  // Larger or more strictly aligned: straight from operator new, the header padded to the
+  // alignment.
+  char* base = static_cast<char*>(::operator new (align + size, std::align_val_t{align}));
+  new (base + align - sizeof(Header)) Header{kUnpooled, static_cast<uint32_t>(align)};
+  return base + align;
+}
+
+void BulletMemory::Free(void* block) {
+  if (!block) return;
+  char* at = static_cast<char*>(block);
+  const Header header = *reinterpret_cast<const Header*>(at - sizeof(Header));
+  char* base = at - header.offset;
+  if (header.sizeClass == kUnpooled) {
+    ::operator delete (base, std::align_val_t{header.offset});
+    return;
+  }
+  std::lock_guard lock(mutex);
+  auto* b = reinterpret_cast<FreeBlock*>(base);
+  b->next = freeLists[header.sizeClass];
+  freeLists[header.sizeClass] = b;
+}
+
+}  // namespace engine
