@@ -23,6 +23,7 @@
 #include "game/racers/Player.h"
 #include "game/racers/RideLook.h"
 #include "game/racers/Rivals.h"
+#include "game/racers/Tiers.h"
 #include "game/racers/RivalsManager.h"
 
 namespace {
@@ -43,8 +44,8 @@ void SetComponentEnabled(engine::SceneObject& object, bool enabled) {
 }  // namespace
 
 bool LevelEnd::ZoomFor(int32_t tier, float& fieldOfView) {
-  if (tier < 0 || tier >= static_cast<int32_t>(kZoomByTier.size())) return false;
-  fieldOfView = kZoomByTier[static_cast<size_t>(tier)];
+  if (!Tiers::Valid(tier)) return false;
+  fieldOfView = Tiers::Row(tier).scopeFieldOfView;
   return true;
 }
 

@@ -46,14 +46,13 @@ class LevelEnd : public engine::Component {
   static constexpr float kMedalMoveTime = 1.0f;
   // Countdown rings empty over this time.
   static constexpr float kRingTime = 4.0f;
-  // Field of view of the scope camera by the runner's tier 0, 1, 2.
-  static constexpr std::array<float, 3> kZoomByTier{12.0f, 8.0f, 4.0f};
 
   static constexpr const char* kReadySound = "Sound/ShootReady";
   static constexpr const char* kShootSound = "Sound/Shoot";
   static constexpr const char* kCountdownSound = "Sound/Countdown3";
 
-  // The scope camera's field of view for a tier; false for a tier outside 0..2 (left as is).
+  // The scope camera's field of view for a tier (the tier table's); false for a tier outside
+  // the table (left as is).
   static bool ZoomFor(int32_t tier, float& fieldOfView);
 
  private:

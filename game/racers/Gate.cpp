@@ -26,12 +26,6 @@ void DestroyAll(engine::Engine& engine, const std::vector<engine::Ref<engine::Sc
 
 }  // namespace
 
-int32_t Gate::TierOf(int32_t count) {
-  if (count >= 0 && count <= kTier0Max) return 0;
-  if (count >= 0 && count <= kTier1Max) return 1;
-  return 2;
-}
-
 int32_t Gate::PlayerSpeedOf(int32_t tier) const {
   return tier == 0 ? playerSpeedMin : tier == 1 ? playerSpeedMid : playerSpeedMax;
 }

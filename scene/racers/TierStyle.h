@@ -2,7 +2,10 @@
 // How a tier shows on a vehicle or weapon: bigger, shinier and bronze, silver or gold, with
 // more trim the higher it goes. The same bronze, silver and gold as the gates' tier panels.
 
+#include <array>
+
 #include "engine/debug/DebugDraw.h"
+#include "game/racers/Tiers.h"
 
 namespace scene {
 
@@ -15,12 +18,16 @@ struct TierStyle {
   bool flair;            // tier 2: fins, lights, a glow
 };
 
+// One style a tier, lowest first (the tier table's order and count).
+inline constexpr std::array<TierStyle, Tiers::kCount> kTierStyles{{
+    {1.0f, {0.80f, 0.50f, 0.22f, 1}, {0.35f, 0.22f, 0.12f, 1}, 0.2f, false, false},
+    {1.12f, {0.78f, 0.80f, 0.86f, 1}, {0.15f, 0.35f, 0.85f, 1}, 0.6f, true, false},
+    {1.25f, {1.0f, 0.82f, 0.10f, 1}, {0.85f, 0.10f, 0.20f, 1}, 0.95f, true, true},
+}};
+
+// A tier's style; a tier outside the table takes the top one's.
 inline TierStyle TierStyleOf(int tier) {
-  switch (tier) {
-    case 0: return {1.0f, {0.80f, 0.50f, 0.22f, 1}, {0.35f, 0.22f, 0.12f, 1}, 0.2f, false, false};
-    case 1: return {1.12f, {0.78f, 0.80f, 0.86f, 1}, {0.15f, 0.35f, 0.85f, 1}, 0.6f, true, false};
-    default: return {1.25f, {1.0f, 0.82f, 0.10f, 1}, {0.85f, 0.10f, 0.20f, 1}, 0.95f, true, true};
-  }
+  return Tiers::Valid(tier) ? kTierStyles[static_cast<size_t>(tier)] : kTierStyles.back();
 }
 
 }  // namespace scene
