@@ -4,8 +4,8 @@
 // Everything sized or looped by tier reads this table; besides it, only the scene's looks (the
 // gate panels, the vehicles' and weapons' styles) know the tiers.
 
-#include <array>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/Math.h"
@@ -25,12 +25,12 @@ struct TierRow {
 };
 
 struct Tiers {
-  static constexpr std::array<TierRow, 3> kRows{{
+  static constexpr TierRow kRows[] = {
       {15, 19, 12.0f, 1.5f, 4, {0.85f, 0.52f, 0.22f, 1}},
       {26, 20, 8.0f, 4.0f, 8, {0.85f, 0.88f, 0.95f, 1}},
       {std::numeric_limits<int32_t>::max(), 21, 4.0f, 7.0f, 12, {1.0f, 0.84f, 0.15f, 1}},
-  }};
-  static constexpr int32_t kCount = static_cast<int32_t>(kRows.size());
+  };
+  static constexpr int32_t kCount = static_cast<int32_t>(std::size(kRows));
   static constexpr int32_t kTop = kCount - 1;
 
   static constexpr bool Valid(int32_t tier) { return tier >= 0 && tier < kCount; }
