@@ -24,6 +24,7 @@
 #include "game/flow/PlayerManager.h"
 #include "game/flow/ProgressStore.h"
 #include "game/objects/ThrowShoot.h"
+#include "game/presentation/ResultPanel.h"
 #include "game/racers/Player.h"
 #include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
@@ -176,19 +177,18 @@ void LevelPlayer::BeginLevel() {
   incomeAtStart_ = engine_.Prefs().GetInt(ProgressStore::kIncomeLevel);
   headStartAtStart_ = engine_.Prefs().GetInt(ProgressStore::kHsLevel);
   player_ = nullptr;
-  playerManager_ = nullptr;
   rivals_ = nullptr;
   canvas_ = nullptr;
+  resultPanel_ = nullptr;
   rivalWatch_[0] = rivalWatch_[1] = RivalWatch{};
   pilot_.OnSceneLoaded();
 }
 
 void LevelPlayer::FindScene() {
   player_ = engine_.FindObjectOfType<Player>();
-  playerManager_ = engine_.FindObjectOfType<PlayerManager>();
   rivals_ = engine_.FindObjectOfType<RivalsManager>();
   canvas_ = engine_.FindObjectOfType<CanvasManager>();
-  if (player_) runnerLastZ_ = player_->GetObject().Position().z;
+  resultPanel_ = engine_.FindObjectOfType<ResultPanel>();
   // The scene's start steps have set the start speed by the end of the first frame.
   current_.startSpeed = PlayerManager::speed;
 }
@@ -237,26 +237,10 @@ void LevelPlayer::Watch() {
   WatchGates(*player, rivals);
   current_.medals = player->MedalCounter;
 
-  // Placing: the finish stops racers (speed 0) in the order they arrive.
-  const PlayerManager* pm = playerManager_.Get();
-  const float runnerZ = player->GetObject().Position().z;
-  if (current_.placing == 0 && pm && pm->isStart && PlayerManager::speed == 0.0f) {
-    int ahead = 0;
-    for (int i = 0; i < 2; ++i) {
-      const Rivals* r = rivals[i];
-      if (!r) continue;
-      const bool stoppedNow = r->isStart && r->speed == 0;
-      if (rivalWatch_[i].arrived || (stoppedNow && rivalWatch_[i].lastZ > runnerLastZ_)) ++ahead;
-    }
-    current_.placing = 1 + ahead;
+  // Placing: the place the result panel works out at the finish.
+  if (current_.placing == 0) {
+    if (const ResultPanel* result = resultPanel_.Get()) current_.placing = result->Place();
   }
-  for (int i = 0; i < 2; ++i) {
-    const Rivals* r = rivals[i];
-    if (!r) continue;
-    if (r->isStart && r->speed == 0) rivalWatch_[i].arrived = true;
-    rivalWatch_[i].lastZ = r->GetObject().Position().z;
-  }
-  runnerLastZ_ = runnerZ;
 
   // The shot has fallen once the level-end panel shows.
   const CanvasManager* canvas = canvas_.Get();

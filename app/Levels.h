@@ -19,7 +19,7 @@ class Engine;
 
 class CanvasManager;
 class Player;
-class PlayerManager;
+class ResultPanel;
 class Rivals;
 class RivalsManager;
 struct Options;
@@ -112,17 +112,14 @@ class LevelPlayer {
   int incomeAtStart_ = 0;
   int headStartAtStart_ = 0;
   engine::Ref<Player> player_;
-  engine::Ref<PlayerManager> playerManager_;
   engine::Ref<RivalsManager> rivals_;
   engine::Ref<CanvasManager> canvas_;
+  engine::Ref<ResultPanel> resultPanel_;
   struct RivalWatch {
-    bool arrived = false;
-    float lastZ = 0;
     int lastEnterGate = -1;
     int lastCount = 0;
   };
   RivalWatch rivalWatch_[2];
-  float runnerLastZ_ = 0;
 };
 
 // `--levels N` and `--bot` without a window: plays, prints a line a level (with a progress
