@@ -13,13 +13,11 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/Options.h"
-#include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/StateDump.h"
 #include "engine/io/Json.h"
 #include "engine/io/TextCodec.h"
 #include "engine/io/Preferences.h"
-#include "game/flow/AnalyticsInit.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/flow/ProgressStore.h"
@@ -40,10 +38,6 @@ bool WriteDump(const engine::Engine& engine, const std::string& path, std::ostre
     err << "runner: cannot write the dump " << path << ": " << e.what() << "\n";
     return false;
   }
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 }  // namespace
 
@@ -169,8 +163,6 @@ void LevelPlayer::BeginLevel() {
   current_.planRow = RoadManager::PlanRow(stored);
   levelFrames_ = 0;
   levelStartTime_ = engine_.TimeExact();
-  const auto* analytics = engine_.GetSystem<engine::Analytics>();
-  eventsAtStart_ = analytics ? analytics->Events().size() : 0;
   panelSeen_ = false;
   lastEnterGate_ = -1;
   lastCount_ = 0;
@@ -248,14 +240,9 @@ void LevelPlayer::Watch() {
   if (!panelSeen_ && panel && panel->ActiveInHierarchy()) {
     panelSeen_ = true;
     current_.payout = ThrowShoot::TotalMoney;
-    if (const auto* analytics = engine_.GetSystem<engine::Analytics>()) {
-      const auto& events = analytics->Events();
-      for (size_t i = eventsAtStart_; i < events.size(); ++i) {
-        if (events[i].operation == engine::AnalyticsOperation::DesignEvent && EndsWith(events[i].id, AnalyticsInit::kAimSuffix)) {
-          current_.zone = static_cast<int>(events[i].value);
-        }
-      }
-    }
+    int32_t zone = 0;
+    const ResultPanel* result = resultPanel_.Get();
+    if (result && result->ZoneHit() && ThrowShoot::ZoneValue(result->Zone(), zone)) current_.zone = zone;
   }
 }
 

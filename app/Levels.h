@@ -105,7 +105,6 @@ class LevelPlayer {
   int loads_ = 0;
   long levelFrames_ = 0;
   double levelStartTime_ = 0;
-  size_t eventsAtStart_ = 0;
   bool panelSeen_ = false;
   int lastEnterGate_ = -1;
   int lastCount_ = 0;
