@@ -26,6 +26,7 @@
 #include "engine/physics/Physics.h"
 #include "scene/Scenes.h"
 #include "tests/alloc/CountingNew.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,10 +44,7 @@ class ChangeWatch : public engine::EngineSystem {
 class SteadyFrameAllocationTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / ("alloc_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = CreateGameEngine(prefs_);
     watch_ = engine_->AddSystem(std::make_unique<ChangeWatch>());
     engine::Random::InitState(7);
@@ -55,7 +53,6 @@ class SteadyFrameAllocationTest : public testing::Test {
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    fs::remove_all(dir_);
   }
 
   // What a frame may leave behind that a steady frame never does.
@@ -105,7 +102,7 @@ class SteadyFrameAllocationTest : public testing::Test {
     }
   }
 
-  fs::path dir_;
+  testsupport::TempFolder temp_{"alloc"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
   ChangeWatch* watch_ = nullptr;

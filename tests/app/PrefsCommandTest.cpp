@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/io/Preferences.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -23,17 +24,6 @@ struct Result {
 
 class PrefsCommandTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "prefs-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "prefs.db").string();
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   Result Run(const Args& args) {
     std::ostringstream out;
     std::ostringstream err;
@@ -41,8 +31,9 @@ class PrefsCommandTest : public testing::Test {
     return {code, out.str(), err.str()};
   }
 
-  fs::path dir_;
-  std::string path_;
+  testsupport::TempFolder temp_{"prefs-cli"};
+  fs::path dir_ = temp_.Path();
+  std::string path_ = temp_.File("prefs.db");
 };
 
 struct CliCase {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 struct LineCase {
@@ -77,8 +79,8 @@ TEST(Script, AByteOrderMarkAndAnyLineEndReadTheSame) {
 }
 
 TEST(Script, AFolderOrAMissingFileIsNoScript) {
-  std::string folder = ::testing::TempDir() + "script-folder-" + std::to_string(getpid());
-  std::filesystem::create_directories(folder);
+  const testsupport::TempFolder temp("script-folder");
+  const std::string folder = temp.Path().string();
   const std::pair<std::string, const char*> cases[] = {{folder, "is a directory"},
                                                        {folder + "/absent.txt", "no such file"}};
   for (const auto& [path, cause] : cases) {
@@ -87,7 +89,6 @@ TEST(Script, AFolderOrAMissingFileIsNoScript) {
     EXPECT_NE(result.error->find(cause), std::string::npos) << *result.error;
     EXPECT_TRUE(result.commands.empty());
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 #include "scene/Scenes.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,11 +42,7 @@ constexpr uint32_t kSeed = 1234;
 class LevelPlayTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("levels_" + std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = CreateGameEngine(prefs_);
     engine::Random::InitState(kSeed);
     engine_->LoadSceneNow(scene::kSampleScene);
@@ -53,7 +50,6 @@ class LevelPlayTest : public testing::Test {
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    fs::remove_all(dir_);
   }
 
   // Plays as `settings` say until every level is done; a level stuck short of its panel fails.
@@ -93,7 +89,7 @@ class LevelPlayTest : public testing::Test {
     return canvas && canvas->LevelText ? canvas->LevelText->text : "(no level text)";
   }
 
-  fs::path dir_;
+  testsupport::TempFolder temp_{"levels"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
 };

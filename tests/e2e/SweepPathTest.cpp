@@ -22,6 +22,7 @@
 #include "game/racers/RayThrower.h"
 #include "game/racers/Rivals.h"
 #include "scene/Scenes.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -43,10 +44,7 @@ Ray TurnedRay(Rivals& rival, int yaw) {
 class SweepPathTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) / ("sweeps_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = CreateGameEngine(prefs_);
     engine::Random::InitState(11);
     engine_->LoadSceneNow(scene::kSampleScene);
@@ -54,10 +52,9 @@ class SweepPathTest : public testing::Test {
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    fs::remove_all(dir_);
   }
 
-  fs::path dir_;
+  testsupport::TempFolder temp_{"sweeps"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
 };

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace testsupport {
 
 struct Result {
@@ -40,18 +42,11 @@ inline Result RunRunner(const std::string& args) {
 // developer's own progress or event log.
 class RunnerFolderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(testing::TempDir()) /
-           ("runner_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Prefs() const { return "--prefs " + (dir_ / "prefs.db").string(); }
+  void SetUp() override { setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1); }
+  std::string Prefs() const { return "--prefs " + temp_.File("prefs.db"); }
 
-  std::filesystem::path dir_;
+  TempFolder temp_{"runner"};
+  std::filesystem::path dir_ = temp_.Path();
 };
 
 }  // namespace testsupport

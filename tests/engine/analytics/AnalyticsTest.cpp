@@ -13,6 +13,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/JsonLinesSink.h"
 #include "engine/analytics/MemoryRecorder.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -22,13 +23,6 @@ using nlohmann::json;
 
 class AnalyticsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() / ("analytics_" + std::to_string(getpid()) + "_" + info->name());
-    fs::remove_all(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   static std::vector<json> ReadLines(const fs::path& file) {
     std::ifstream in(file);
     std::vector<json> lines;
@@ -48,7 +42,9 @@ class AnalyticsTest : public ::testing::Test {
     analytics.LevelCompleted(0, {{"place", 2}, {"mode", std::string("surf")}});
   }
 
-  fs::path folder_;
+  testsupport::TempFolder temp_{"analytics"};
+  // Not made yet: the log makes its own folder.
+  fs::path folder_ = temp_.Path() / "analytics";
 };
 
 TEST_F(AnalyticsTest, RecorderSeesEveryCallInOrderWithItsFields) {

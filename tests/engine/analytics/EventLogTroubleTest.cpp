@@ -21,6 +21,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/JsonLinesSink.h"
 #include "tests/engine/io/Unprivileged.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -30,16 +31,8 @@ using nlohmann::json;
 
 class EventLogTrouble : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "event-log-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    log_ = folder_ / "events.jsonl";
-  }
   void TearDown() override {
     if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
   }
   // Three events through a default log in the folder; returns the warnings.
   std::vector<std::string> PlayThreeEvents() {
@@ -63,8 +56,9 @@ class EventLogTrouble : public ::testing::Test {
     return mounted_;
   }
 
-  fs::path folder_;
-  fs::path log_;
+  testsupport::TempFolder temp_{"event-log"};
+  fs::path folder_ = temp_.Path();
+  fs::path log_ = folder_ / "events.jsonl";
   bool mounted_ = false;
 };
 

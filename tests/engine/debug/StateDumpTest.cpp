@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/debug/FieldVisitor.h"
 #include "engine/debug/StateDump.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -139,12 +140,8 @@ TEST(StateDumpTest, TextIsLaidOutAsTheJsonLibraryLaysItOut) {
 
 class DumpFile : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::path(testing::TempDir()) / ("dump_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"dump"};
+  std::filesystem::path dir_ = temp_.Path();
 };
 
 TEST_F(DumpFile, WritesTheWholeDumpAndLeavesNoTemporaryFile) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/engine/io/SyncLog.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,17 +38,10 @@ fs::perms Mode(const fs::path& path) { return fs::status(path).permissions(); }
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = fs::canonical(pattern);
-    oldMask_ = umask(022);
-  }
+  void SetUp() override { oldMask_ = umask(022); }
   void TearDown() override {
     umask(oldMask_);
     synclog::Stop();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   // Names of everything in `folder`, to show that no temporary is left.
@@ -58,7 +52,8 @@ class FilesTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  testsupport::TempFolder temp_{"files"};
+  fs::path dir_ = fs::canonical(temp_.Path());
   mode_t oldMask_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/io/Preferences.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,17 +26,6 @@ struct Planted : std::runtime_error {
 
 class PreferencesBatchTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "prefs-batch-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "prefs.db").string();
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   // Runs `body` in a forked child (no connection may cross the fork); returns its exit code,
   // or -1 when it was killed.
   template <typename Body>
@@ -54,8 +44,9 @@ class PreferencesBatchTest : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_;
-  std::string path_;
+  testsupport::TempFolder temp_{"prefs-batch"};
+  fs::path dir_ = temp_.Path();
+  std::string path_ = temp_.File("prefs.db");
 };
 
 TEST_F(PreferencesBatchTest, WritesAreSeenInsideAndByOthersOnlyWhenTheBatchReturns) {

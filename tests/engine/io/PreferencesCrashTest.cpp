@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/io/Preferences.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -76,9 +77,8 @@ std::string IntegrityCheck(const std::string& path) {
 }
 
 TEST(PreferencesCrash, KilledWritersLoseNoAcknowledgedWriteAndLeaveTheStoreIntact) {
-  std::string pattern = testing::TempDir() + "prefs-crash-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const testsupport::TempFolder temp("prefs-crash");
+  const fs::path dir = temp.Path();
   const std::string path = (dir / "prefs.db").string();
   std::mt19937 random(std::random_device{}());
   // Every other kill lands within the first 3 ms (while the store is opened or set up), the
@@ -164,8 +164,6 @@ TEST(PreferencesCrash, KilledWritersLoseNoAcknowledgedWriteAndLeaveTheStoreIntac
   RecordProperty("kills", kills);
   RecordProperty("acknowledgedWrites", totalAcks);
   std::printf("%d kills, %d acknowledged writes checked\n", kills, totalAcks);
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 }  // namespace

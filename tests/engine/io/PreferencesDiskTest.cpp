@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/io/Preferences.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -32,16 +33,8 @@ std::string OpenError(const std::string& path) {
 
 class PreferencesDiskTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "prefs-disk-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "prefs.db").string();
-  }
   void TearDown() override {
     if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   // A file system of its own, 256 KB, in the test's folder; skips the test where none can be made.
   void MountSmallDisk() {
@@ -63,8 +56,9 @@ class PreferencesDiskTest : public testing::Test {
     return names;
   }
 
-  fs::path dir_;
-  std::string path_;
+  testsupport::TempFolder temp_{"prefs-disk"};
+  fs::path dir_ = temp_.Path();
+  std::string path_ = temp_.File("prefs.db");
   bool mounted_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "tests/engine/io/Unprivileged.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -73,20 +74,9 @@ pid_t ForkChild(Body body) {
 
 class PreferencesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "prefs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "prefs.db").string();
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  fs::path dir_;
-  std::string path_;
+  testsupport::TempFolder temp_{"prefs"};
+  fs::path dir_ = temp_.Path();
+  std::string path_ = temp_.File("prefs.db");
 };
 
 TEST_F(PreferencesTest, AbsentKeysReadZeroAndFolderIsCreated) {

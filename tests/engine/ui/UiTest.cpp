@@ -23,6 +23,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FieldRecord.h"
 
 using testsupport::Num;
 
@@ -560,82 +561,9 @@ TEST(UiTest, FillAmountIsClampedToUnitRange) {
 
 // ---- what the dump sees --------------------------------------------------------------------
 
-class FieldNames : public FieldVisitor {
- public:
-  std::vector<std::string> names;
-  using FieldVisitor::Field;
-  void Field(std::string_view n, bool) override { Add(n); }
-  void Field(std::string_view n, int) override { Add(n); }
-  void Field(std::string_view n, float) override { Add(n); }
-  void Field(std::string_view n, const std::string&) override { Add(n); }
-  void Field(std::string_view n, Vec2) override { Add(n); }
-  void Field(std::string_view n, Vec3) override { Add(n); }
-  void Field(std::string_view n, const std::vector<int>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<float>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<std::string>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<std::vector<int>>&) override { Add(n); }
-  void Field(std::string_view n, const SceneObject*) override { Add(n); }
-  void Field(std::string_view n, const Component*) override { Add(n); }
-  void Field(std::string_view n, const std::vector<const SceneObject*>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<const Component*>&) override { Add(n); }
-  void Field(std::string_view n, const Template*) override { Add(n); }
-  void Field(std::string_view n, const std::vector<const Template*>&) override { Add(n); }
+std::vector<std::string> Values(const Component& c) { return testsupport::FieldRecord::Of(c).Values(); }
 
- private:
-  void Add(std::string_view n) { names.emplace_back(n); }
-};
-
-// Each field as "name=value", lists joined by commas, numbers in their shortest form.
-class FieldValues : public FieldVisitor {
- public:
-  std::vector<std::string> fields;
-  using FieldVisitor::Field;
-  void Field(std::string_view n, bool v) override { Add(n, v ? "true" : "false"); }
-  void Field(std::string_view n, int v) override { Add(n, std::to_string(v)); }
-  void Field(std::string_view n, float v) override { Add(n, Number(v)); }
-  void Field(std::string_view n, const std::string& v) override { Add(n, v); }
-  void Field(std::string_view n, Vec2 v) override { Add(n, Number(v.x) + "," + Number(v.y)); }
-  void Field(std::string_view n, const std::vector<float>& v) override {
-    std::string text;
-    for (float x : v) text += (text.empty() ? "" : ",") + Number(x);
-    Add(n, text);
-  }
-  void Field(std::string_view n, const std::vector<std::string>& v) override {
-    std::string text;
-    for (const std::string& x : v) text += (text.empty() ? "" : ",") + x;
-    Add(n, text);
-  }
-  // Kinds no user-interface component describes.
-  void Field(std::string_view n, Vec3) override { Add(n, "?"); }
-  void Field(std::string_view n, const std::vector<int>&) override { Add(n, "?"); }
-  void Field(std::string_view n, const std::vector<std::vector<int>>&) override { Add(n, "?"); }
-  void Field(std::string_view n, const SceneObject*) override { Add(n, "?"); }
-  void Field(std::string_view n, const Component*) override { Add(n, "?"); }
-  void Field(std::string_view n, const std::vector<const SceneObject*>&) override { Add(n, "?"); }
-  void Field(std::string_view n, const std::vector<const Component*>&) override { Add(n, "?"); }
-  void Field(std::string_view n, const Template*) override { Add(n, "?"); }
-  void Field(std::string_view n, const std::vector<const Template*>&) override { Add(n, "?"); }
-
- private:
-  static std::string Number(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
-    return buffer;
-  }
-  void Add(std::string_view n, const std::string& v) { fields.push_back(std::string(n) + "=" + v); }
-};
-
-std::vector<std::string> Values(const Component& c) {
-  FieldValues v;
-  c.Describe(v);
-  return v.fields;
-}
-
-std::vector<std::string> Names(const Component& c) {
-  FieldNames v;
-  c.Describe(v);
-  return v.names;
-}
+std::vector<std::string> Names(const Component& c) { return testsupport::FieldRecord::Of(c).Names(); }
 
 TEST(UiTest, ComponentsDescribeTheirFields) {
   Engine engine;

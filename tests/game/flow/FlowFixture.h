@@ -33,32 +33,26 @@
 #include "game/racers/Player.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "tests/support/GameStatics.h"
+#include "tests/support/TempFolder.h"
 
 class FlowFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("flow_" + std::to_string(getpid()) + "_" + name);
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine::AddEngineServices(*engine_);
     engine_->RegisterScene(CanvasManager::kNextSceneName, [](engine::Engine& e) { BuildScene(e); });
-    ThrowShoot::TotalMoney = 0;
-    PlayerManager::speed = 10.0f;
+    testsupport::ResetGameStatics();
   }
 
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
+    testsupport::ResetGameStatics();
   }
 
   // Loads the scene and runs its first frame, which holds every start step.
@@ -196,7 +190,7 @@ class FlowFixture : public ::testing::Test {
     c->RunClip = clip;
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"flow"};
   std::shared_ptr<engine::Preferences> prefs_;
 
  protected:

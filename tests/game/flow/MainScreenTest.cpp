@@ -11,9 +11,9 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
-#include "engine/debug/FieldVisitor.h"
 #include "engine/haptics/Haptics.h"
 #include "tests/game/flow/FlowFixture.h"
+#include "tests/support/FieldRecord.h"
 
 namespace {
 
@@ -50,36 +50,9 @@ TEST_F(MainScreenTest, FreshInstallationWritesTheFirstPlayKeysAndFillsTheScreen)
   EXPECT_FALSE(c.playerManager->isStart);
 }
 
-// Field names in the order Describe writes them, for the dump.
-class FieldNames : public engine::FieldVisitor {
- public:
-  std::vector<std::string> names;
-  void Field(std::string_view n, bool) override { Add(n); }
-  void Field(std::string_view n, int) override { Add(n); }
-  void Field(std::string_view n, float) override { Add(n); }
-  void Field(std::string_view n, const std::string&) override { Add(n); }
-  void Field(std::string_view n, engine::Vec2) override { Add(n); }
-  void Field(std::string_view n, engine::Vec3) override { Add(n); }
-  void Field(std::string_view n, const std::vector<int>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<float>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<std::string>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<std::vector<int>>&) override { Add(n); }
-  void Field(std::string_view n, const engine::SceneObject*) override { Add(n); }
-  void Field(std::string_view n, const engine::Component*) override { Add(n); }
-  void Field(std::string_view n, const std::vector<const engine::SceneObject*>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<const engine::Component*>&) override { Add(n); }
-  void Field(std::string_view n, const engine::Template*) override { Add(n); }
-  void Field(std::string_view n, const std::vector<const engine::Template*>&) override { Add(n); }
-
- private:
-  void Add(std::string_view n) { names.emplace_back(n); }
-};
-
 TEST_F(MainScreenTest, DescribesEveryFieldInDeclaredOrder) {
   Load();
-  FieldNames fields;
-  Canvas().Describe(fields);
-  EXPECT_EQ(fields.names,
+  EXPECT_EQ(testsupport::FieldRecord::Of(Canvas()).Names(),
             (std::vector<std::string>{
                 "LevelEndPanel", "NextButton", "MoneyMoveTarget", "MedalPos", "xPos", "ScopePos", "ScopeBG",
                 "MoneyBG", "MoneyBGIcon", "MoneyBGText", "x", "Target", "SettingsPanel", "OpenSettingsPanelButton",

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/io/Preferences.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -26,15 +27,10 @@ using Store = std::map<std::string, Stored>;
 class ProgressStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("progress_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
   }
   void TearDown() override {
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   Store Contents() const {
@@ -45,7 +41,7 @@ class ProgressStoreTest : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"progress"};
   std::unique_ptr<engine::Preferences> prefs_;
 };
 
@@ -89,7 +85,7 @@ TEST_F(ProgressStoreTest, FirstPlayLeavesProgressAlone) {
 
 TEST_F(ProgressStoreTest, WriteTogetherKeepsAllOfAStepOrNone) {
   ProgressStore::WriteInt(*prefs_, ProgressStore::kTotalMoney, 300);
-  auto other = engine::Preferences::Open((dir_ / "prefs.db").string());
+  auto other = engine::Preferences::Open(temp_.File("prefs.db"));
   auto purchase = [&] {
     ProgressStore::WriteInt(*prefs_, ProgressStore::kTotalMoney,
                             ProgressStore::ReadInt(*prefs_, ProgressStore::kTotalMoney) - 100);

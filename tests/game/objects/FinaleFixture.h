@@ -45,9 +45,7 @@ class FinaleFixture : public ObjectsFixture {
   inline static const engine::Vec3 kBulletStart{0, 1.4f, 62.5f};
 
   void SetUp() override {
-    ObjectsFixture::SetUp();
-    ThrowShoot::TotalMoney = 0;
-    Gate::SegmentCounter = 0;
+    ObjectsFixture::SetUp();  // the game's statics at their start values
     PlayerManager::speed = 19.0f;
     BuildRunner();
     DressRival(*rival1);
@@ -60,13 +58,6 @@ class FinaleFixture : public ObjectsFixture {
     rival1->SetEnabled(true);
     rival2->SetEnabled(true);
     Step();
-  }
-
-  void TearDown() override {
-    ThrowShoot::TotalMoney = 0;
-    Gate::SegmentCounter = 0;
-    PlayerManager::speed = 10.0f;
-    ObjectsFixture::TearDown();
   }
 
   // Puts the racer into the finish volume and runs headless frames until the physics step has

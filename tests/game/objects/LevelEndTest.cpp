@@ -189,8 +189,8 @@ TEST_F(LevelEndTest, WithoutTheRunnerTheFinaleNeverStarts) {
 
 TEST_F(LevelEndTest, DescribesEveryFieldInOrder) {
   Step();
-  const FieldRecorder r = FieldRecorder::Of(*levelEnd);
-  EXPECT_EQ(r.names, (std::vector<std::string>{"enter", "enterPlace", "player", "rivalsManager", "canvasManager",
+  const testsupport::FieldRecord r = testsupport::FieldRecord::Of(*levelEnd);
+  EXPECT_EQ(r.Names(), (std::vector<std::string>{"enter", "enterPlace", "player", "rivalsManager", "canvasManager",
                                                "FirstPlace", "SecondPlace", "ThirthPlace", "cameraScope",
                                                "audiosource", "audioClipReady", "audioClipShoot",
                                                "audioClipCountdown"}));

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Names, MedalStrangerTest,
 
 TEST_F(MedalTest, StartFindsItsPartnersAndSound) {
   engine::SceneObject* medal = AddMedal({0, 1, 10});
-  FieldRecorder fields = FieldRecorder::Of(*medal->GetComponent<Medal>());
-  EXPECT_EQ(fields.names, (std::vector<std::string>{"player", "canvasManager", "audiosource", "audioClip",
+  testsupport::FieldRecord fields = testsupport::FieldRecord::Of(*medal->GetComponent<Medal>());
+  EXPECT_EQ(fields.Names(), (std::vector<std::string>{"player", "canvasManager", "audiosource", "audioClip",
                                                     "rivalsManager"}));
   EXPECT_EQ(fields.components["player"], player);
   EXPECT_EQ(fields.components["canvasManager"], canvas);

@@ -231,8 +231,8 @@ TEST_F(MoneyTest, BobEndsWithTheCollectedPickup) {
 
 TEST_F(MoneyTest, StartFindsItsPartnersAndSound) {
   engine::SceneObject* pickup = AddPickup({0, 0, 10});
-  FieldRecorder fields = FieldRecorder::Of(*pickup->GetComponent<Money>());
-  EXPECT_EQ(fields.names, (std::vector<std::string>{"moneyPrefab", "roadManager", "rivalsManager",
+  testsupport::FieldRecord fields = testsupport::FieldRecord::Of(*pickup->GetComponent<Money>());
+  EXPECT_EQ(fields.Names(), (std::vector<std::string>{"moneyPrefab", "roadManager", "rivalsManager",
                                                     "audiosource", "audioClip"}));
   EXPECT_EQ(fields.components["roadManager"], roads);
   EXPECT_EQ(fields.components["rivalsManager"], rivalsManager);

@@ -35,46 +35,10 @@
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 #include "game/track/RoadManager.h"
+#include "tests/support/FieldRecord.h"
 #include "tests/support/TestSounds.h"
-
-// Records what a component's Describe writes: every field name in order, and the values of
-// text fields and component references by name.
-class FieldRecorder : public engine::FieldVisitor {
- public:
-  std::vector<std::string> names;
-  std::map<std::string, std::string, std::less<>> texts;
-  std::map<std::string, const engine::Component*, std::less<>> components;
-
-  static FieldRecorder Of(const engine::Component& c) {
-    FieldRecorder r;
-    c.Describe(r);
-    return r;
-  }
-
-  using engine::FieldVisitor::Field;
-  void Field(std::string_view n, bool) override { Add(n); }
-  void Field(std::string_view n, int) override { Add(n); }
-  void Field(std::string_view n, float) override { Add(n); }
-  void Field(std::string_view n, const std::string& v) override { texts[std::string(Add(n))] = v; }
-  void Field(std::string_view n, engine::Vec2) override { Add(n); }
-  void Field(std::string_view n, engine::Vec3) override { Add(n); }
-  void Field(std::string_view n, const std::vector<int>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<float>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<std::string>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<std::vector<int>>&) override { Add(n); }
-  void Field(std::string_view n, const engine::SceneObject*) override { Add(n); }
-  void Field(std::string_view n, const engine::Component* c) override { components[std::string(Add(n))] = c; }
-  void Field(std::string_view n, const std::vector<const engine::SceneObject*>&) override { Add(n); }
-  void Field(std::string_view n, const std::vector<const engine::Component*>&) override { Add(n); }
-  void Field(std::string_view n, const engine::Template*) override { Add(n); }
-  void Field(std::string_view n, const std::vector<const engine::Template*>&) override { Add(n); }
-
- private:
-  std::string_view Add(std::string_view n) {
-    names.emplace_back(n);
-    return n;
-  }
-};
+#include "tests/support/GameStatics.h"
+#include "tests/support/TempFolder.h"
 
 class ObjectsFixture : public ::testing::Test {
  protected:
@@ -85,11 +49,7 @@ class ObjectsFixture : public ::testing::Test {
   static constexpr float kRival2MoneyY = 0.8f;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("objects_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine::AddEngineServices(*engine_);
@@ -98,15 +58,14 @@ class ObjectsFixture : public ::testing::Test {
         *engine_, {"Sound/Money", "Sound/Medal", "Sound/Obstacle", "Sound/ShootReady", "Sound/Countdown3",
                    "Sound/Shoot", "Sound/LevelEnd"});
     engine::Random::InitState(7);
-    Player::CashCounter = 0;
+    testsupport::ResetGameStatics();
     BuildPartners();
   }
 
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    Player::CashCounter = 0;
-    std::filesystem::remove_all(dir_);
+    testsupport::ResetGameStatics();
   }
 
   engine::Engine& E() { return *engine_; }
@@ -174,7 +133,7 @@ class ObjectsFixture : public ::testing::Test {
 
   engine::SceneObject* Racer(const std::string& name) const { return engine_->Find(name); }
 
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"objects"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
 

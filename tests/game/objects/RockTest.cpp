@@ -12,6 +12,7 @@
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/VecExpect.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FieldRecord.h"
 
 using testsupport::Num;
 
@@ -216,7 +217,7 @@ TEST_F(RockTest, FlyingRockStillSlowsWhoeverEntersItAndEndsOnTheFirstLanding) {
 TEST_F(RockTest, DumpShowsEveryFieldInOrderWithItsKind) {
   Build();
   Rock* rock = MakeRock({0, 0, 30});
-  EXPECT_EQ(racerstest::FieldKinds::Of(*rock),
+  EXPECT_EQ(testsupport::FieldRecord::Of(*rock).Kinds(),
             (std::vector<std::string>{"isDirty:bool", "rivalsSpeedMid:int", "rivalsSpeedMax:int",
                                       "rivalsSetSpeedMin:int", "rivalsSetSpeedMid:int", "playerSpeedMin:int",
                                       "playerSpeedMid:int", "playerSpeedMax:int", "rivalsManager:component",

@@ -159,13 +159,13 @@ TEST_F(ThrowShootTest, DisplayedTotalSaturates) {
 
 TEST_F(ThrowShootTest, DescribesFieldsInOrderAndTheStaticApart) {
   Step();
-  const FieldRecorder r = FieldRecorder::Of(*throwShoot);
-  EXPECT_EQ(r.names, (std::vector<std::string>{"player", "canvasManager", "camera", "BulletImpact", "hitPoint", "timer",
+  const testsupport::FieldRecord r = testsupport::FieldRecord::Of(*throwShoot);
+  EXPECT_EQ(r.Names(), (std::vector<std::string>{"player", "canvasManager", "camera", "BulletImpact", "hitPoint", "timer",
                                                "timeCounter", "isShoot", "audiosource", "audioClip"}));
   ThrowShoot::TotalMoney = 42;
-  FieldRecorder statics;
+  testsupport::FieldRecord statics;
   ThrowShoot::DescribeStatics(statics);
-  EXPECT_EQ(statics.names, std::vector<std::string>{"ThrowShoot.TotalMoney"});
+  EXPECT_EQ(statics.Names(), std::vector<std::string>{"ThrowShoot.TotalMoney"});
 }
 
 }  // namespace

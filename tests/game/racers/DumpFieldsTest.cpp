@@ -8,12 +8,12 @@
 #include "game/racers/LevelEndGate.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FieldRecord.h"
 
 using testsupport::Num;
 
 namespace {
 
-using racerstest::FieldKinds;
 using racerstest::RacersFixture;
 
 struct FieldsCase {
@@ -45,7 +45,7 @@ TEST_P(DumpFields, NamesOrderAndKinds) {
   Frame();
   const engine::Component* c = Find(GetParam().type);
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(FieldKinds::Of(*c), GetParam().fields);
+  EXPECT_EQ(testsupport::FieldRecord::Of(*c).Kinds(), GetParam().fields);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,11 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                          testsupport::NameBy([](const FieldsCase& c) { return std::string(c.type); }));
 
 TEST(DumpStatics, SharedCountersAndSpeedKeepTheirKinds) {
-  FieldKinds r;
+  testsupport::FieldRecord r;
   PlayerManager::DescribeStatics(r);
   Player::DescribeStatics(r);
   Gate::DescribeStatics(r);
-  EXPECT_EQ(r.fields, (std::vector<std::string>{"PlayerManager.speed:float", "Player.CashCounter:int",
+  EXPECT_EQ(r.Kinds(), (std::vector<std::string>{"PlayerManager.speed:float", "Player.CashCounter:int",
                                                 "Gate.SegmentCounter:int"}));
 }
 

@@ -34,45 +34,14 @@
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 #include "game/track/RoadManager.h"
+#include "tests/support/FieldRecord.h"
 #include "tests/support/TestSounds.h"
+#include "tests/support/GameStatics.h"
+#include "tests/support/TempFolder.h"
 
 namespace racerstest {
 
 using ObjectList = std::vector<engine::Ref<engine::SceneObject>>;
-
-// Records what a Describe writes as "name:kind" in order, so a test sees the dump's field
-// names, their order and whether each is an int, a float, a bool, a reference or a list.
-class FieldKinds : public engine::FieldVisitor {
- public:
-  std::vector<std::string> fields;
-
-  static std::vector<std::string> Of(const engine::Component& c) {
-    FieldKinds r;
-    c.Describe(r);
-    return r.fields;
-  }
-
-  using engine::FieldVisitor::Field;
-  void Field(std::string_view n, bool) override { Add(n, "bool"); }
-  void Field(std::string_view n, int) override { Add(n, "int"); }
-  void Field(std::string_view n, float) override { Add(n, "float"); }
-  void Field(std::string_view n, const std::string&) override { Add(n, "text"); }
-  void Field(std::string_view n, engine::Vec2) override { Add(n, "vec2"); }
-  void Field(std::string_view n, engine::Vec3) override { Add(n, "vec3"); }
-  void Field(std::string_view n, const std::vector<int>&) override { Add(n, "ints"); }
-  void Field(std::string_view n, const std::vector<float>&) override { Add(n, "floats"); }
-  void Field(std::string_view n, const std::vector<std::string>&) override { Add(n, "texts"); }
-  void Field(std::string_view n, const std::vector<std::vector<int>>&) override { Add(n, "rows"); }
-  void Field(std::string_view n, const engine::SceneObject*) override { Add(n, "object"); }
-  void Field(std::string_view n, const engine::Component*) override { Add(n, "component"); }
-  void Field(std::string_view n, const std::vector<const engine::SceneObject*>&) override { Add(n, "objects"); }
-  void Field(std::string_view n, const std::vector<const engine::Component*>&) override { Add(n, "components"); }
-  void Field(std::string_view n, const engine::Template*) override { Add(n, "template"); }
-  void Field(std::string_view n, const std::vector<const engine::Template*>&) override { Add(n, "templates"); }
-
- private:
-  void Add(std::string_view n, const char* kind) { fields.push_back(std::string(n) + ":" + kind); }
-};
 
 // The racer's look lists, as built by the fixture.
 struct Wardrobe {
@@ -93,25 +62,20 @@ class RacersFixture : public ::testing::Test {
   static constexpr float kStep = engine::Engine::kFixedDeltaTime;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("racers_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine::AddEngineServices(*engine_);
     // The engine has no sounds of its own; these stand in for the scene's recipes.
     testsupport::RegisterTestSounds(*engine_, {"Sound/Money", "Sound/Obstacle"});
     engine::Random::InitState(7);
-    PlayerManager::speed = 10.0f;
-    Player::CashCounter = 0;
+    testsupport::ResetGameStatics();
   }
 
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
+    testsupport::ResetGameStatics();
   }
 
   // Makes the racers with "Level" stored as `level` (and "HsMultiplier" as given), then runs
@@ -201,7 +165,7 @@ class RacersFixture : public ::testing::Test {
   engine::Tweens& Tween() { return engine::Tweens::Of(*engine_); }
   const std::vector<std::string>& Log() { return engine_->Debug().LogLines(); }
 
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"racers"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
 

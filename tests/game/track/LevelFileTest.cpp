@@ -14,7 +14,6 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -22,6 +21,7 @@
 #include "game/track/FileSystem.h"
 #include "game/track/ReadJSON.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using LevelData = ReadJSON::LevelData;
@@ -126,16 +126,11 @@ constexpr const char* kSampleJson =
 class LevelFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device random;
-    folder_ = fs::temp_directory_path() / ("level-file-test-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(folder_);
     savedAssets_ = engine::Application::BundledAssetsPath();
   }
 
   void TearDown() override {
     engine::Application::SetBundledAssetsPath(savedAssets_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
   }
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
@@ -151,7 +146,8 @@ class LevelFileTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  fs::path folder_;
+  testsupport::TempFolder temp_{"level-file"};
+  fs::path folder_ = temp_.Path();
   std::string savedAssets_;
 };
 

@@ -37,23 +37,21 @@
 #include "game/objects/ThrowShoot.h"
 #include "game/racers/Player.h"
 #include "scene/Scenes.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/GameStatics.h"
 
 namespace {
 
 class FinaleScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("finale_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine::AddEngineServices(*engine_);
     scene::RegisterScenes(*engine_);
     engine::Random::InitState(3);
-    ThrowShoot::TotalMoney = 0;
+    testsupport::ResetGameStatics();
     engine_->LoadSceneNow(scene::kSampleScene);
     Step();
     scopeObject = engine_->FindWithTag("ShootCamera");
@@ -67,8 +65,7 @@ class FinaleScene : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    ThrowShoot::TotalMoney = 0;
-    std::filesystem::remove_all(dir_);
+    testsupport::ResetGameStatics();
   }
 
   void Step(int frames = 1) {
@@ -88,7 +85,7 @@ class FinaleScene : public ::testing::Test {
     return v;
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"finale"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
   engine::SceneObject* scopeObject = nullptr;

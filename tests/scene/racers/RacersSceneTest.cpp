@@ -36,6 +36,7 @@
 #include "game/track/RoadManager.h"
 #include "scene/Scenes.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TempFolder.h"
 
 using testsupport::Num;
 
@@ -68,12 +69,7 @@ std::vector<std::string> ShownVehicles(const Look& look) {
 class RacersSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) c = c == '/' ? '_' : c;
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("racers_scene_" + std::to_string(getpid()) + "_" + name);
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine::AddEngineServices(*engine_);
@@ -83,7 +79,6 @@ class RacersSceneTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   void Load(int level, uint32_t seed) {
@@ -146,7 +141,7 @@ class RacersSceneTest : public ::testing::Test {
     return finish ? finish->Position().z : roads_->RoadList.at(66)->GetObject().Position().z;
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"racers-scene"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
   Player* player_ = nullptr;

@@ -27,6 +27,7 @@
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"
 #include "scene/Scenes.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ constexpr const char* kBundle = "MoneyBundlePrefab(Clone)";
 class CoinRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = std::filesystem::path(::testing::TempDir()) / ("coin_road_" + std::to_string(getpid()) + "_" + name);
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine::AddEngineServices(*engine_);
@@ -59,7 +57,6 @@ class CoinRoadTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   void Frame() { engine_->Frame(1.0f / 60.0f); }
@@ -83,7 +80,7 @@ class CoinRoadTest : public ::testing::Test {
 
   SceneObject& Carrier() const { return *player_->GetObject().Parent(); }
 
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"coin-road"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
   Player* player_ = nullptr;

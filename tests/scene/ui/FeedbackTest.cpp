@@ -52,6 +52,8 @@
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 #include "scene/Scenes.h"
+#include "tests/support/GameStatics.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -77,17 +79,13 @@ std::vector<engine::Component*> FeedbackComponents(const engine::Engine& e) {
 class FeedbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("feedback_" + std::to_string(getpid()) + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine::AddEngineServices(*engine_);
     scene::RegisterScenes(*engine_);
     engine::Random::InitState(3);
-    ThrowShoot::TotalMoney = 0;
+    testsupport::ResetGameStatics();
     engine_->LoadSceneNow(scene::kSampleScene);
     Step();
     canvas = engine_->FindObjectOfType<CanvasManager>();
@@ -98,8 +96,7 @@ class FeedbackTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    ThrowShoot::TotalMoney = 0;
-    std::filesystem::remove_all(dir_);
+    testsupport::ResetGameStatics();
   }
 
   void Step(int frames = 1) {
@@ -139,7 +136,7 @@ class FeedbackTest : public ::testing::Test {
     Step();
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"feedback"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
   CanvasManager* canvas = nullptr;
@@ -447,16 +444,14 @@ TEST_F(FeedbackTest, EachAdditionIsInTheDumpUnderItsOwnName) {
 // The same level played twice from the same seed and the same finger, once with every feedback
 // component switched off: the game itself goes exactly the same way.
 std::vector<float> PlayLevel(bool feedback) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) /
-                   ("feedback_same_" + std::to_string(getpid()) + (feedback ? "_on" : "_off"));
-  std::filesystem::remove_all(dir);
-  std::shared_ptr<engine::Preferences> prefs = engine::Preferences::Open((dir / "prefs.db").string());
+  const testsupport::TempFolder temp(feedback ? "feedback-on" : "feedback-off");
+  std::shared_ptr<engine::Preferences> prefs = engine::Preferences::Open(temp.File("prefs.db"));
   engine::Engine e;
   e.SetPrefs(prefs);
   engine::AddEngineServices(e);
   scene::RegisterScenes(e);
   engine::Random::InitState(11);
-  ThrowShoot::TotalMoney = 0;
+  testsupport::ResetGameStatics();
   e.LoadSceneNow(scene::kSampleScene);
   if (!feedback) {
     for (engine::Component* c : FeedbackComponents(e)) c->SetEnabled(false);
@@ -489,7 +484,6 @@ std::vector<float> PlayLevel(bool feedback) {
   trace.push_back(static_cast<float>(ThrowShoot::TotalMoney));
   trace.push_back(static_cast<float>(engine::Random::Range(0, 1 << 30)));
   trace.push_back(canvas->LevelEndPanel->ActiveSelf() ? 1.0f : 0.0f);
-  std::filesystem::remove_all(dir);
   return trace;
 }
 
@@ -500,7 +494,7 @@ TEST(FeedbackChangesNothing, ALevelPlaysTheSameWithAndWithoutTheFeedback) {
   EXPECT_EQ(with.back(), 1.0f);  // the level reached its panel
   ASSERT_EQ(with.size(), without.size());
   for (size_t i = 0; i < with.size(); ++i) ASSERT_EQ(with[i], without[i]) << "at " << i;
-  ThrowShoot::TotalMoney = 0;
+  testsupport::ResetGameStatics();
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/debug/FieldVisitor.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
 #include "engine/services/EngineServices.h"
@@ -32,6 +31,8 @@
 #include "game/flow/PlayerManager.h"
 #include "game/presentation/ResultPanel.h"
 #include "scene/Scenes.h"
+#include "tests/support/FieldRecord.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -152,40 +153,10 @@ engine::Color Over(engine::Color top, engine::Color under) {
   return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1};
 }
 
-// Collects the main screen's reference fields by name.
-class References : public engine::FieldVisitor {
- public:
-  std::map<std::string, const SceneObject*> objects;
-  std::map<std::string, const engine::Component*> components;
-
-  void Field(std::string_view, bool) override {}
-  void Field(std::string_view, int) override {}
-  void Field(std::string_view, float) override {}
-  void Field(std::string_view, const std::string&) override {}
-  void Field(std::string_view, Vec2) override {}
-  void Field(std::string_view, engine::Vec3) override {}
-  void Field(std::string_view, const std::vector<int>&) override {}
-  void Field(std::string_view, const std::vector<float>&) override {}
-  void Field(std::string_view, const std::vector<std::string>&) override {}
-  void Field(std::string_view, const std::vector<std::vector<int>>&) override {}
-  void Field(std::string_view name, const SceneObject* o) override { objects[std::string(name)] = o; }
-  void Field(std::string_view name, const engine::Component* c) override {
-    components[std::string(name)] = c;
-  }
-  void Field(std::string_view, const std::vector<const SceneObject*>&) override {}
-  void Field(std::string_view, const std::vector<const engine::Component*>&) override {}
-  void Field(std::string_view, const engine::Template*) override {}
-  void Field(std::string_view, const std::vector<const engine::Template*>&) override {}
-};
-
 class UiLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("ui_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine::AddEngineServices(*engine_);
@@ -198,7 +169,6 @@ class UiLayoutTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   std::vector<SceneObject*> Drawn() const { return engine_->GetSystem<engine::UiSystem>()->DrawOrder(); }
@@ -259,15 +229,14 @@ class UiLayoutTest : public ::testing::Test {
     c.LevelText->text = "LEVEL 999";
   }
 
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"ui"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
   CanvasManager* canvas_ = nullptr;
 };
 
 TEST_F(UiLayoutTest, EveryReferenceIsSetAndNamedAfterItsField) {
-  References refs;
-  canvas_->Describe(refs);
+  const testsupport::FieldRecord refs = testsupport::FieldRecord::Of(*canvas_);
   const std::vector<std::string> racers = {"playerManager", "rivalsManager", "player"};
   ASSERT_EQ(refs.objects.size() + refs.components.size(), 37u);
   for (const auto& [name, object] : refs.objects) {

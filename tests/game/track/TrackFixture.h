@@ -1,6 +1,7 @@
 #pragma once
-// An engine with a throw-away preferences database, the game's scenes registered and the
-// collision world attached; helpers to load a level and read what the track build placed.
+// An engine with a throw-away preferences database and the collision world attached, for the
+// track builder's tests here and the scene's track tests (which register the scene); helpers to
+// load a level and read what the track build placed, and the layout every build follows.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,35 +18,39 @@
 #include "engine/physics/Physics.h"
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"
-#include "scene/Scenes.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 }  // namespace engine
 
+// What the build puts on each index: m money, r rocks, . nothing (gates are checked apart).
+inline constexpr const char* kLayout =
+    ".mrmrmrmrmrm.."  // 0-13 running
+    ".mrmrmrmrmr.."   // 14-26
+    ".rmrmrmrmrm.."   // 27-39
+    ".mrmrmrmrmr.."   // 40-52
+    "..mrmrmrmrmr."   // 53-65
+    ".";              // 66 finish
+static_assert(std::char_traits<char>::length(kLayout) == 67);
+
 class TrackFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("track_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.db").string());
+    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine_->AddSystem(std::make_unique<engine::Physics>());
-    scene::RegisterScenes(*engine_);
   }
 
   void TearDown() override {
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // Stores the level (level 0 is left absent, which reads as 0), seeds the shared generator,
   // loads the scene and runs its first frame, which holds every start step.
-  RoadManager& Load(int level, uint32_t seed = 1, const std::string& scene = scene::kSampleScene) {
+  RoadManager& Load(int level, uint32_t seed, const std::string& scene) {
     if (level != 0) prefs_->SetInt("Level", level);
     engine::Random::InitState(seed);
     engine_->LoadSceneNow(scene);
@@ -78,7 +83,7 @@ class TrackFixture : public ::testing::Test {
   }
 
  protected:
-  std::filesystem::path dir_;
+  testsupport::TempFolder temp_{"track"};
   std::shared_ptr<engine::Preferences> prefs_;
   std::unique_ptr<engine::Engine> engine_;
 };
