@@ -16,9 +16,6 @@
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 
-namespace {
-}  // namespace
-
 void Medal::Start() {
   engine::Engine& e = GetEngine();
   rivalsManager = e.FindObjectOfType<RivalsManager>();

@@ -16,9 +16,6 @@
 #include "game/racers/RivalsManager.h"
 #include "game/track/RoadManager.h"
 
-namespace {
-}  // namespace
-
 engine::Vec3 Money::StackPosition(float bottomY, int count) {
   return {kStackX, bottomY + static_cast<float>(count) * kStackStep, kStackZ};
 }
