@@ -233,8 +233,8 @@ void CanvasManager::NextScene() {
   int level = 0;
   ProgressStore::WriteTogether(prefs, [&] {
     level = ProgressStore::ReadInt(prefs, ProgressStore::kLevel);
-    const int money =
-        ProgressStore::SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney), ThrowShoot::TotalMoney);
+    const int money = ProgressStore::SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney),
+                                                   ThrowShoot::TotalMoney);
     ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money);
     ProgressStore::WriteInt(prefs, ProgressStore::kLevel, ProgressStore::SaturatingAdd(level, 1));
   });

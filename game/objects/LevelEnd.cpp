@@ -19,12 +19,12 @@
 #include "game/flow/CanvasManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/objects/CameraScope.h"
-#include "game/racers/RacerNames.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/RideLook.h"
 #include "game/racers/Rivals.h"
-#include "game/racers/Tiers.h"
 #include "game/racers/RivalsManager.h"
+#include "game/racers/Tiers.h"
 
 namespace {
 

@@ -47,7 +47,8 @@ void Medal::OnTriggerEnter(engine::Collider& other) {
   } else if (RacerNames::IsRival(name)) {
     Rivals* rival = nullptr;
     if (rivalsManager)
-      rival = (name == RacerNames::kFirstRival ? rivalsManager->firstRivals : rivalsManager->secondRivals).Get();
+      rival =
+          (name == RacerNames::kFirstRival ? rivalsManager->firstRivals : rivalsManager->secondRivals).Get();
     if (!rival) return;
     ++rival->MedalCounter;
     GetEngine().Destroy(&GetObject());

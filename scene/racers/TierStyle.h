@@ -27,8 +27,6 @@ inline constexpr TierStyle kTierStyles[] = {
 static_assert(std::size(kTierStyles) == Tiers::kCount, "one style for each row of the tier table");
 
 // A tier's style; a tier outside the table takes the top one's.
-inline TierStyle TierStyleOf(int tier) {
-  return kTierStyles[Tiers::Valid(tier) ? tier : Tiers::kTop];
-}
+inline TierStyle TierStyleOf(int tier) { return kTierStyles[Tiers::Valid(tier) ? tier : Tiers::kTop]; }
 
 }  // namespace scene
