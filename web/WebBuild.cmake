@@ -7,7 +7,7 @@ set(RUNNER_WEB_DEPS "" CACHE PATH "Folder with include/ (header-only libraries, 
 if(NOT RUNNER_WEB_DEPS OR NOT EXISTS "${RUNNER_WEB_DEPS}/lib/libBulletCollision.a")
   message(FATAL_ERROR "RUNNER_WEB_DEPS must name the folder scripts/web prepares (build/web-deps)")
 endif()
-set(RUNNER_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "Font shipped in the bundle")
+set(RUNNER_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "Font shipped in the bundle (scripts/web passes the glyphs the game draws, cut from it)")
 
 # Exceptions as WebAssembly exceptions, the same on every target and at the link.
 set(web_flags -fwasm-exceptions)
@@ -66,7 +66,7 @@ target_link_options(runner PRIVATE
   # Each as one option: CMake would merge repeated flags.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${RUNNER_WEB_FONT}@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
-set_property(TARGET runner APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets")
+set_property(TARGET runner APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets" "${RUNNER_WEB_FONT}")
 
 # Unit tests of the web platform's pieces, run under Node (a stand-in for the browser's local
 # storage comes first): `node build/web-build/web_unit_tests.js`. GoogleTest from Debian's sources.

@@ -103,8 +103,7 @@ void JsonLinesSink::Warn(const std::string& what) {
 
 void JsonLinesSink::Record(const AnalyticsEvent& event) {
   if (fd_ < 0) return;
-  // Ids are game text; bytes that are not UTF-8 are replaced rather than failing the write.
-  std::string line = ToJson(event).dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+  std::string line = AnalyticsJsonLine(event) + '\n';
   if (midLine_) line.insert(line.begin(), '\n');
   size_t written = 0;
   while (written < line.size()) {
@@ -120,6 +119,11 @@ void JsonLinesSink::Record(const AnalyticsEvent& event) {
     }
   }
   if (written > 0) midLine_ = written < line.size();
+}
+
+std::string AnalyticsJsonLine(const AnalyticsEvent& event) {
+  // Ids are game text; bytes that are not UTF-8 are replaced rather than failing the write.
+  return ToJson(event).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string FormatUtcTimestamp(std::chrono::system_clock::time_point time) {

@@ -40,6 +40,9 @@ class JsonLinesSink : public AnalyticsSink {
   bool warned_ = false;
 };
 
+// One event as the line the log keeps (without its line end), stamped with the time now.
+std::string AnalyticsJsonLine(const AnalyticsEvent& event);
+
 // "2024-05-01T12:34:56.789Z" for the time point, in UTC.
 std::string FormatUtcTimestamp(std::chrono::system_clock::time_point time);
 

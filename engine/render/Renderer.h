@@ -14,6 +14,7 @@ namespace engine {
 class Engine;
 class SceneRenderer;
 class CanvasRenderer;
+class ScaledScene;
 
 class Renderer {
  public:
@@ -30,6 +31,9 @@ class Renderer {
   void SetShadowMapSize(int size) { shadowMapSize_ = size; }
   // Draws the frame at `width` x `height` pixels; the development view adds debug lines.
   void Render(const Engine& engine, int width, int height);
+  // The same with the 3D scene drawn at `sceneWidth` x `sceneHeight` (fewer pixels, for a slow
+  // GPU) and stretched over the frame; the user interface keeps the frame's full size.
+  void Render(const Engine& engine, int width, int height, int sceneWidth, int sceneHeight);
   const RenderStats& Stats() const { return stats_; }
 
   void SetDevelopmentView(bool on) { devView_ = on; }
@@ -43,6 +47,7 @@ class Renderer {
   std::unique_ptr<SceneRenderer> scene_;
   int shadowMapSize_ = 1024;
   std::unique_ptr<CanvasRenderer> canvas_;
+  std::unique_ptr<ScaledScene> scaled_;
   RenderStats stats_;
   bool devView_ = false;
   FocusSource fallbackFocus_;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <utility>
 
@@ -131,6 +132,41 @@ SceneObject* UiSystem::HandlerFor(SceneObject* element) {
   return nullptr;
 }
 
+Vec2 UiSystem::TouchTargetSize(const SceneObject& element) const {
+  const UiRect* rect = element.GetComponent<UiRect>();
+  if (!rect) return {0, 0};
+  Vec2 size = rect->ScaledSize();
+  size = {std::fabs(size.x), std::fabs(size.y)};
+  // An element scaled to nothing is not there to touch.
+  if (minTouchTarget_ <= 0 || size.x <= 0 || size.y <= 0) return size;
+  const float least = minTouchTarget_ / Scaler().Scale();
+  return {std::max(size.x, least), std::max(size.y, least)};
+}
+
+SceneObject* UiSystem::HandlerAt(Vec2 canvasPoint) const {
+  SceneObject* under = ElementAt(canvasPoint);
+  if (SceneObject* handler = HandlerFor(under)) return handler;
+  // An element without a handler on top (a panel) keeps the finger for itself.
+  if (under || minTouchTarget_ <= 0) return nullptr;
+  SceneObject* nearest = nullptr;
+  float nearestDistance = 0;
+  for (SceneObject* o : DrawOrder()) {
+    if (!TakesFingers(*o)) continue;
+    SceneObject* handler = HandlerFor(o);
+    if (!handler) continue;
+    const Vec2 half = TouchTargetSize(*o) * 0.5f;
+    if (half.x <= 0 || half.y <= 0) continue;
+    const Vec2 offset = canvasPoint - o->GetComponent<UiRect>()->CanvasPosition();
+    if (std::fabs(offset.x) > half.x || std::fabs(offset.y) > half.y) continue;
+    const float distance = offset.x * offset.x + offset.y * offset.y;
+    if (!nearest || distance < nearestDistance) {
+      nearest = handler;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
 bool UiSystem::IsElement(const SceneObject& object) {
   return object.GetComponent<UiRect>() && Canvas::Of(object);
 }
@@ -189,7 +225,8 @@ UiSystem::CentreHit UiSystem::HitAtCentreOf(const std::string& name) const {
 }
 
 bool UiSystem::BlocksAt(Vec2 screenPosition) const {
-  return ElementAt(ScreenToCanvas(screenPosition)) != nullptr;
+  const Vec2 canvasPoint = ScreenToCanvas(screenPosition);
+  return ElementAt(canvasPoint) != nullptr || HandlerAt(canvasPoint) != nullptr;
 }
 
 void UiSystem::Route(const std::vector<Finger>& fingers) {
@@ -221,7 +258,7 @@ void UiSystem::FireTriggers(SceneObject& target, PointerEventKind kind, const Po
 }
 
 void UiSystem::PressAt(const Finger& finger) {
-  SceneObject* handler = HandlerFor(ElementAt(ScreenToCanvas(finger.screenPosition)));
+  SceneObject* handler = HandlerAt(ScreenToCanvas(finger.screenPosition));
   if (!handler) return;
   const bool clickable = handler->AnyComponent<Button>([](const Button* b) { return b->IsInteractable(); });
   Press* press = FindPress(finger.id);
@@ -240,7 +277,7 @@ void UiSystem::Release(const Finger& finger) {
   if (!pressed || pressed->IsDestroying()) return;
   FireTriggers(*pressed, PointerEventKind::PointerUp, EventData(finger, pressed));
   if (!pressedRef || pressed->IsDestroying()) return;
-  if (HandlerFor(ElementAt(ScreenToCanvas(finger.screenPosition))) != pressed) return;
+  if (HandlerAt(ScreenToCanvas(finger.screenPosition)) != pressed) return;
   if (clickable) {
     for (Button* b : pressed->GetComponents<Button>()) b->Click();
   }

@@ -44,6 +44,17 @@ class UiSystem : public EngineSystem, private PointerRouter {
   // The nearest object at or above `element`, up to its canvas, with an enabled Button or
   // EventTrigger; null when none.
   static SceneObject* HandlerFor(SceneObject* element);
+  // The handler a finger at the canvas point presses: the one of the element under it, else,
+  // with a minimum touch target set, the one of the element whose enlarged target holds the
+  // point with the nearest centre. Null when none.
+  SceneObject* HandlerAt(Vec2 canvasPoint) const;
+
+  // Elements that take fingers and have a handler take them within at least this many screen
+  // pixels on each side around their centre, however small they are drawn (0, the default:
+  // only within their rectangle). A phone's touch target is about 48 CSS pixels.
+  void SetMinTouchTarget(float screenPixels) { minTouchTarget_ = screenPixels; }
+  // The size of the box around the element's centre where fingers reach it, in canvas units.
+  Vec2 TouchTargetSize(const SceneObject& element) const;
   // An object with a UiRect that belongs to a canvas.
   static bool IsElement(const SceneObject& object);
   // A user-interface element by name: an active one if there is one, else an inactive one.
@@ -100,6 +111,7 @@ class UiSystem : public EngineSystem, private PointerRouter {
   std::vector<Press> pressed_;
   mutable std::vector<Canvas*> drawCanvases_;
   mutable std::vector<SceneObject*> drawOrder_;
+  float minTouchTarget_ = 0;  // screen pixels
 };
 
 }  // namespace engine

@@ -55,7 +55,7 @@ describe("main screen on a phone", () => {
       assert.deepEqual(pngSize(shot), { width: 390 * 3, height: 844 * 3 });
       // A drawn scene with text and buttons; a canvas left black or one flat colour packs small.
       assert.ok(shot.length > 100000, `the screenshot holds a picture (${shot.length} bytes)`);
-      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("loading")).display), "none");
+      assert.equal(await page.evaluate(() => document.elementFromPoint(195, 422).id), "canvas", "the game covers the loading screen");
 
       const figures = await page.evaluate(() => window.runnerFigures());
       assert.ok(Math.abs(figures.pixelWidth / figures.pixelHeight - 390 / 844) < 0.01, "drawn at the phone's shape");
@@ -244,7 +244,7 @@ describe("a whole level", () => {
     Failure: [40, 50, 40, 50, 40],
   };
 
-  test("level 1 plays by touch to the level-end panel, with sound and vibration, and the next button moves on", async () => {
+  test("level 1 plays by touch to the level-end panel, with sound, vibration, the screen kept on, and the next button moves on", async () => {
     const phone = await h.launchPhone();
     try {
       await phone.context.addInitScript(() => {
@@ -252,6 +252,26 @@ describe("a whole level", () => {
         navigator.vibrate = (pattern) => {
           window.vibrations.push(Array.from(pattern));
           return true;
+        };
+        // The screen's wake lock and the full screen the page asks for.
+        window.wakeLocks = [];
+        Object.defineProperty(navigator, "wakeLock", {
+          value: {
+            request: async (type) => {
+              const lock = new EventTarget();
+              const record = { type, released: false };
+              window.wakeLocks.push(record);
+              lock.release = async () => {
+                record.released = true;
+                lock.dispatchEvent(new Event("release"));
+              };
+              return lock;
+            },
+          },
+        });
+        window.fullscreenAsked = 0;
+        Element.prototype.requestFullscreen = async function () {
+          window.fullscreenAsked++;
         };
         // Counts the sounds the page starts through Web Audio.
         window.soundsStarted = 0;
@@ -263,7 +283,11 @@ describe("a whole level", () => {
       });
       const page = await h.openGame(phone.context, server.url);
       const touch = await h.touchSession(page);
+      assert.deepEqual(await page.evaluate(() => window.wakeLocks), [], "the main screen may sleep");
       await h.tapElement(page, touch, "StartButton");
+      await page.waitForFunction(() => window.wakeLocks.length > 0, null, { timeout: 10000 });
+      assert.deepEqual(await page.evaluate(() => window.wakeLocks), [{ type: "screen", released: false }], "the run keeps the screen on");
+      assert.equal(await page.evaluate(() => window.fullscreenAsked), 1, "the run takes the full screen");
       await touch.drag({ x: 195, y: 650 }, { x: 260, y: 650 });
       await touch.drag({ x: 260, y: 650 }, { x: 150, y: 650 });
       // A level takes about a minute of game time; the software GPU may slow the frames.
@@ -289,6 +313,8 @@ describe("a whole level", () => {
       assert.equal(prefValue(next, "Level"), 1);
       assert.equal(prefValue(next, "TotalMoney"), payout);
       assert.equal(textOf(next, canvasFields(next).LevelText), "LEVEL 2");
+      await page.waitForFunction(() => window.wakeLocks.every((lock) => lock.released), null, { timeout: 10000 });
+      assert.equal(await page.evaluate(() => window.wakeLocks.length), 1, "held through the whole run, let go on the main screen");
       assert.deepEqual(page.runnerErrors, []);
     } finally {
       await phone.close();
@@ -300,12 +326,7 @@ describe("offline", () => {
   test("once loaded, the game starts again with the network gone", async () => {
     await withGame(async (page, phone) => {
       // The page's service worker keeps the bundle once it runs.
-      await page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        if (!navigator.serviceWorker.controller) {
-          await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
-        }
-      });
+      await h.waitForOfflineCopy(page);
       await phone.context.setOffline(true);
       await page.reload();
       await h.waitForGame(page);

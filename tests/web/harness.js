@@ -26,12 +26,31 @@ const kTypes = {
   ".data": "application/octet-stream",
 };
 
-// Serves the bundle folder on 127.0.0.1 at a free port; resolves to { url, close() }.
+// What a captive portal answers to every request: a sign-in page, with a 200.
+const kPortalPage = "<!doctype html><title>Wi-Fi</title><h1>Sign in to the Wi-Fi</h1>";
+
+// Serves the bundle folder on 127.0.0.1 at a free port; resolves to { url, close(), requests,
+// serve(mode, folder) }. Modes: "files" (the folder), "portal" (a sign-in page for every path),
+// "hang" (connections accepted, never answered), "down" (every connection cut, as with no network). `requests` lists the paths asked for.
 function serveBundle(folder = kBundle) {
+  const state = { mode: "files", folder };
+  const requests = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    const file = path.join(folder, name.endsWith("/") ? name + "index.html" : name);
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    requests.push(name);
+    if (state.mode === "hang") return;
+    if (state.mode === "down") {
+      request.socket.destroy();
+      return;
+    }
+    if (state.mode === "portal") {
+      response.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" });
+      response.end(kPortalPage);
+      return;
+    }
+    const root = state.folder;
+    const file = path.join(root, name.endsWith("/") ? name + "index.html" : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
@@ -46,9 +65,45 @@ function serveBundle(folder = kBundle) {
   });
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) });
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        requests,
+        serve: (mode, root = state.folder) => {
+          state.mode = mode;
+          state.folder = path.resolve(root);
+        },
+        close: () =>
+          new Promise((done) => {
+            server.close(done);
+            server.closeAllConnections();
+          }),
+      });
     });
   });
+}
+
+// Resolves once the page's service worker keeps the bundle and controls the page.
+async function waitForOfflineCopy(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+    }
+  });
+}
+
+// A copy of the bundle as another build: `change(folder)` edits its files, then the build's own
+// finishing step writes its manifest into a fresh service worker. Returns the folder.
+function makeBuild(change) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "runner-build-"));
+  for (const name of fs.readdirSync(kBundle)) {
+    if (name.endsWith(".br") || name.endsWith(".gz") || name === "bundle.json") continue;
+    fs.copyFileSync(path.join(kBundle, name), path.join(folder, name));
+  }
+  for (const name of ["sw.js", "runner-page.js"]) fs.copyFileSync(path.join(kRoot, "web", name), path.join(folder, name));
+  change(folder);
+  execFileSync(process.execPath, [path.join(kRoot, "web", "finish-bundle.js"), folder], { stdio: "ignore" });
+  return folder;
 }
 
 function findChromium() {
@@ -91,14 +146,16 @@ const makeProfile = () => fs.mkdtempSync(path.join(os.tmpdir(), "runner-web-"));
 const removeProfile = (folder) => fs.rmSync(folder, { recursive: true, force: true });
 
 // A browser with a profile of its own; `profile` reuses a folder (a restart of the same browser).
-// close() ends the browser and removes a profile it made itself.
-async function launchPhone(profile = null) {
+// `shape` overrides the phone's (a landscape viewport). close() ends the browser and removes a
+// profile it made itself.
+async function launchPhone(profile = null, shape = {}) {
   const userDataDir = profile || makeProfile();
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: findChromium(),
     headless: true,
     args: chromiumArgs(),
     ...kPhone,
+    ...shape,
   });
   const close = async () => {
     await context.close();
@@ -179,9 +236,13 @@ const objectNamed = (state, name) => state.objects.find((o) => o.name === name);
 const componentOf = (object, type) => object && object.components.find((c) => c.type === type);
 
 module.exports = {
+  kRoot,
   kBundle,
   kPhone,
+  kPortalPage,
   serveBundle,
+  waitForOfflineCopy,
+  makeBuild,
   missingPieces,
   makeProfile,
   removeProfile,

@@ -91,8 +91,9 @@ EMSCRIPTEN_KEEPALIVE const char* runner_dump() {
 }
 
 // Where a finger going down at the centre of the user-interface element `name` lands, in CSS
-// pixels from the viewport's top left (the coordinates of a touch or click there), and what it
-// would reach: {"result": "Reaches", "x": ..., "y": ...}.
+// pixels from the viewport's top left (the coordinates of a touch or click there), what it
+// would reach and the size of its touch target in CSS pixels:
+// {"result": "Reaches", "x": ..., "y": ..., "width": ..., "height": ...}.
 EMSCRIPTEN_KEEPALIVE const char* runner_element(const char* name) {
   const Hooked& s = State();
   auto* ui = s.engine ? s.engine->GetSystem<engine::UiSystem>() : nullptr;
@@ -105,6 +106,10 @@ EMSCRIPTEN_KEEPALIVE const char* runner_element(const char* name) {
     double x = s.canvas->Left() + screen.x / s.canvas->ScreenWidth() * s.canvas->CssWidth();
     double y = s.canvas->Top() + (1.0 - screen.y / s.canvas->ScreenHeight()) * s.canvas->CssHeight();
     text += ", \"x\": " + engine::Number(x) + ", \"y\": " + engine::Number(y);
+    // The box around the centre where a finger reaches the element, in CSS pixels.
+    engine::Vec2 target = ui->TouchTargetSize(*hit.target) * ui->Scaler().Scale();
+    text += ", \"width\": " + engine::Number(target.x / s.canvas->ScreenWidth() * s.canvas->CssWidth()) +
+            ", \"height\": " + engine::Number(target.y / s.canvas->ScreenHeight() * s.canvas->CssHeight());
   }
   return engine::Reply(text + "}");
 }
@@ -137,11 +142,15 @@ EMSCRIPTEN_KEEPALIVE const char* runner_figures() {
                      ", \"p99Ms\": " + engine::Number(f.p99Ms) +
                      ", \"medianIntervalMs\": " + engine::Number(f.medianIntervalMs) +
                      ", \"p99IntervalMs\": " + engine::Number(f.p99IntervalMs) +
+                     ", \"medianFrameIntervalMs\": " + engine::Number(f.medianFrameIntervalMs) +
+                     ", \"p99FrameIntervalMs\": " + engine::Number(f.p99FrameIntervalMs) +
                      ", \"renderScale\": " + engine::Number(f.renderScale) +
                      ", \"measured\": " + (f.measured ? "true" : "false") +
                      ", \"framesRun\": " + std::to_string(s.loop->FramesRun()) +
                      ", \"pixelWidth\": " + std::to_string(s.canvas->PixelWidth()) +
-                     ", \"pixelHeight\": " + std::to_string(s.canvas->PixelHeight()) + "}";
+                     ", \"pixelHeight\": " + std::to_string(s.canvas->PixelHeight()) +
+                     ", \"sceneWidth\": " + std::to_string(s.canvas->SceneWidth()) +
+                     ", \"sceneHeight\": " + std::to_string(s.canvas->SceneHeight()) + "}";
   return engine::Reply(text);
 }
 

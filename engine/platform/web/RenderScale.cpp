@@ -5,7 +5,8 @@
 
 namespace engine {
 
-RenderScale::RenderScale(double scale) : scale_(std::clamp(std::isfinite(scale) ? scale : 1.0, kMinScale, 1.0)) {}
+RenderScale::RenderScale(double scale)
+    : scale_(std::clamp(std::isfinite(scale) ? scale : 1.0, kMinScale, 1.0)) {}
 
 bool RenderScale::AddInterval(double milliseconds) {
   if (!std::isfinite(milliseconds) || milliseconds <= 0) return false;
@@ -17,13 +18,17 @@ bool RenderScale::AddInterval(double milliseconds) {
   double before = scale_;
   if (median > kLateMs) {
     // Drawing time grows with the pixels, the square of the scale: aim a little under the target.
-    ceiling_ = std::min(ceiling_, scale_);
+    ceiling_ = scale_;
     scale_ = std::max(kMinScale, scale_ * std::sqrt(kTargetMs * 0.9 / median));
     calmWindows_ = 0;
-  } else if (++calmWindows_ >= kCalmWindows && scale_ < 1.0) {
-    calmWindows_ = 0;
-    // Up again in small steps, never back to a scale that came late.
-    scale_ = std::min({1.0, scale_ * 1.1, std::max(scale_, ceiling_ * 0.95)});
+    return scale_ != before;
+  }
+  ++calmWindows_;
+  // Long in time: the scale that came late is worth another try.
+  if (calmWindows_ >= kRetryWindows) ceiling_ = kNoCeiling;
+  if (calmWindows_ % kCalmWindows == 0 && scale_ < 1.0) {
+    double limit = ceiling_ <= 1.0 ? std::max(scale_, ceiling_ * 0.95) : 1.0;
+    scale_ = std::min(scale_ * kStepUp, limit);
   }
   return scale_ != before;
 }

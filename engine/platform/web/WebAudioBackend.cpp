@@ -9,27 +9,49 @@ namespace engine {
 
 namespace {
 
-// The page keeps the context, the master gain and the buffers in Module.runnerAudio; buffer
-// ids index its list (0 is never a buffer).
+// The page keeps the context, the master gain and the clips in Module.runnerAudio; clip ids
+// index its lists (0 is never a clip). Browsers let a page's audio start only on a user
+// activation, so the context is made on the first event that is one (a touch's end, a click,
+// a key) and asked to resume on later ones after a pause; until then clips wait as samples
+// and plays are dropped, with no warning from the browser.
 EM_JS(int, runner_audio_open, (), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
-  var ctx;
-  try {
-    ctx = new Context();
-  } catch (e) {
-    return 0;
-  }
-  var master = ctx.createGain();
-  master.connect(ctx.destination);
-  var audio = {ctx : ctx, master : master, buffers : [null], playing : 0, paused : false};
+  var audio = {ctx : null, master : null, clips : [null], buffers : [null], playing : 0, paused : false, volume : 1};
   Module.runnerAudio = audio;
-  // Browsers start audio only from a gesture; every first touch, click or key tries again.
-  var resume = function() {
-    if (!audio.paused && ctx.state != "running") ctx.resume();
+  audio.buffer = function(id) {
+    if (!audio.ctx || !audio.clips[id]) return null;
+    if (!audio.buffers[id]) {
+      try {
+        var clip = audio.clips[id];
+        var buffer = audio.ctx.createBuffer(1, clip.samples.length, clip.rate);
+        buffer.getChannelData(0).set(clip.samples);
+        audio.buffers[id] = buffer;
+      } catch (e) {
+        audio.clips[id] = null;  // a sample rate the browser does not take
+        return null;
+      }
+    }
+    return audio.buffers[id];
   };
-  [ "pointerdown", "touchstart", "touchend", "mousedown", "keydown" ].forEach(function(type) {
-    document.addEventListener(type, resume, true);
+  var activate = function() {
+    var activation = navigator.userActivation;
+    if (activation && !activation.isActive) return;
+    if (!audio.ctx) {
+      try {
+        audio.ctx = new Context();
+      } catch (e) {
+        return;
+      }
+      audio.master = audio.ctx.createGain();
+      audio.master.gain.value = audio.volume;
+      audio.master.connect(audio.ctx.destination);
+    }
+    if (!audio.paused && audio.ctx.state != "running") audio.ctx.resume();
+  };
+  audio.activate = activate;
+  [ "touchend", "pointerup", "mousedown", "click", "keydown" ].forEach(function(type) {
+    document.addEventListener(type, activate, true);
   });
   return 1;
 });
@@ -37,34 +59,33 @@ EM_JS(int, runner_audio_open, (), {
 EM_JS(void, runner_audio_close, (), {
   var audio = Module.runnerAudio;
   if (!audio) return;
-  audio.ctx.close();
+  if (audio.ctx) audio.ctx.close();
   Module.runnerAudio = null;
 });
 
 EM_JS(int, runner_audio_upload, (const float* samples, int count, int rate), {
   var audio = Module.runnerAudio;
-  if (!audio || count <= 0) return 0;
-  var buffer;
-  try {
-    buffer = audio.ctx.createBuffer(1, count, rate);
-  } catch (e) {
-    return 0;  // a sample rate the browser does not take
-  }
-  buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
-  audio.buffers.push(buffer);
-  return audio.buffers.length - 1;
+  if (!audio || count <= 0 || !(rate >= 3000 && rate <= 768000)) return 0;
+  audio.clips.push({samples : HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate : rate});
+  audio.buffers.push(null);
+  return audio.clips.length - 1;
 });
 
 EM_JS(void, runner_audio_drop, (int id), {
   var audio = Module.runnerAudio;
-  if (audio && id > 0) audio.buffers[id] = null;
+  if (audio && id > 0) {
+    audio.clips[id] = null;
+    audio.buffers[id] = null;
+  }
 });
 
 EM_JS(void, runner_audio_play, (int id, float volume, int voices), {
   var audio = Module.runnerAudio;
-  if (!audio || !audio.buffers[id] || audio.playing >= voices) return;
+  if (!audio || !audio.ctx || audio.playing >= voices) return;
+  var buffer = audio.buffer(id);
+  if (!buffer) return;
   var source = audio.ctx.createBufferSource();
-  source.buffer = audio.buffers[id];
+  source.buffer = buffer;
   var gain = audio.ctx.createGain();
   gain.gain.value = volume;
   source.connect(gain);
@@ -78,17 +99,23 @@ EM_JS(void, runner_audio_play, (int id, float volume, int voices), {
 });
 
 EM_JS(void, runner_audio_master, (float volume), {
-  if (Module.runnerAudio) Module.runnerAudio.master.gain.value = volume;
+  var audio = Module.runnerAudio;
+  if (!audio) return;
+  audio.volume = volume;
+  if (audio.master) audio.master.gain.value = volume;
 });
 
 EM_JS(void, runner_audio_pause, (int paused), {
   var audio = Module.runnerAudio;
   if (!audio) return;
   audio.paused = !!paused;
+  if (!audio.ctx) return;
   if (paused) {
     audio.ctx.suspend();
   } else {
-    audio.ctx.resume();
+    // Resuming without a user activation only draws the browser's warning; the next touch does it.
+    var activation = navigator.userActivation;
+    if (!activation || activation.hasBeenActive) audio.ctx.resume();
   }
 });
 

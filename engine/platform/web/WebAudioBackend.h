@@ -1,7 +1,8 @@
 #pragma once
 // Sound through the browser's Web Audio: each clip becomes an audio buffer once, a one-shot plays
 // as a buffer source through a gain of its own into the master gain (the listener volume).
-// Browsers hold audio until the page gets a gesture, so the first touch, click or key resumes it.
+// Browsers let audio start only on a user activation, so the context is made on the first
+// touch's end, click or key; sounds asked for before that are not played.
 
 #include <memory>
 #include <string>

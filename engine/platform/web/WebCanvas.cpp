@@ -29,16 +29,19 @@ EM_JS(double, runner_canvas_option, (const char* name), {
   return isFinite(value) && value >= 0 ? value : -1;
 });
 
-// True when the browser draws WebGL on the CPU (SwiftShader, llvmpipe): asked of a probe canvas
-// before the page's canvas gets its one context.
+// True when the browser draws WebGL on the CPU (SwiftShader, llvmpipe): the page's answer when
+// it asked already (Module.runnerGpu, the renderer's name), else asked of a probe canvas before
+// the page's canvas gets its one context.
 EM_JS(int, runner_software_gpu, (), {
+  var software = /SwiftShader|llvmpipe|softpipe|Software/i;
+  if (typeof Module.runnerGpu == "string") return software.test(Module.runnerGpu) ? 1 : 0;
   var gl = document.createElement("canvas").getContext("webgl2");
   if (!gl) return 0;
   var info = gl.getExtension("WEBGL_debug_renderer_info");
   var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
   var lose = gl.getExtension("WEBGL_lose_context");
   if (lose) lose.loseContext();
-  return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+  return software.test(name) ? 1 : 0;
 });
 }  // namespace
 
@@ -76,6 +79,7 @@ bool WebCanvas::Open(std::string& error) {
   attributes.stencil = EM_FALSE;
   // Multisampling costs a software GPU four times the pixels: off there unless the page asks.
   softwareGpu_ = runner_software_gpu() != 0;
+  if (softwareGpu_) screenPixels_ = kSoftwareScreenPixels;
   double antialias = PageOption("antialias");
   attributes.antialias = antialias > 0 || (antialias < 0 && !softwareGpu_) ? EM_TRUE : EM_FALSE;
   attributes.premultipliedAlpha = EM_TRUE;
@@ -106,18 +110,21 @@ bool WebCanvas::UpdateSize() {
   cssWidth_ = rect[2];
   cssHeight_ = rect[3];
   double ratio = emscripten_get_device_pixel_ratio();
-  int screenWidth = 0, screenHeight = 0, width = 0, height = 0;
-  DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, 1.0, screenWidth, screenHeight);
-  DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, renderScale_, width, height);
-  if (screenWidth == screenWidth_ && screenHeight == screenHeight_ && width == pixelWidth_ && height == pixelHeight_) {
+  int width = 0, height = 0, sceneWidth = 0, sceneHeight = 0;
+  DrawingBufferSize(cssWidth_, cssHeight_, ratio, screenPixels_, 1.0, width, height);
+  DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, renderScale_, sceneWidth, sceneHeight);
+  sceneWidth = std::min(sceneWidth, width);
+  sceneHeight = std::min(sceneHeight, height);
+  if (width == pixelWidth_ && height == pixelHeight_ && sceneWidth == sceneWidth_ && sceneHeight == sceneHeight_) {
     return false;
   }
-  screenWidth_ = screenWidth;
-  screenHeight_ = screenHeight;
-  if (width != pixelWidth_ || height != pixelHeight_) emscripten_set_canvas_element_size(kSelector, width, height);
+  bool screenChanged = width != pixelWidth_ || height != pixelHeight_;
+  if (screenChanged) emscripten_set_canvas_element_size(kSelector, width, height);
   pixelWidth_ = width;
   pixelHeight_ = height;
-  return true;
+  sceneWidth_ = sceneWidth;
+  sceneHeight_ = sceneHeight;
+  return screenChanged;
 }
 
 std::string WebCanvas::RendererName() const {

@@ -11,11 +11,15 @@
 #include "engine/platform/web/WebInput.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 namespace {
-void RunFrame(void* loop) { static_cast<WebLoop*>(loop)->Frame(); }
+// The browser's animation frame, with the timestamp it gives the frame.
+EM_BOOL RunFrame(double time, void* loop) {
+  return static_cast<WebLoop*>(loop)->Frame(time) ? EM_TRUE : EM_FALSE;
+}
 
 // Waits until the GPU has drawn everything asked so far. The browser's finish returns before
 // that; reading back a pixel cannot.
@@ -37,10 +41,12 @@ double Percentile(std::vector<double> values, double p) {
   return values[std::min(i, values.size() - 1)];
 }
 
-WebLoop::WebLoop(Engine& engine, WebCanvas& canvas, Renderer& renderer, WebInput& input, WebAudioBackend* audio)
+WebLoop::WebLoop(Engine& engine, WebCanvas& canvas, Renderer& renderer, WebInput& input,
+                 WebAudioBackend* audio)
     : engine_(engine), canvas_(canvas), renderer_(renderer), input_(input), audio_(audio) {
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
   measure_ = WebCanvas::PageOption("measure") > 0;
+  ui_ = engine_.GetSystem<UiSystem>();
   // A software GPU would only come late at full size: it starts at half the side.
   if (canvas_.SoftwareGpu()) {
     scale_ = RenderScale(0.5);
@@ -48,16 +54,13 @@ WebLoop::WebLoop(Engine& engine, WebCanvas& canvas, Renderer& renderer, WebInput
   }
 }
 
-WebLoop::~WebLoop() {
-  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-  emscripten_cancel_main_loop();
-}
+WebLoop::~WebLoop() { emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr); }
 
 void WebLoop::Start() {
   clock_.Reset(emscripten_get_now() / 1000.0);
-  // 0 frames a second: the browser's animation frames; do not simulate an endless loop, so
+  // The browser's animation frames for as long as the page lives (the loop is never destroyed);
   // main returns and everything it set up stays alive.
-  emscripten_set_main_loop_arg(RunFrame, this, 0, EM_FALSE);
+  emscripten_request_animation_frame_loop(RunFrame, this);
 }
 
 void WebLoop::SetHidden(bool hidden) {
@@ -70,33 +73,48 @@ void WebLoop::SetHidden(bool hidden) {
   if (!hidden) {
     clock_.Reset(emscripten_get_now() / 1000.0);
     lastFrameStart_ = -1;
+    lastFrameTime_ = -1;
     scale_.Restart();
   }
 }
 
-void WebLoop::Frame() {
-  if (hidden_) return;
+bool WebLoop::Frame(double frameTime) {
+  if (hidden_) return true;
   double start = emscripten_get_now();
   float dt = clock_.Tick(start / 1000.0);
   if (canvas_.UpdateSize()) input_.UpdateSize();
+  // Touch targets of at least kMinTouchTargetCss CSS pixels, however small the interface is drawn.
+  if (ui_ && canvas_.CssWidth() > 0) {
+    ui_->SetMinTouchTarget(
+        static_cast<float>(kMinTouchTargetCss * canvas_.ScreenWidth() / canvas_.CssWidth()));
+  }
   if (input_.TakeDevelopmentToggle()) renderer_.SetDevelopmentView(!renderer_.DevelopmentView());
   input_.Update(dt);
   engine_.Frame(dt);
-  renderer_.Render(engine_, canvas_.PixelWidth(), canvas_.PixelHeight());
+  if (afterFrame_) afterFrame_();
+  renderer_.Render(engine_, canvas_.PixelWidth(), canvas_.PixelHeight(), canvas_.SceneWidth(),
+                   canvas_.SceneHeight());
   if (measure_) WaitForPicture();
   double work = emscripten_get_now() - start;
   double interval = lastFrameStart_ >= 0 ? start - lastFrameStart_ : 0;
   lastFrameStart_ = start;
-  if (scale_.AddInterval(interval)) canvas_.SetRenderScale(scale_.Scale());
+  // Lateness is judged on the browser's timestamps of the frames, which mark the display's
+  // frames; when a callback happens to start varies with everything else the page does.
+  double frameInterval = lastFrameTime_ >= 0 ? frameTime - lastFrameTime_ : 0;
+  lastFrameTime_ = frameTime;
+  if (scale_.AddInterval(frameInterval)) canvas_.SetRenderScale(scale_.Scale());
   if (static_cast<int>(work_.size()) < kFiguresWindow) {
     work_.push_back(work);
     intervals_.push_back(interval);
+    frameIntervals_.push_back(frameInterval);
   } else {
     work_[static_cast<size_t>(next_)] = work;
     intervals_[static_cast<size_t>(next_)] = interval;
+    frameIntervals_[static_cast<size_t>(next_)] = frameInterval;
     next_ = (next_ + 1) % kFiguresWindow;
   }
   ++frames_;
+  return true;
 }
 
 FrameFigures WebLoop::Figures() const {
@@ -105,12 +123,19 @@ FrameFigures WebLoop::Figures() const {
   f.medianMs = Percentile(work_, 0.5);
   f.p99Ms = Percentile(work_, 0.99);
   // The first interval after a start or a return from the background is not a real one.
-  std::vector<double> intervals;
-  for (double v : intervals_) {
-    if (v > 0) intervals.push_back(v);
-  }
+  auto real = [](const std::vector<double>& values) {
+    std::vector<double> kept;
+    for (double v : values) {
+      if (v > 0) kept.push_back(v);
+    }
+    return kept;
+  };
+  std::vector<double> intervals = real(intervals_);
   f.medianIntervalMs = Percentile(intervals, 0.5);
   f.p99IntervalMs = Percentile(intervals, 0.99);
+  std::vector<double> frameIntervals = real(frameIntervals_);
+  f.medianFrameIntervalMs = Percentile(frameIntervals, 0.5);
+  f.p99FrameIntervalMs = Percentile(frameIntervals, 0.99);
   f.renderScale = scale_.Scale();
   f.measured = measure_;
   return f;
@@ -119,8 +144,10 @@ FrameFigures WebLoop::Figures() const {
 void WebLoop::ResetFigures() {
   work_.clear();
   intervals_.clear();
+  frameIntervals_.clear();
   next_ = 0;
   lastFrameStart_ = -1;
+  lastFrameTime_ = -1;
 }
 
 }  // namespace engine

@@ -316,6 +316,45 @@ TEST(UiTest, ScaleGrowsTheRectThatTakesFingers) {
   }
 }
 
+TEST(UiTest, AMinimumTouchTargetLetsFingersNearASmallButtonPressIt) {
+  UiFixture f;
+  f.LoggedButton("Small", {100, 100}, {40, 40});
+  f.LoggedButton("Left", {100, 500}, {40, 40});
+  f.LoggedButton("Right", {180, 500}, {40, 40});
+  f.LoggedButton("Big", {700, 100}, {300, 200});
+  f.LoggedButton("Edge", {280, 300}, {40, 40});
+  SceneObject* panel = f.Element("Panel", {400, 300}, {200, 200});
+  panel->AddComponent<Image>();
+  auto tap = [&f](Vec2 at) {
+    f.log.clear();
+    f.Down(at);
+    f.Up();
+    return f.log.empty() ? std::string("none") : f.log.back();
+  };
+  // Only its rectangle until a minimum is set.
+  EXPECT_EQ(tap({150, 100}), "none");
+  f.ui->SetMinTouchTarget(120);  // screen pixels; the canvas is drawn 1:1 here
+  const struct {
+    Vec2 at;
+    std::string reaches;
+  } cases[] = {
+      {{150, 100}, "Small.click"},  // within 60 of its centre
+      {{100, 41}, "Small.click"},
+      {{161, 100}, "none"},       // beyond
+      {{150, 500}, "Right.click"},  // both targets hold it: the nearer centre
+      {{110, 500}, "Left.click"},
+      {{250, 300}, "Edge.click"},
+      {{310, 300}, "none"},  // in Edge's target, but a panel there keeps the finger
+  };
+  for (const auto& c : cases) EXPECT_EQ(tap(c.at), c.reaches) << "at " << c.at.x << "," << c.at.y;
+  EXPECT_EQ(f.ui->TouchTargetSize(*f.engine.Find("Small")), Vec2(120, 120));
+  EXPECT_EQ(f.ui->TouchTargetSize(*f.engine.Find("Big")), Vec2(300, 200));
+  // Scaled to nothing, a button is not there to touch.
+  f.engine.Find("Small")->SetLocalScale({0, 0, 1});
+  EXPECT_EQ(tap({100, 100}), "none");
+  EXPECT_EQ(f.ui->TouchTargetSize(*f.engine.Find("Small")), Vec2(0, 0));
+}
+
 TEST(UiTest, DestroyedElementTakesNoFingerFromTheSameFrameOn) {
   UiFixture f;
   Button* b = f.LoggedButton("A", {300, 1000});

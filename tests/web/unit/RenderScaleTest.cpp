@@ -1,5 +1,5 @@
-// Dynamic resolution: down when a window of frames comes late, up again slowly, never below its
-// floor nor back to a scale that came late; and the drawing buffer's size for a canvas.
+// Dynamic resolution: down when a window of frames comes late, up again in steps while frames
+// come in time, all the way back; never below its floor; and the drawing buffer's size for a canvas.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(RenderScale, IntervalsThatAreNoMeasureAreIgnored) {
   EXPECT_EQ(scale.Scale(), 1.0);
 }
 
-TEST(RenderScale, ClimbsBackSlowlyButNotToWhereItCameLate) {
+TEST(RenderScale, ClimbsBackInStepsWhileFramesComeInTime) {
   RenderScale scale;
   Feed(scale, 2 * RenderScale::kTargetMs);
   double low = scale.Scale();
@@ -61,10 +61,35 @@ TEST(RenderScale, ClimbsBackSlowlyButNotToWhereItCameLate) {
   Feed(scale, RenderScale::kTargetMs, RenderScale::kCalmWindows - 1);
   EXPECT_EQ(scale.Scale(), low);
   Feed(scale, RenderScale::kTargetMs, 1);
-  EXPECT_NEAR(scale.Scale(), low * 1.1, 1e-9);
-  // However long it stays in time, it stops short of the scale that came late (1.0).
-  Feed(scale, RenderScale::kTargetMs, 40 * RenderScale::kCalmWindows);
+  EXPECT_NEAR(scale.Scale(), low * RenderScale::kStepUp, 1e-9);
+  // Just under the scale that came late (1.0) until it has been in time for a while...
+  Feed(scale, RenderScale::kTargetMs, RenderScale::kRetryWindows - RenderScale::kCalmWindows - 1);
   EXPECT_NEAR(scale.Scale(), 0.95, 1e-9);
+  // ...then that one again.
+  Feed(scale, RenderScale::kTargetMs, RenderScale::kCalmWindows);
+  EXPECT_EQ(scale.Scale(), 1.0);
+}
+
+TEST(RenderScale, RecoversTheFullPictureFromItsFloor) {
+  RenderScale scale;
+  Feed(scale, 500, 10);
+  ASSERT_EQ(scale.Scale(), RenderScale::kMinScale);
+  // A minute of frames in time (two windows a second at 60 frames a second) is more than enough.
+  int windows = 0;
+  while (scale.Scale() < 1.0 && windows < 120) {
+    Feed(scale, RenderScale::kTargetMs);
+    ++windows;
+  }
+  EXPECT_EQ(scale.Scale(), 1.0);
+  EXPECT_LE(windows, 60) << "windows in time before the full picture is back";
+}
+
+TEST(RenderScale, AFasterDisplayIsInTimeAndAMissedFrameInTwoIsLate) {
+  RenderScale fast;
+  EXPECT_FALSE(Feed(fast, 1000.0 / 120.0, 20));
+  RenderScale missing;
+  EXPECT_TRUE(Feed(missing, 2 * RenderScale::kTargetMs));
+  EXPECT_LT(missing.Scale(), 1.0);
 }
 
 TEST(RenderScale, StartsWhereAskedWithinItsRange) {
