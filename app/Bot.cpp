@@ -19,6 +19,7 @@
 #include "game/objects/Rock.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/racers/Player.h"
+#include "game/track/Lanes.h"
 
 namespace {
 constexpr float kNever = std::numeric_limits<float>::infinity();
@@ -306,7 +307,7 @@ void Bot::Steer(float deltaTime) {
     const float lateral = traits_.lateralSpeed * sensitivity;
     const SteeringState state{pos.x, forwardSpeed_, lateral, traits_.reaction};
     const float lane = BotSteering::ChooseLaneX(Look(), state);
-    targetX_ = std::clamp(lane + (2.0f * Draw01() - 1.0f) * traits_.steerError, -4.0f, 4.0f);
+    targetX_ = std::clamp(lane + (2.0f * Draw01() - 1.0f) * traits_.steerError, Lanes::kLeft, Lanes::kRight);
   }
   if (holdFor_ > 0) {
     holdFor_ -= deltaTime;

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "game/track/Lanes.h"
+
 struct SeenObject {
   enum class Kind { Money, Medal, Rock };
   Kind kind = Kind::Money;
@@ -23,7 +25,7 @@ struct SteeringState {
 class BotSteering {
  public:
   // The three lanes of the track.
-  static constexpr std::array<float, 3> kLanes{-4.0f, 0.0f, 4.0f};
+  static constexpr std::array<float, 3> kLanes = Lanes::kX;
   // An object further than this from every lane lies on none (a rock flying off the road).
   static constexpr float kLaneHalfWidth = 2.0f;
   // Weights: a medal multiplies the finale's payout, money buys the tier; a rock costs speed.

@@ -13,7 +13,6 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/Options.h"
-#include "engine/analytics/Analytics.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/StateDump.h"
 #include "engine/io/Json.h"
@@ -23,14 +22,14 @@
 #include "game/flow/PlayerManager.h"
 #include "game/flow/ProgressStore.h"
 #include "game/objects/ThrowShoot.h"
+#include "game/presentation/ResultPanel.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "game/track/RoadManager.h"
 
 namespace {
-constexpr int kPlanRows = 5;
-constexpr const char* kAimSuffix = ":Aim";
-
 bool WriteDump(const engine::Engine& engine, const std::string& path, std::ostream& err) {
   try {
     engine::StateDump::Write(engine, path);
@@ -39,10 +38,6 @@ bool WriteDump(const engine::Engine& engine, const std::string& path, std::ostre
     err << "runner: cannot write the dump " << path << ": " << e.what() << "\n";
     return false;
   }
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 }  // namespace
 
@@ -68,9 +63,9 @@ std::string FormatLevelJson(const LevelReport& r, float skill, ShopPolicy shop) 
   using engine::JsonValue;
   auto byRacer = [&](const std::vector<int>& runner, const std::vector<int> rivals[2]) {
     JsonValue o = JsonValue::Object();
-    o.Set("Player", JsonValue::ArrayOf(runner));
-    o.Set("Rivals1", JsonValue::ArrayOf(rivals[0]));
-    o.Set("Rivals2", JsonValue::ArrayOf(rivals[1]));
+    o.Set(RacerNames::kPlayer, JsonValue::ArrayOf(runner));
+    o.Set(RacerNames::kFirstRival, JsonValue::ArrayOf(rivals[0]));
+    o.Set(RacerNames::kSecondRival, JsonValue::ArrayOf(rivals[1]));
     return o;
   };
   JsonValue line = JsonValue::Object();
@@ -165,30 +160,27 @@ void LevelPlayer::BeginLevel() {
   current_ = LevelReport{};
   // Widened: a stored level at the top of the int range still counts on.
   current_.level = static_cast<int64_t>(stored) + 1;
-  current_.planRow = ((stored % kPlanRows) + kPlanRows) % kPlanRows;
+  current_.planRow = RoadManager::PlanRow(stored);
   levelFrames_ = 0;
   levelStartTime_ = engine_.TimeExact();
-  const auto* analytics = engine_.GetSystem<engine::Analytics>();
-  eventsAtStart_ = analytics ? analytics->Events().size() : 0;
   panelSeen_ = false;
   lastEnterGate_ = -1;
   lastCount_ = 0;
   incomeAtStart_ = engine_.Prefs().GetInt(ProgressStore::kIncomeLevel);
   headStartAtStart_ = engine_.Prefs().GetInt(ProgressStore::kHsLevel);
   player_ = nullptr;
-  playerManager_ = nullptr;
   rivals_ = nullptr;
   canvas_ = nullptr;
+  resultPanel_ = nullptr;
   rivalWatch_[0] = rivalWatch_[1] = RivalWatch{};
   pilot_.OnSceneLoaded();
 }
 
 void LevelPlayer::FindScene() {
   player_ = engine_.FindObjectOfType<Player>();
-  playerManager_ = engine_.FindObjectOfType<PlayerManager>();
   rivals_ = engine_.FindObjectOfType<RivalsManager>();
   canvas_ = engine_.FindObjectOfType<CanvasManager>();
-  if (player_) runnerLastZ_ = player_->GetObject().Position().z;
+  resultPanel_ = engine_.FindObjectOfType<ResultPanel>();
   // The scene's start steps have set the start speed by the end of the first frame.
   current_.startSpeed = PlayerManager::speed;
 }
@@ -237,26 +229,10 @@ void LevelPlayer::Watch() {
   WatchGates(*player, rivals);
   current_.medals = player->MedalCounter;
 
-  // Placing: the finish stops racers (speed 0) in the order they arrive.
-  const PlayerManager* pm = playerManager_.Get();
-  const float runnerZ = player->GetObject().Position().z;
-  if (current_.placing == 0 && pm && pm->isStart && PlayerManager::speed == 0.0f) {
-    int ahead = 0;
-    for (int i = 0; i < 2; ++i) {
-      const Rivals* r = rivals[i];
-      if (!r) continue;
-      const bool stoppedNow = r->isStart && r->speed == 0;
-      if (rivalWatch_[i].arrived || (stoppedNow && rivalWatch_[i].lastZ > runnerLastZ_)) ++ahead;
-    }
-    current_.placing = 1 + ahead;
+  // Placing: the place the result panel works out at the finish.
+  if (current_.placing == 0) {
+    if (const ResultPanel* result = resultPanel_.Get()) current_.placing = result->Place();
   }
-  for (int i = 0; i < 2; ++i) {
-    const Rivals* r = rivals[i];
-    if (!r) continue;
-    if (r->isStart && r->speed == 0) rivalWatch_[i].arrived = true;
-    rivalWatch_[i].lastZ = r->GetObject().Position().z;
-  }
-  runnerLastZ_ = runnerZ;
 
   // The shot has fallen once the level-end panel shows.
   const CanvasManager* canvas = canvas_.Get();
@@ -264,14 +240,9 @@ void LevelPlayer::Watch() {
   if (!panelSeen_ && panel && panel->ActiveInHierarchy()) {
     panelSeen_ = true;
     current_.payout = ThrowShoot::TotalMoney;
-    if (const auto* analytics = engine_.GetSystem<engine::Analytics>()) {
-      const auto& events = analytics->Events();
-      for (size_t i = eventsAtStart_; i < events.size(); ++i) {
-        if (events[i].operation == engine::AnalyticsOperation::DesignEvent && EndsWith(events[i].id, kAimSuffix)) {
-          current_.zone = static_cast<int>(events[i].value);
-        }
-      }
-    }
+    int32_t zone = 0;
+    const ResultPanel* result = resultPanel_.Get();
+    if (result && result->ZoneHit() && ThrowShoot::ZoneValue(result->Zone(), zone)) current_.zone = zone;
   }
 }
 

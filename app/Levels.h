@@ -18,9 +18,8 @@ class Engine;
 }
 
 class CanvasManager;
-class LevelEnd;
 class Player;
-class PlayerManager;
+class ResultPanel;
 class Rivals;
 class RivalsManager;
 struct Options;
@@ -28,7 +27,7 @@ struct Options;
 // What one level came to.
 struct LevelReport {
   int64_t level = 0;           // the level number shown on the main screen ("Level" + 1)
-  int planRow = 0;             // row of the level plan ("Level" % 5)
+  int planRow = 0;             // row of the level plan (RoadManager::PlanRow of "Level")
   float startSpeed = 0;        // the runner's speed when the level started (head start included)
   int incomeBought = 0;        // upgrades bought on this level's main screen
   int headStartBought = 0;
@@ -106,24 +105,20 @@ class LevelPlayer {
   int loads_ = 0;
   long levelFrames_ = 0;
   double levelStartTime_ = 0;
-  size_t eventsAtStart_ = 0;
   bool panelSeen_ = false;
   int lastEnterGate_ = -1;
   int lastCount_ = 0;
   int incomeAtStart_ = 0;
   int headStartAtStart_ = 0;
   engine::Ref<Player> player_;
-  engine::Ref<PlayerManager> playerManager_;
   engine::Ref<RivalsManager> rivals_;
   engine::Ref<CanvasManager> canvas_;
+  engine::Ref<ResultPanel> resultPanel_;
   struct RivalWatch {
-    bool arrived = false;
-    float lastZ = 0;
     int lastEnterGate = -1;
     int lastCount = 0;
   };
   RivalWatch rivalWatch_[2];
-  float runnerLastZ_ = 0;
 };
 
 // `--levels N` and `--bot` without a window: plays, prints a line a level (with a progress

@@ -24,13 +24,14 @@
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Renderer.h"
+#include "game/racers/RacerNames.h"
 
 namespace {
 
 // With no camera in the scene the view rides behind the runner, or behind the start of the
 // track while there is none.
 engine::Vec3 RunnerFocus(const engine::Engine& engine) {
-  const engine::SceneObject* player = engine.Find("Player");
+  const engine::SceneObject* player = engine.Find(RacerNames::kPlayer);
   return player ? player->Position() : engine::Vec3{};
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "engine/analytics/Analytics.h"
 #include "engine/animation/Animator.h"
@@ -28,30 +27,7 @@ namespace {
 
 constexpr const char* kStartTrigger = "Start";
 
-// a + b, held at the ends of int instead of wrapping.
-int SaturatingAdd(int a, int b) {
-  const long long sum = static_cast<long long>(a) + b;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
-
 }  // namespace
-
-CanvasManager::CanvasManager() {
-  RegisterOperation("StartGame", [this] { StartGame(); });
-  RegisterOperation("SettingsControl", [this] { SettingsControl(); });
-  RegisterOperation("UpgradeControl", [this] { UpgradeControl(); });
-  RegisterOperation("IncomeUpgrade", [this] { IncomeUpgrade(); });
-  RegisterOperation("HeadStartUpgrade", [this] { HeadStartUpgrade(); });
-  RegisterOperation("CloseSound", [this] { CloseSound(); });
-  RegisterOperation("OpenSound", [this] { OpenSound(); });
-  RegisterOperation("CloseHaptic", [this] { CloseHaptic(); });
-  RegisterOperation("OpenHaptic", [this] { OpenHaptic(); });
-  RegisterOperation("CloseSettingsPanel", [this] { CloseSettingsPanel(); });
-  RegisterOperation("OpenSettingsPanel", [this] { OpenSettingsPanel(); });
-  RegisterOperation("NextScene", [this] { NextScene(); });
-}
 
 void CanvasManager::Start() {
   engine::Engine& e = GetEngine();
@@ -193,7 +169,7 @@ void CanvasManager::BuyUpgrade(const Upgrade& upgrade) {
     const int price = PriceFor(count);
     if (money < price) return;
     ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money - price);
-    ProgressStore::WriteInt(prefs, upgrade.countKey, SaturatingAdd(count, 1));
+    ProgressStore::WriteInt(prefs, upgrade.countKey, ProgressStore::SaturatingAdd(count, 1));
     ProgressStore::WriteFloat(prefs, upgrade.valueKey, ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep);
   });
   SetText(this->*upgrade.valueText,
@@ -257,10 +233,10 @@ void CanvasManager::NextScene() {
   int level = 0;
   ProgressStore::WriteTogether(prefs, [&] {
     level = ProgressStore::ReadInt(prefs, ProgressStore::kLevel);
-    const int money =
-        SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney), ThrowShoot::TotalMoney);
+    const int money = ProgressStore::SaturatingAdd(ProgressStore::ReadInt(prefs, ProgressStore::kTotalMoney),
+                                                   ThrowShoot::TotalMoney);
     ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money);
-    ProgressStore::WriteInt(prefs, ProgressStore::kLevel, SaturatingAdd(level, 1));
+    ProgressStore::WriteInt(prefs, ProgressStore::kLevel, ProgressStore::SaturatingAdd(level, 1));
   });
   if (engine::Analytics* analytics = e.GetSystem<engine::Analytics>()) {
     AnalyticsInit::ReportLevelComplete(*analytics, level);
@@ -288,16 +264,12 @@ std::string CanvasManager::FormatOneDecimal(float value) {
   return s;
 }
 
-void CanvasManager::SetText(const engine::Ref<engine::Text>& text, const std::string& value) const {
+void CanvasManager::SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
   if (engine::Text* t = text.Get()) t->text = value;
 }
 
 void CanvasManager::SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
   if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
-}
-
-void CanvasManager::SetShown(const engine::Ref<engine::Button>& button, bool shown) {
-  if (engine::Button* b = button.Get()) b->GetObject().SetActive(shown);
 }
 
 void CanvasManager::Describe(engine::FieldVisitor& v) const {

@@ -77,8 +77,6 @@ class CanvasManager : public engine::Component {
   bool levelClosed = false;
 
  public:
-  CanvasManager();
-
   // Scene start: reports, first play, switches, texts, listeners (see the .cpp for the order).
   void Start() override;
   void Describe(engine::FieldVisitor& v) const override;
@@ -109,6 +107,15 @@ class CanvasManager : public engine::Component {
   // The "0.0" pattern: the float's exact value rounded half away from zero to one decimal.
   static std::string FormatOneDecimal(float value);
 
+  // Shows or hides the object a handle names (or a component's object), and sets a text; a null
+  // handle is left alone. Shared with the finale, which drives the same canvas.
+  static void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown);
+  template <class T>
+  static void SetShown(const engine::Ref<T>& component, bool shown) {
+    if (T* c = component.Get()) c->GetObject().SetActive(shown);
+  }
+  static void SetText(const engine::Ref<engine::Text>& text, const std::string& value);
+
  private:
   struct Upgrade {
     const char* countKey;
@@ -123,7 +130,4 @@ class CanvasManager : public engine::Component {
   void BuyUpgrade(const Upgrade& upgrade);
   void FillUpgrade(const Upgrade& upgrade);
   int PriceFor(int count) const;
-  void SetText(const engine::Ref<engine::Text>& text, const std::string& value) const;
-  static void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown);
-  static void SetShown(const engine::Ref<engine::Button>& button, bool shown);
 };

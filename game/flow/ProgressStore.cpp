@@ -1,6 +1,7 @@
 #include "game/flow/ProgressStore.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/io/Preferences.h"
 
@@ -20,6 +21,13 @@ void ProgressStore::WriteInt(engine::Preferences& prefs, const std::string& key,
 
 void ProgressStore::WriteFloat(engine::Preferences& prefs, const std::string& key, float value) {
   prefs.SetFloat(key, value);
+}
+
+int ProgressStore::SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
 }
 
 void ProgressStore::InitFirstPlay(engine::Preferences& prefs) {

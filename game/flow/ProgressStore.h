@@ -36,6 +36,9 @@ class ProgressStore {
   static float ReadFloat(const engine::Preferences& prefs, const std::string& key);
   static void WriteInt(engine::Preferences& prefs, const std::string& key, int value);
   static void WriteFloat(engine::Preferences& prefs, const std::string& key, float value);
+  // a + b held at the ends of int instead of wrapping: how the stored counters (balance, level,
+  // upgrades bought) and the balance shown with a payout grow.
+  static int SaturatingAdd(int a, int b);
 
   // When "FirstPlay" is 0: writes "HsMultiplier" 0.0, "IncomeMultiplier" 1.0, then
   // "FirstPlay" 1. Any other stored marker leaves the store as it is.

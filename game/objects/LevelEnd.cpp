@@ -20,19 +20,17 @@
 #include "game/flow/PlayerManager.h"
 #include "game/objects/CameraScope.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/RideLook.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "game/racers/Tiers.h"
 
 namespace {
 
 
 constexpr const char* kRunTrigger = "Run";
 constexpr const char* kShootTrigger = "Shoot";
-
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void Trigger(engine::SceneObject& object, const char* name) {
   if (auto* animator = object.GetComponent<engine::Animator>()) animator->SetTrigger(name);
@@ -46,8 +44,8 @@ void SetComponentEnabled(engine::SceneObject& object, bool enabled) {
 }  // namespace
 
 bool LevelEnd::ZoomFor(int32_t tier, float& fieldOfView) {
-  if (tier < 0 || tier >= static_cast<int32_t>(kZoomByTier.size())) return false;
-  fieldOfView = kZoomByTier[static_cast<size_t>(tier)];
+  if (!Tiers::Valid(tier)) return false;
+  fieldOfView = Tiers::Row(tier).scopeFieldOfView;
   return true;
 }
 
@@ -72,7 +70,7 @@ void LevelEnd::Start() {
 
 void LevelEnd::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& racer = other.GetObject();
-  const bool runner = racer.Name() == "Player" && racer.GetComponent<Player>() != nullptr;
+  const bool runner = RacerNames::IsPlayer(racer.Name()) && racer.GetComponent<Player>() != nullptr;
   // Anything that is neither racer takes no number, so it can never push the runner out of
   // the places and lock the level out of its finale.
   if (!runner && racer.GetComponent<Rivals>() == nullptr) return;
@@ -89,10 +87,10 @@ void LevelEnd::OnTriggerEnter(engine::Collider& other) {
 void LevelEnd::PlayerArrival(engine::Collider& other, int32_t n) {
   engine::SceneObject& runner = other.GetObject();
   Invoke("InvokeSceneLoad", kAimDelay);
-  if (canvasManager) SetShown(canvasManager->LevelBG, false);
+  if (canvasManager) CanvasManager::SetShown(canvasManager->LevelBG, false);
   if (cameraScope) {
-    SetShown(cameraScope->cinCamera, false);
-    SetShown(cameraScope->cinCamera2, true);
+    CanvasManager::SetShown(cameraScope->cinCamera, false);
+    CanvasManager::SetShown(cameraScope->cinCamera2, true);
     engine::SceneObject& scope = cameraScope->GetObject();
     SetComponentEnabled<engine::FingerPitchYaw>(scope, true);
     SetComponentEnabled<engine::MultiFingerUpdate>(scope, true);
@@ -188,8 +186,8 @@ void LevelEnd::InvokeSceneLoad() {
   engine::SceneObject& scope = cameraScope->GetObject();
   auto* camera = scope.GetComponent<engine::Camera>();
   if (camera) camera->SetEnabled(true);
-  SetShown(cameraScope->ShootRay, true);
-  SetShown(cameraScope->quad, true);
+  CanvasManager::SetShown(cameraScope->ShootRay, true);
+  CanvasManager::SetShown(cameraScope->quad, true);
   float fieldOfView = 0.0f;
   if (camera && player && ZoomFor(player->segmentLevel, fieldOfView)) camera->fieldOfView = fieldOfView;
 }
@@ -204,7 +202,7 @@ void LevelEnd::InvokeMoveCanvasPos() {
 void LevelEnd::InvokeBulletActivate() {
   Play(audioClipShoot);
   if (auto* haptics = GetEngine().GetSystem<engine::Haptics>()) haptics->Pulse(engine::HapticType::HeavyImpact);
-  if (cameraScope) SetShown(cameraScope->bullet, true);
+  if (cameraScope) CanvasManager::SetShown(cameraScope->bullet, true);
 }
 
 void LevelEnd::Play(const std::shared_ptr<const engine::AudioClip>& clip) const {

@@ -29,21 +29,30 @@ class LevelEnd : public engine::Component {
   static constexpr int32_t kPlaces = 3;
   // Move of a racer (and the runner's parent) to its spot.
   static constexpr float kMoveTime = 0.5f;
-  // From the runner's arrival to the aiming phase, and from there to the bullet's release.
+  // The finale's timeline, counted from the runner's arrival here:
+  //   +0 s  PlayerArrival: the runner stops; "InvokeSceneLoad" is timed for kAimDelay later.
+  //   +2 s  InvokeSceneLoad: the aiming phase. The scope shows its ShootRay, whose ThrowShoot
+  //         counts its `timer` (kBulletDelay) from its first frame shown; "InvokeBulletActivate"
+  //         is timed for kBulletDelay later.
+  //   +5 s  ThrowShoot::Update casts the shot and sets the payout and the hit point; in the same
+  //         frame InvokeBulletActivate shows the bullet, which flies to that point. The shot
+  //         comes first because a frame runs its Update passes before the timed calls due in it
+  //         (engine/core/Engine.h).
+  //   +9 s  ThrowShoot's "InvokeSceneLoad", timed at the shot for ThrowShoot::kPanelDelay:
+  //         the level-end panel.
   static constexpr float kAimDelay = 2.0f;
   static constexpr float kBulletDelay = 3.0f;
   // Medal counter's move to its finale spot.
   static constexpr float kMedalMoveTime = 1.0f;
   // Countdown rings empty over this time.
   static constexpr float kRingTime = 4.0f;
-  // Field of view of the scope camera by the runner's tier 0, 1, 2.
-  static constexpr std::array<float, 3> kZoomByTier{12.0f, 8.0f, 4.0f};
 
   static constexpr const char* kReadySound = "Sound/ShootReady";
   static constexpr const char* kShootSound = "Sound/Shoot";
   static constexpr const char* kCountdownSound = "Sound/Countdown3";
 
-  // The scope camera's field of view for a tier; false for a tier outside 0..2 (left as is).
+  // The scope camera's field of view for a tier (the tier table's); false for a tier outside
+  // the table (left as is).
   static bool ZoomFor(int32_t tier, float& fieldOfView);
 
  private:
@@ -89,7 +98,8 @@ class LevelEnd : public engine::Component {
   // The runner's and a rival's finish clean-up.
   void PlayerCloser(engine::Collider& other);
   void RivalCloser(engine::Collider& other);
-  // Timed steps of the finale: run by name through Invoke (the first two) or directly.
+  // Timed steps of the finale: InvokeSceneLoad and InvokeBulletActivate run by name through
+  // Invoke; InvokeSceneLoad calls InvokeMoveCanvasPos directly.
   void InvokeSceneLoad();
   void InvokeMoveCanvasPos();
   void InvokeBulletActivate();

@@ -12,14 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/flow/CanvasManager.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
-
-namespace {
-const std::string kPlayerName = "Player";
-const std::string kFirstRivalName = "Rivals1";
-const std::string kSecondRivalName = "Rivals2";
-}  // namespace
 
 void Medal::Start() {
   engine::Engine& e = GetEngine();
@@ -39,7 +34,7 @@ void Medal::Start() {
 
 void Medal::OnTriggerEnter(engine::Collider& other) {
   const std::string& name = other.GetObject().Name();
-  if (name == kPlayerName) {
+  if (RacerNames::IsPlayer(name)) {
     if (!player) return;
     if (audiosource) audiosource->PlayOneShot(audioClip, kVolume);
     if (engine::Haptics* haptics = GetEngine().GetSystem<engine::Haptics>())
@@ -49,10 +44,11 @@ void Medal::OnTriggerEnter(engine::Collider& other) {
       canvasManager->MedalCounterText->text = std::to_string(player->MedalCounter);
     }
     GetEngine().Destroy(&GetObject());
-  } else if (name == kFirstRivalName || name == kSecondRivalName) {
+  } else if (RacerNames::IsRival(name)) {
     Rivals* rival = nullptr;
     if (rivalsManager)
-      rival = (name == kFirstRivalName ? rivalsManager->firstRivals : rivalsManager->secondRivals).Get();
+      rival =
+          (name == RacerNames::kFirstRival ? rivalsManager->firstRivals : rivalsManager->secondRivals).Get();
     if (!rival) return;
     ++rival->MedalCounter;
     GetEngine().Destroy(&GetObject());

@@ -11,15 +11,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 #include "game/track/RoadManager.h"
-
-namespace {
-const std::string kPlayerName = "Player";
-const std::string kFirstRivalName = "Rivals1";
-const std::string kSecondRivalName = "Rivals2";
-}  // namespace
 
 engine::Vec3 Money::StackPosition(float bottomY, int count) {
   return {kStackX, bottomY + static_cast<float>(count) * kStackStep, kStackZ};
@@ -49,10 +44,10 @@ void Money::StartBob() {
 void Money::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& racer = other.GetObject();
   const std::string& name = racer.Name();
-  if (name == kPlayerName) {
+  if (RacerNames::IsPlayer(name)) {
     CollectByPlayer(racer);
-  } else if (name == kFirstRivalName || name == kSecondRivalName) {
-    CollectByRival(racer, name == kFirstRivalName);
+  } else if (RacerNames::IsRival(name)) {
+    CollectByRival(racer, name == RacerNames::kFirstRival);
   }
 }
 

@@ -8,13 +8,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/PlayerManager.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "game/track/Lanes.h"
 
 namespace {
-constexpr float kLeftLane = -4.0f;
-constexpr float kMiddleLane = 0.0f;
-constexpr float kRightLane = 4.0f;
 constexpr int32_t kSideRollMax = 100;
 constexpr int32_t kLeftSideRoll = 50;
 }  // namespace
@@ -29,7 +28,7 @@ void Rock::Start() {
 void Rock::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& racer = other.GetObject();
   const std::string& name = racer.Name();
-  if (name == "Rivals1" || name == "Rivals2") {
+  if (RacerNames::IsRival(name)) {
     Rivals* rival = rivalsManager ? rivalsManager->ByName(name) : nullptr;
     if (!rival) rival = racer.GetComponent<Rivals>();
     if (rival) {
@@ -40,7 +39,7 @@ void Rock::OnTriggerEnter(engine::Collider& other) {
       }
     }
     ObstacleJump();
-  } else if (name == "Player") {
+  } else if (RacerNames::IsPlayer(name)) {
     if (audiosource) audiosource->PlayOneShot(audioClip, 1.0f);
     if (auto* haptics = GetEngine().GetSystem<engine::Haptics>()) haptics->Pulse(engine::HapticType::Failure);
     if (PlayerManager::speed == static_cast<float>(playerSpeedMid)) {
@@ -56,17 +55,17 @@ void Rock::ObstacleJump() {
   engine::SceneObject& rock = GetObject();
   engine::Vec3 p = rock.Position();
   bool left;
-  if (p.x == kLeftLane) {
+  if (p.x == Lanes::kLeft) {
     left = true;
-  } else if (p.x == kRightLane) {
+  } else if (p.x == Lanes::kRight) {
     left = false;
-  } else if (p.x == kMiddleLane) {
+  } else if (p.x == Lanes::kMiddle) {
     left = engine::Random::Range(0, kSideRollMax + 1) <= kLeftSideRoll;
   } else {
     return;
   }
   // Only the left lane's rock lands behind where it stood; every other jump lands ahead.
-  float depth = p.x == kLeftLane ? -kJumpDepth : kJumpDepth;
+  float depth = p.x == Lanes::kLeft ? -kJumpDepth : kJumpDepth;
   engine::Vec3 end{p.x + (left ? -kJumpSide : kJumpSide), p.y, p.z + depth};
   engine::Engine& e = GetEngine();
   auto* tweens = e.GetSystem<engine::Tweens>();

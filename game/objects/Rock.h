@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/racers/Tiers.h"
 
 namespace engine {
 class AudioSource;
@@ -34,9 +35,10 @@ class Rock : public engine::Component {
   int32_t rivalsSpeedMax = 22;
   int32_t rivalsSetSpeedMin = 18;
   int32_t rivalsSetSpeedMid = 19;
-  int32_t playerSpeedMin = 19;
-  int32_t playerSpeedMid = 20;
-  int32_t playerSpeedMax = 21;
+  // The runner's steps down are the tier speeds: top to middle, middle to lowest.
+  int32_t playerSpeedMin = Tiers::kRows[0].speed;
+  int32_t playerSpeedMid = Tiers::kRows[1].speed;
+  int32_t playerSpeedMax = Tiers::kRows[Tiers::kTop].speed;
   engine::Ref<RivalsManager> rivalsManager;
   engine::Ref<engine::AudioSource> audiosource;
   std::shared_ptr<const engine::AudioClip> audioClip;

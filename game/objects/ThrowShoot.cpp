@@ -28,20 +28,6 @@ namespace {
 constexpr int64_t kIntMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kIntMax = std::numeric_limits<int32_t>::max();
 
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const engine::Ref<T>& component, bool shown) {
-  if (component) component->GetObject().SetActive(shown);
-}
-
-template <class T>
-void SetText(const engine::Ref<T>& text, const std::string& value) {
-  if (text) text->text = value;
-}
-
 template <class T>
 engine::SceneObject* ObjectOf(const engine::Ref<T>& component) {
   return component ? &component->GetObject() : nullptr;
@@ -82,11 +68,6 @@ int32_t ThrowShoot::Payout(float incomeMultiplier, int32_t medals, int32_t value
   return static_cast<int32_t>(total);
 }
 
-int32_t ThrowShoot::SaturatedSum(int32_t a, int32_t b) {
-  const int64_t sum = static_cast<int64_t>(a) + static_cast<int64_t>(b);
-  return static_cast<int32_t>(sum > kIntMax ? kIntMax : sum < kIntMin ? kIntMin : sum);
-}
-
 void ThrowShoot::Start() {
   engine::Engine& e = GetEngine();
   if (engine::SceneObject* source = e.FindWithTag("source")) audiosource = source->GetComponent<engine::AudioSource>();
@@ -111,7 +92,7 @@ void ThrowShoot::Shoot() {
   int32_t value = 0;
   // A collider whose object is not named by a whole number pays as a miss.
   if (!hit || !hit->object || !ZoneValue(hit->object->Name(), value)) {
-    if (player) SetText(player->ScoreText, "0");
+    if (player) CanvasManager::SetText(player->ScoreText, "0");
     TotalMoney = 0;
     return;
   }
@@ -126,7 +107,7 @@ void ThrowShoot::Hit(engine::Vec3 point, int32_t value) {
   // money away.
   const float income = stored > 0.0f ? stored : 0.0f;
   TotalMoney = Payout(income, medals, value);
-  if (player) SetText(player->ScoreText, std::to_string(TotalMoney));
+  if (player) CanvasManager::SetText(player->ScoreText, std::to_string(TotalMoney));
   if (audiosource) audiosource->PlayOneShot(audioClip, 1.0f);
   if (camera) {
     engine::SceneObject& scope = camera->GetObject();
@@ -148,12 +129,12 @@ void ThrowShoot::Hit(engine::Vec3 point, int32_t value) {
   }
   if (!canvasManager) return;
   CanvasManager& c = *canvasManager;
-  SetText(c.Target, std::to_string(value));
-  SetShown(c.x, true);
-  SetShown(c.Target, true);
+  CanvasManager::SetText(c.Target, std::to_string(value));
+  CanvasManager::SetShown(c.x, true);
+  CanvasManager::SetShown(c.Target, true);
   engine::Tweens& tweens = engine::Tweens::Of(e);
   if (c.xPos) tweens.Move(ObjectOf(c.x), c.xPos.Get(), kLabelMoveTime).SetOwner(this);
-  SetShown(c.ScopeBG, true);
+  CanvasManager::SetShown(c.ScopeBG, true);
   tweens.Scale(c.ScopeBG.Get(), 1.0f, kScopeGrowTime).SetOwner(this);
   if (c.ScopePos) {
     tweens.Move(ObjectOf(c.Target), c.ScopePos.Get(), kLabelMoveTime).SetOwner(this).OnComplete([this] { PayoutDisplay(); });
@@ -163,8 +144,8 @@ void ThrowShoot::Hit(engine::Vec3 point, int32_t value) {
 void ThrowShoot::PayoutDisplay() {
   if (!canvasManager) return;
   CanvasManager& c = *canvasManager;
-  SetShown(c.MoneyBG, true);
-  SetText(c.MoneyBGText, std::to_string(TotalMoney));
+  CanvasManager::SetShown(c.MoneyBG, true);
+  CanvasManager::SetText(c.MoneyBGText, std::to_string(TotalMoney));
   engine::Tweens::Of(GetEngine()).Scale(c.MoneyBG.Get(), 1.0f, kDisplayStepTime).SetOwner(this).OnComplete([this] {
     PayoutFly();
   });
@@ -176,10 +157,10 @@ void ThrowShoot::PayoutFly() {
   if (c.MoneyBG) {
     if (auto* image = c.MoneyBG->GetComponent<engine::Image>()) image->SetEnabled(false);
   }
-  SetShown(c.MedalCounterObj, false);
-  SetShown(c.ScopeBG, false);
-  SetShown(c.x, false);
-  SetShown(c.Target, false);
+  CanvasManager::SetShown(c.MedalCounterObj, false);
+  CanvasManager::SetShown(c.ScopeBG, false);
+  CanvasManager::SetShown(c.x, false);
+  CanvasManager::SetShown(c.Target, false);
   if (!c.MoneyMoveTarget) return;
   engine::Tweens::Of(GetEngine())
       .Move(c.MoneyBGIcon.Get(), c.MoneyMoveTarget.Get(), kDisplayStepTime)
@@ -193,12 +174,12 @@ void ThrowShoot::PayoutBank() {
   engine::Engine& e = GetEngine();
   // Shown only: the next button banks the payout into the store.
   const int32_t stored = ProgressStore::ReadInt(e.Prefs(), ProgressStore::kTotalMoney);
-  SetText(c.TotalMoneyText, std::to_string(SaturatedSum(TotalMoney, stored)));
-  SetShown(c.MoneyBG, false);
+  CanvasManager::SetText(c.TotalMoneyText, std::to_string(ProgressStore::SaturatingAdd(TotalMoney, stored)));
+  CanvasManager::SetShown(c.MoneyBG, false);
 }
 
 void ThrowShoot::InvokeSceneLoad() {
-  if (canvasManager) SetShown(canvasManager->LevelEndPanel, true);
+  if (canvasManager) CanvasManager::SetShown(canvasManager->LevelEndPanel, true);
 }
 
 void ThrowShoot::Describe(engine::FieldVisitor& v) const {

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
+#include "game/objects/LevelEnd.h"
 
 namespace engine {
 class AudioSource;
@@ -29,7 +30,7 @@ class ThrowShoot : public engine::Component {
   static constexpr float kRayLength = 100.0f;
   // The hit mark stands this far along world z from the hit point (towards the shooter).
   static constexpr float kImpactOffsetZ = -0.12f;
-  // From the shot to the level-end panel.
+  // From the shot to the level-end panel (the last step of the timeline in LevelEnd.h).
   static constexpr float kPanelDelay = 4.0f;
   // The labels' moves, the scope backdrop's growth, and each step of the payout display.
   static constexpr float kLabelMoveTime = 1.0f;
@@ -52,7 +53,8 @@ class ThrowShoot : public engine::Component {
   static int32_t TotalMoney;
 
  private:
-  float timer = 3.0f;
+  // The shot falls with the bullet's release (the finale's timeline is in LevelEnd.h).
+  float timer = LevelEnd::kBulletDelay;
   float timeCounter = 0.0f;
   bool isShoot = true;
   engine::Ref<engine::AudioSource> audiosource;
@@ -75,8 +77,6 @@ class ThrowShoot : public engine::Component {
   // (f x (m x v)) in single precision, truncated toward zero; m x v in 64 bits. A result that
   // does not fit saturates; one that is not a number pays 0.
   static int32_t Payout(float incomeMultiplier, int32_t medals, int32_t value);
-  // a + b, saturated to the 32-bit range.
-  static int32_t SaturatedSum(int32_t a, int32_t b);
 
   // Read-outs of private state for the scene and tests.
   bool IsShootPending() const { return isShoot; }

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "game/flow/PlayerManager.h"
 #include "game/racers/Player.h"
+#include "game/racers/Tiers.h"
 
 void CameraShake::Shake() {
   shakeLeft_ = kShakeSeconds;
@@ -22,8 +23,9 @@ float CameraShake::TierTarget() const {
   const Player* p = player.Get();
   const PlayerManager* pm = playerManager.Get();
   if (!p || !pm || !pm->isStart || PlayerManager::speed <= 0.0f) return 0.0f;
-  if (p->segmentLevel < 0 || p->segmentLevel > 2) return 0.0f;
-  return kTierWidening[p->segmentLevel];
+  // The tier's extra degrees of view while racing; none before the first gate.
+  if (!Tiers::Valid(p->segmentLevel)) return 0.0f;
+  return Tiers::Row(p->segmentLevel).cameraWidening;
 }
 
 void CameraShake::LateUpdate() {

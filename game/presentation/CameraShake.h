@@ -22,8 +22,6 @@ class CameraShake : public engine::Component {
   static constexpr float kShakeSize = 0.35f;  // world units at the start of a shake
   static constexpr float kKickDegrees = 7.0f;
   static constexpr float kKickSeconds = 0.45f;
-  // Extra degrees of view by tier 0, 1, 2 while racing (none before the first gate).
-  static constexpr float kTierWidening[3] = {1.5f, 4.0f, 7.0f};
 
   engine::Ref<engine::CameraRig> rig;
   engine::Ref<Player> player;

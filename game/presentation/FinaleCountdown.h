@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/objects/LevelEnd.h"
 
 namespace engine {
 class Text;
@@ -15,8 +16,9 @@ class CameraScope;
 class FinaleCountdown : public engine::Component {
   ENGINE_COMPONENT(FinaleCountdown)
  public:
-  static constexpr int kFrom = 3;
+  // One number a second, from the shot's delay down to 1.
   static constexpr float kStep = 1.0f;
+  static constexpr int kFrom = static_cast<int>(LevelEnd::kBulletDelay / kStep);
 
   engine::Ref<CameraScope> scope;
   // The number's backdrop (with the number on it) and the aiming hint.

@@ -43,6 +43,9 @@ class ResultPanel : public engine::Component {
   void Update() override;
   // The runner's place at the finish, 1 to 3; 0 before it arrives.
   int Place() const { return place_; }
+  // Whether the shot hit a zone, and the zone's name (its value), as the scope showed them.
+  bool ZoneHit() const { return zoneHit_; }
+  const std::string& Zone() const { return zone_; }
   // "1ST PLACE!", "2ND PLACE", "3RD PLACE"; empty for any other place.
   static std::string PlaceLine(int place);
   // "4 × 10 × 1.1 = 44", or the miss line when no zone was hit.

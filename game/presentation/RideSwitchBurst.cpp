@@ -9,10 +9,9 @@
 #include "game/presentation/Sparks.h"
 #include "game/racers/Player.h"
 #include "game/racers/Rivals.h"
+#include "game/racers/Tiers.h"
 
 namespace {
-const engine::Color kTierPuff[3] = {
-    {0.85f, 0.52f, 0.22f, 1}, {0.85f, 0.88f, 0.95f, 1}, {1.0f, 0.84f, 0.15f, 1}};
 // Plan entries 0 to 3 are ride modes; the level end (4) switches to a weapon instead.
 constexpr int32_t kRideModes = 4;
 }  // namespace
@@ -43,7 +42,7 @@ void RideSwitchBurst::Update() {
   if (!Read(gate, tier)) return;
   if (gate != lastGate_ && gate >= 0 && gate < kRideModes) {
     ++bursts_;
-    const engine::Color color = kTierPuff[tier >= 0 && tier <= 2 ? tier : 0];
+    const engine::Color color = Tiers::Row(Tiers::Valid(tier) ? tier : 0).puff;
     const float forward = player ? PlayerManager::speed : rival ? static_cast<float>(rival->speed) : 0.0f;
     if (sparks)
       sparks->Emit(GetObject().Position() + engine::Vec3{0, 1.0f, 0}, color, 16, 5.0f, {0, 0, forward});

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/flow/PlayerManager.h"
 #include "game/racers/Player.h"
+#include "game/racers/Tiers.h"
 
 namespace {
 // How much faster than the racers the streaks pass, so they read as wind, not scenery.
@@ -16,8 +17,8 @@ int SpeedStreaks::Wanted() const {
   const PlayerManager* pm = playerManager.Get();
   const Player* p = player.Get();
   if (!pm || !p || !pm->isStart || PlayerManager::speed <= 0.0f) return 0;
-  const int tier = std::clamp(p->segmentLevel, -1, 2);
-  return kShownByTier[tier + 1];
+  if (p->segmentLevel < 0) return kShownBeforeGate;
+  return Tiers::Row(std::min(p->segmentLevel, Tiers::kTop)).streaks;
 }
 
 void SpeedStreaks::Place(engine::SceneObject& streak, float z) {

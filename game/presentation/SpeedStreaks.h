@@ -15,8 +15,8 @@ class PlayerManager;
 class SpeedStreaks : public engine::Component {
   ENGINE_COMPONENT(SpeedStreaks)
  public:
-  // Streaks shown by tier: before the first gate, then tiers 0, 1, 2.
-  static constexpr int kShownByTier[4] = {2, 4, 8, 12};
+  // Streaks shown before the first gate; from then on, the tier's (Tiers.h).
+  static constexpr int kShownBeforeGate = 2;
   // From this far behind the carrier to this far ahead of it.
   static constexpr float kBehind = -10.0f;
   static constexpr float kAhead = 45.0f;

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/flow/PlayerManager.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 #include "game/track/RoadManager.h"
@@ -24,12 +25,6 @@ void DestroyAll(engine::Engine& engine, const std::vector<engine::Ref<engine::Sc
 }
 
 }  // namespace
-
-int32_t Gate::TierOf(int32_t count) {
-  if (count >= 0 && count <= kTier0Max) return 0;
-  if (count >= 0 && count <= kTier1Max) return 1;
-  return 2;
-}
 
 int32_t Gate::PlayerSpeedOf(int32_t tier) const {
   return tier == 0 ? playerSpeedMin : tier == 1 ? playerSpeedMid : playerSpeedMax;
@@ -49,9 +44,9 @@ void Gate::Start() {
 
 void Gate::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& racer = other.GetObject();
-  if (racer.Name() == "Player") {
+  if (RacerNames::IsPlayer(racer.Name())) {
     PlayerEnter(racer);
-  } else if (racer.Name() == "Rivals1" || racer.Name() == "Rivals2") {
+  } else if (RacerNames::IsRival(racer.Name())) {
     RivalEnter(racer);
   }
 }

@@ -2,12 +2,13 @@
 // A gate's trigger volume: a racer entering it gets the vehicle tier its carried money earns,
 // the speed of that tier for the next stretch, loses the carried money, and is told to switch
 // ride on its next frame. The runner also gets a pulse, its steering back and tier points.
-// The tier rule and the per-tier speeds live here; the hand-over before a gate uses the same.
+// The tier rule and the per-tier speeds come from the tier table (Tiers.h).
 
 #include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/racers/Tiers.h"
 
 class RoadManager;
 class RivalsManager;
@@ -16,16 +17,15 @@ class Player;
 class Gate : public engine::Component {
   ENGINE_COMPONENT(Gate)
  public:
-  static constexpr int32_t kTier0Max = 15;
-  static constexpr int32_t kTier1Max = 26;
-  static constexpr int32_t kSpeedMin = 19;
-  static constexpr int32_t kSpeedMid = 20;
-  static constexpr int32_t kSpeedMax = 21;
+  static constexpr int32_t kSpeedMin = Tiers::kRows[0].speed;
+  static constexpr int32_t kSpeedMid = Tiers::kRows[1].speed;
+  static constexpr int32_t kSpeedMax = Tiers::kRows[Tiers::kTop].speed;
   static constexpr const char* kRifleGate = "Gate_Rifle(Clone)";
   static constexpr const char* kArcheryGate = "Gate_Archer(Clone)";
 
-  // Tier of a carried money count: 0 to 15 gives 0, up to 26 gives 1, anything else 2.
-  static int32_t TierOf(int32_t count);
+  // Tier of a carried money count (Tiers::Of): 0 to 15 gives 0, up to 26 gives 1, anything
+  // else 2.
+  static int32_t TierOf(int32_t count) { return Tiers::Of(count); }
 
  private:
   engine::Ref<RoadManager> roadManager;
@@ -48,7 +48,8 @@ class Gate : public engine::Component {
   // Part of a level-end gate that hides when the runner passes.
   engine::Ref<engine::SceneObject> objs;
 
-  // Speeds of a tier (0 to 2) for the runner and for a rival.
+  // Speeds of a tier for the runner and for a rival: the named fields of the lowest, middle and
+  // top tier.
   int32_t PlayerSpeedOf(int32_t tier) const;
   int32_t RivalSpeedOf(int32_t tier) const;
 

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/racers/Gate.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
 #include "game/track/RoadManager.h"
@@ -19,16 +20,16 @@ void GuidingTrigger::Start() {
 void GuidingTrigger::OnTriggerEnter(engine::Collider& other) {
   engine::SceneObject& racer = other.GetObject();
   const std::string& name = racer.Name();
-  if (name == "Player") {
+  if (RacerNames::IsPlayer(name)) {
     PlayerEnter(racer);
     return;
   }
-  if (name != "Rivals1" && name != "Rivals2") return;
+  if (!RacerNames::IsRival(name)) return;
   Rivals* rival = rivalsManager ? rivalsManager->ByName(name) : nullptr;
   if (!rival) rival = racer.GetComponent<Rivals>();
   if (!rival) return;
   int32_t tier = Gate::TierOf(rival->rivalCashCounter);
-  (name == "Rivals1" ? rival1Segment : rival2Segment) = tier;
+  (name == RacerNames::kFirstRival ? rival1Segment : rival2Segment) = tier;
   SlideTo(racer, tier);
 }
 

@@ -2,8 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "game/racers/RacerNames.h"
 
 void LevelEndGate::OnTriggerEnter(engine::Collider& other) {
-  if (other.GetObject().Name() != "Player") return;
+  if (!RacerNames::IsPlayer(other.GetObject().Name())) return;
   GetEngine().Destroy(&GetObject());
 }

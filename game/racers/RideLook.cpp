@@ -2,11 +2,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "game/racers/Tiers.h"
 #include "game/track/RoadManager.h"
-
-namespace {
-constexpr int32_t kTierCount = 3;
-}
 
 int32_t RideLook::PlanEntry(const std::vector<std::vector<int32_t>>& segmentSort, int32_t level, int32_t entry) {
   const std::vector<int32_t>& row = segmentSort.at(static_cast<size_t>(RoadManager::PlanRow(level)));
@@ -35,7 +32,7 @@ void RideLook::SwitchRide(const Lists& lists, engine::Animator* animator, int32_
   if (animator) animator->SetTrigger(trigger);
   for (size_t i = 0; i < lists.outfits.size(); ++i) SetEntryActive(lists.outfits, static_cast<int64_t>(i), false);
   SetEntryActive(lists.outfits, rideMode, true);
-  if (tier < 0 || tier >= kTierCount) return;
+  if (!Tiers::Valid(tier)) return;
   HideVehicles(lists.biking, lists.gliding, lists.surfing, lists.boarding);
   const List* vehicles[] = {&lists.biking, &lists.gliding, &lists.surfing, &lists.boarding};
   SetEntryActive(*vehicles[rideMode], tier, true);
@@ -52,6 +49,6 @@ void RideLook::HideVehicles(const List& biking, const List& gliding, const List&
 }
 
 void RideLook::ShowWeapon(const Lists& lists, int32_t weapon, int32_t tier) {
-  if (tier < 0 || tier >= kTierCount) return;
+  if (!Tiers::Valid(tier)) return;
   SetEntryActive(weapon == RoadManager::kRifle ? lists.rifle : lists.archery, tier, true);
 }

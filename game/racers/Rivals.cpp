@@ -12,6 +12,7 @@
 #include "game/objects/Rock.h"
 #include "game/racers/RayThrower.h"
 #include "game/racers/RideLook.h"
+#include "game/track/Lanes.h"
 #include "game/track/ListExtensions.h"
 #include "game/track/RoadManager.h"
 
@@ -19,8 +20,6 @@ namespace {
 constexpr int32_t kWeaponEntry = 4;
 constexpr int32_t kRollCount = 100;
 constexpr int32_t kMiddleLaneRoll = 50;
-constexpr float kLeftLane = -4.0f;
-constexpr float kRightLane = 4.0f;
 constexpr float kRayDebugSeconds = 1.0f;
 const engine::Color kRayColor{1, 0, 0, 1};
 const char* const kMoneyBundle = "MoneyBundlePrefab(Clone)";
@@ -168,11 +167,11 @@ bool Rivals::DodgeTarget(float rockX, float& targetX) {
     targetX = LuckRoll() <= kMiddleLaneRoll ? engine::Random::Range(2.0f, 5.0f) : engine::Random::Range(-4.0f, 2.5f);
     return true;
   }
-  if (rockX >= kLeftLane && rockX < 0.0f) {
+  if (rockX >= Lanes::kLeft && rockX < 0.0f) {
     targetX = static_cast<float>(engine::Random::Range(-2, 4));
     return true;
   }
-  if (rockX > 0.0f && rockX <= kRightLane) {
+  if (rockX > 0.0f && rockX <= Lanes::kRight) {
     targetX = engine::Random::Range(-4.0f, 2.5f);
     return true;
   }

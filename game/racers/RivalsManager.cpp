@@ -1,10 +1,11 @@
 #include "game/racers/RivalsManager.h"
 
+#include "game/racers/RacerNames.h"
 #include "game/racers/Rivals.h"
 
 Rivals* RivalsManager::ByName(const std::string& name) const {
-  if (name == "Rivals1") return firstRivals.Get();
-  if (name == "Rivals2") return secondRivals.Get();
+  if (name == RacerNames::kFirstRival) return firstRivals.Get();
+  if (name == RacerNames::kSecondRival) return secondRivals.Get();
   return nullptr;
 }
 

@@ -12,7 +12,7 @@
 class Road : public engine::Component {
   ENGINE_COMPONENT(Road)
  public:
-  // Lane markers; entries 0 to 2 stand at world x -4, 0 and 4 (any order).
+  // Lane markers; entries 0 to 2 stand at the world x of `Lanes::kX` (any order).
   std::vector<engine::Ref<engine::SceneObject>> CoinPositions;
   // Kept on the piece; nothing is placed from it.
   engine::TemplateRef CoinPrefab;

@@ -9,9 +9,11 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "game/flow/PlayerManager.h"
 #include "game/racers/Player.h"
+#include "game/racers/RacerNames.h"
 #include "game/racers/RayThrower.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "game/track/Lanes.h"
 #include "game/track/RoadManager.h"
 #include "scene/racers/Outfits.h"
 #include "scene/racers/RacerFigure.h"
@@ -48,9 +50,15 @@ struct RacerLook {
   RacerColors colors;
 };
 
-const RacerLook kRunnerLook{"Player", {{0.15f, 0.45f, 0.95f, 1}, {0.12f, 0.16f, 0.35f, 1}, {0.96f, 0.78f, 0.62f, 1}, {0.25f, 0.15f, 0.08f, 1}}};
-const RacerLook kRival1Look{"Rivals1", {{0.92f, 0.22f, 0.2f, 1}, {0.3f, 0.1f, 0.1f, 1}, {0.78f, 0.56f, 0.4f, 1}, {0.08f, 0.06f, 0.05f, 1}}};
-const RacerLook kRival2Look{"Rivals2", {{0.58f, 0.25f, 0.85f, 1}, {0.2f, 0.12f, 0.3f, 1}, {0.55f, 0.38f, 0.26f, 1}, {0.9f, 0.75f, 0.3f, 1}}};
+const RacerLook kRunnerLook{
+    RacerNames::kPlayer,
+    {{0.15f, 0.45f, 0.95f, 1}, {0.12f, 0.16f, 0.35f, 1}, {0.96f, 0.78f, 0.62f, 1}, {0.25f, 0.15f, 0.08f, 1}}};
+const RacerLook kRival1Look{
+    RacerNames::kFirstRival,
+    {{0.92f, 0.22f, 0.2f, 1}, {0.3f, 0.1f, 0.1f, 1}, {0.78f, 0.56f, 0.4f, 1}, {0.08f, 0.06f, 0.05f, 1}}};
+const RacerLook kRival2Look{
+    RacerNames::kSecondRival,
+    {{0.58f, 0.25f, 0.85f, 1}, {0.2f, 0.12f, 0.3f, 1}, {0.55f, 0.38f, 0.26f, 1}, {0.9f, 0.75f, 0.3f, 1}}};
 
 // What every racer carries: a solid capsule (left out of ray casts, so no ray or shot ever stops
 // at a racer), a body so trigger volumes see it, and an animator.
@@ -90,8 +98,8 @@ Player* BuildRunner(engine::Engine& engine, engine::SceneObject& carrier) {
   AddRacerBody(*runner);
   auto* drag = runner->AddComponent<engine::DragToMove>();
   drag->sensitivity = 12.0f;  // a drag across the screen crosses the road
-  drag->clampMin = kLaneX[0];
-  drag->clampMax = kLaneX[2];
+  drag->clampMin = Lanes::kX[0];
+  drag->clampMax = Lanes::kX[2];
   drag->SetEnabled(false);  // the run start turns steering on
   Wardrobe w = Dress(*runner, kRunnerLook);
   auto* player = runner->AddComponent<Player>();
@@ -136,7 +144,7 @@ Rivals* BuildRival(engine::Engine& engine, const RacerLook& look, float x, int s
 RacersScene BuildRacers(engine::Engine& engine, RoadManager& roads) {
   RacersScene out;
   engine::SceneObject* carrier = engine.CreateObject("PlayerMove");
-  carrier->SetPosition({kLaneX[1], 0, kRacersStartZ});
+  carrier->SetPosition({Lanes::kX[1], 0, kRacersStartZ});
   Player* player = BuildRunner(engine, *carrier);
   out.player = player;
 
@@ -145,8 +153,10 @@ RacersScene BuildRacers(engine::Engine& engine, RoadManager& roads) {
   out.playerManager = forward;
 
   auto* manager = engine.CreateObject("RivalsManager")->AddComponent<RivalsManager>();
-  manager->firstRivals = BuildRival(engine, kRival1Look, kLaneX[0], kRival1StartSpeed, player->GetObject());
-  manager->secondRivals = BuildRival(engine, kRival2Look, kLaneX[2], kRival2StartSpeed, player->GetObject());
+  manager->firstRivals =
+      BuildRival(engine, kRival1Look, Lanes::kX[0], kRival1StartSpeed, player->GetObject());
+  manager->secondRivals =
+      BuildRival(engine, kRival2Look, Lanes::kX[2], kRival2StartSpeed, player->GetObject());
   out.rivalsManager = manager;
   roads.rivalsManager = manager;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "game/racers/Tiers.h"
 #include "scene/racers/TierStyle.h"
 #include "scene/track/SceneParts.h"
 
@@ -103,7 +104,7 @@ void Snowboard(engine::SceneObject& o, const TierStyle& t) {
 
 VehicleLists BuildVehicles(engine::SceneObject& racer) {
   VehicleLists lists;
-  for (int tier = 0; tier < 3; ++tier) {
+  for (int tier = 0; tier < Tiers::kCount; ++tier) {
     const TierStyle style = TierStyleOf(tier);
     const std::string n = std::to_string(tier);
     engine::SceneObject& bike = Vehicle(racer, "Bicycle" + n);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "game/racers/Tiers.h"
 #include "scene/racers/RacerFigure.h"
 #include "scene/racers/TierStyle.h"
 #include "scene/track/SceneParts.h"
@@ -54,7 +55,7 @@ void Bow(engine::SceneObject& o, const TierStyle& t) {
 
 WeaponLists BuildWeapons(const Figure& figure) {
   WeaponLists lists;
-  for (int tier = 0; tier < 3; ++tier) {
+  for (int tier = 0; tier < Tiers::kCount; ++tier) {
     const TierStyle style = TierStyleOf(tier);
     const std::string n = std::to_string(tier);
     engine::SceneObject& rifle = Weapon(*figure.armR, "Rifle" + n);

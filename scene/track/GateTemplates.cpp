@@ -1,5 +1,6 @@
 #include "scene/track/GateTemplates.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "game/racers/Gate.h"
 #include "game/racers/GuidingTrigger.h"
 #include "game/racers/LevelEndGate.h"
+#include "game/racers/Tiers.h"
+#include "game/track/Lanes.h"
 #include "scene/track/GateFade.h"
 #include "scene/track/SceneParts.h"
 #include "scene/track/TierCountLabel.h"
@@ -31,7 +34,11 @@ constexpr float kHalfSpan = 6.4f;
 constexpr float kHandOverAhead = 12.0f;
 // Every gate volume spans the road and its kerbs, 5 high and 1 deep.
 const Vec3 kVolume{2 * kHalfSpan, 5.0f, 1.0f};
-const Color kTierColors[3] = {{0.80f, 0.50f, 0.22f, 0.6f}, {0.78f, 0.80f, 0.86f, 0.6f}, {1.0f, 0.82f, 0.10f, 0.6f}};
+// A gate shows each tier in a lane, and the hand-over slides a racer into its tier's lane.
+static_assert(Tiers::kCount <= static_cast<int>(Lanes::kX.size()), "every tier needs a lane of its own");
+const Color kTierColors[] = {
+    {0.80f, 0.50f, 0.22f, 0.6f}, {0.78f, 0.80f, 0.86f, 0.6f}, {1.0f, 0.82f, 0.10f, 0.6f}};
+static_assert(std::size(kTierColors) == Tiers::kCount, "one panel colour for each row of the tier table");
 const Color kDarkMetal{0.20f, 0.20f, 0.22f, 1};
 const Color kTape{0.95f, 0.15f, 0.20f, 1};
 
@@ -40,9 +47,10 @@ void AddArch(engine::SceneObject& root, Color frame) {
   AddPart(root, "PostLeft", post, {-kHalfSpan, 2.7f, 0});
   AddPart(root, "PostRight", post, {kHalfSpan, 2.7f, 0});
   AddPart(root, "Beam", {MeshShape::Box, {2 * kHalfSpan + 0.6f, 0.8f, 0.8f}, frame, 0.3f}, {0, 5.6f, 0});
-  for (int tier = 0; tier < 3; ++tier) {
+  for (int tier = 0; tier < Tiers::kCount; ++tier) {
     MeshLook panel{MeshShape::Box, {3.7f, 3.4f, 0.08f}, kTierColors[tier], 0.6f};
-    engine::SceneObject& shown = AddPart(root, "Panel" + std::to_string(tier), panel, {-4.0f + 4.0f * tier, 2.2f, 0});
+    engine::SceneObject& shown =
+        AddPart(root, "Panel" + std::to_string(tier), panel, {Lanes::kX[static_cast<size_t>(tier)], 2.2f, 0});
     // One, two or three bars: the tier this lane gives.
     for (int bar = 0; bar <= tier; ++bar) {
       AddPart(shown, "TierBar" + std::to_string(bar), {MeshShape::Box, {2.2f, 0.32f, 0.1f}, {1, 1, 1, 1}, 0.4f},
@@ -74,8 +82,9 @@ void BuildGate(engine::SceneObject& root, const GateLook& look) {
   AddBox(guide, {0, 1.5f, 0}, kVolume, Volume::Trigger, Rays::Ignore);
   // The hand-over's tier markers stand in the gate's lanes, in front of the tier panels.
   auto* guiding = guide.AddComponent<GuidingTrigger>();
-  for (int tier = 0; tier < 3; ++tier) {
-    guiding->LevelObjList.push_back(&AddMarker(root, "TierMarker" + std::to_string(tier), {-4.0f + 4.0f * tier, 1.6f, -0.2f}));
+  for (int tier = 0; tier < Tiers::kCount; ++tier) {
+    guiding->LevelObjList.push_back(&AddMarker(root, "TierMarker" + std::to_string(tier),
+                                               {Lanes::kX[static_cast<size_t>(tier)], 1.6f, -0.2f}));
   }
   root.AddComponent<GateFade>();
   if (look.sign == Sign::None) return;

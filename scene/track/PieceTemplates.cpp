@@ -60,8 +60,10 @@ void AddFinish(engine::SceneObject& root) {
 void AddMarkers(engine::SceneObject& root, Road& road, float length) {
   for (int i = 0; i < 3; ++i) {
     std::string n = std::to_string(i);
-    road.CoinPositions.push_back(&AddMarker(root, "CoinPosition" + n, {kLaneX[i], 0, kLaneDepth}));
-    road.MedalPositionList.push_back(&AddMarker(root, "MedalPosition" + n, {kLaneX[i], kMedalHeight, kMedalDepth}));
+    road.CoinPositions.push_back(
+        &AddMarker(root, "CoinPosition" + n, {Lanes::kX[static_cast<size_t>(i)], 0, kLaneDepth}));
+    road.MedalPositionList.push_back(&AddMarker(
+        root, "MedalPosition" + n, {Lanes::kX[static_cast<size_t>(i)], kMedalHeight, kMedalDepth}));
   }
   road.GatePositions = &AddMarker(root, "GatePosition", {0, 0, length - 1});
   road.SpawnPoint = &AddMarker(root, "SpawnPoint", {0, 0, length});

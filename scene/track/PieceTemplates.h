@@ -12,12 +12,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
+#include "game/track/Lanes.h"
 #include "scene/track/SceneParts.h"
 
 namespace scene {
 
 constexpr float kPieceLength = 14.0f;
-constexpr float kLaneX[3] = {-4.0f, 0.0f, 4.0f};
 constexpr float kLaneDepth = 6.0f;
 constexpr float kMedalDepth = 10.0f;
 constexpr float kMedalHeight = 1.0f;

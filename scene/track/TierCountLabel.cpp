@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/graphics/MeshRenderer.h"
-#include "game/racers/Gate.h"
+#include "game/racers/Tiers.h"
 #include "scene/track/SceneParts.h"
 
 namespace scene {
@@ -58,9 +58,9 @@ void AddGlyph(engine::MeshData& mesh, char c, float x) {
 }  // namespace
 
 std::string TierCountText(int tier) {
-  if (tier <= 0) return "0-" + std::to_string(Gate::kTier0Max);
-  if (tier == 1) return std::to_string(Gate::kTier0Max + 1) + "-" + std::to_string(Gate::kTier1Max);
-  return std::to_string(Gate::kTier1Max + 1) + "+";
+  if (tier <= 0) return "0-" + std::to_string(Tiers::kRows[0].maxCount);
+  if (tier >= Tiers::kTop) return std::to_string(Tiers::Row(Tiers::kTop - 1).maxCount + 1) + "+";
+  return std::to_string(Tiers::Row(tier - 1).maxCount + 1) + "-" + std::to_string(Tiers::Row(tier).maxCount);
 }
 
 engine::SceneObject& AddTierCount(engine::SceneObject& panel, int tier) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -105,3 +106,12 @@ TEST_F(ProgressStoreTest, WriteTogetherKeepsAllOfAStepOrNone) {
 }
 
 }  // namespace
+
+TEST(SaturatingAddTest, AddsWithinTheRangeAndStopsAtItsEnds) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(ProgressStore::SaturatingAdd(100, 20), 120);
+  EXPECT_EQ(ProgressStore::SaturatingAdd(-5, 3), -2);
+  EXPECT_EQ(ProgressStore::SaturatingAdd(kMax - 5, 20), kMax);
+  EXPECT_EQ(ProgressStore::SaturatingAdd(kMin + 1, -2), kMin);
+}

@@ -77,13 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Names, ZoneValueTest,
                                            ZoneCase{"0x10", false, 0}, ZoneCase{"Board", false, 0}),
                          testsupport::NameBy([](const ZoneCase& c) { return "Zone" + std::string(c.name) + (c.valid ? "" : "Refused"); }));
 
-TEST(SaturatedSumTest, AddsWithinTheRangeAndStopsAtItsEnds) {
-  EXPECT_EQ(ThrowShoot::SaturatedSum(100, 20), 120);
-  EXPECT_EQ(ThrowShoot::SaturatedSum(-5, 3), -2);
-  EXPECT_EQ(ThrowShoot::SaturatedSum(kMax - 5, 20), kMax);
-  EXPECT_EQ(ThrowShoot::SaturatedSum(kMin + 1, -2), kMin);
-}
-
 class ThrowShootTest : public FinaleFixture {
  protected:
   // Shows the shot's object as the aiming phase does and returns the number of frames run
