@@ -96,9 +96,12 @@ void Bot::FindScene() {
   track_.clear();
   for (const auto& o : engine_.Objects()) {
     if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
-    if (o->GetComponent<Money>()) track_.push_back({o.get(), SeenObject::Kind::Money});
-    else if (o->GetComponent<Medal>()) track_.push_back({o.get(), SeenObject::Kind::Medal});
-    else if (o->GetComponent<Rock>()) track_.push_back({o.get(), SeenObject::Kind::Rock});
+    if (o->GetComponent<Money>())
+      track_.push_back({o.get(), SeenObject::Kind::Money});
+    else if (o->GetComponent<Medal>())
+      track_.push_back({o.get(), SeenObject::Kind::Medal});
+    else if (o->GetComponent<Rock>())
+      track_.push_back({o.get(), SeenObject::Kind::Rock});
   }
 }
 
@@ -111,8 +114,8 @@ bool Bot::PanelShown() const {
 void Bot::BeforeFrame(float deltaTime) {
   ++sceneFrames_;
   time_ += deltaTime;
-  const bool racing = phase_ == Phase::Running || phase_ == Phase::Finish || phase_ == Phase::Aiming ||
-                      phase_ == Phase::Shot;
+  const bool racing =
+      phase_ == Phase::Running || phase_ == Phase::Finish || phase_ == Phase::Aiming || phase_ == Phase::Shot;
   if (racing && PanelShown()) {
     finger_.Up();
     phase_ = Phase::WaitNext;
@@ -123,8 +126,10 @@ void Bot::BeforeFrame(float deltaTime) {
     case Phase::WaitStart:
       // The first frame of a scene holds its start steps, which wire the start button.
       if (sceneFrames_ <= 1) break;
-      if (const char* upgrade = ShopChoice()) WaitAndPress(upgrade, deltaTime, Phase::PressingShop);
-      else WaitAndPress("StartButton", deltaTime, Phase::PressingStart);
+      if (const char* upgrade = ShopChoice())
+        WaitAndPress(upgrade, deltaTime, Phase::PressingShop);
+      else
+        WaitAndPress("StartButton", deltaTime, Phase::PressingStart);
       break;
     case Phase::PressingShop:
       finger_.Up();
@@ -149,8 +154,12 @@ void Bot::BeforeFrame(float deltaTime) {
       break;
     case Phase::Finish:
     case Phase::Aiming:
-    case Phase::Shot: Aim(deltaTime); break;
-    case Phase::WaitNext: WaitAndPress("NextButton", deltaTime, Phase::PressingNext); break;
+    case Phase::Shot:
+      Aim(deltaTime);
+      break;
+    case Phase::WaitNext:
+      WaitAndPress("NextButton", deltaTime, Phase::PressingNext);
+      break;
     case Phase::PressingNext:
       finger_.Up();
       phase_ = Phase::Done;
@@ -166,7 +175,8 @@ void Bot::BeforeFrame(float deltaTime) {
 }
 
 const char* Bot::ShopChoice() {
-  if (!settings_.plays || settings_.shop == ShopPolicy::None || shopPresses_ >= kMaxShopPresses) return nullptr;
+  if (!settings_.plays || settings_.shop == ShopPolicy::None || shopPresses_ >= kMaxShopPresses)
+    return nullptr;
   if (!canvas_) canvas_ = engine_.FindObjectOfType<CanvasManager>();
   const CanvasManager* canvas = canvas_.Get();
   if (!canvas) return nullptr;
@@ -179,12 +189,19 @@ const char* Bot::ShopChoice() {
   const char* choice = nullptr;
   std::optional<long long> price;
   switch (settings_.shop) {
-    case ShopPolicy::None: return nullptr;
-    case ShopPolicy::Income: choice = kIncome, price = income; break;
-    case ShopPolicy::HeadStart: choice = kHeadStart, price = headStart; break;
+    case ShopPolicy::None:
+      return nullptr;
+    case ShopPolicy::Income:
+      choice = kIncome, price = income;
+      break;
+    case ShopPolicy::HeadStart:
+      choice = kHeadStart, price = headStart;
+      break;
     case ShopPolicy::Cheapest:
-      if (income && (!headStart || *income <= *headStart)) choice = kIncome, price = income;
-      else choice = kHeadStart, price = headStart;
+      if (income && (!headStart || *income <= *headStart))
+        choice = kIncome, price = income;
+      else
+        choice = kHeadStart, price = headStart;
       break;
   }
   if (!price || *money < *price || !finger_.Reaches(choice)) return nullptr;
@@ -216,7 +233,8 @@ void Bot::WaitAndPress(const char* element, float deltaTime, Phase next) {
 
 engine::Vec2 Bot::RestPoint() const {
   const engine::Vec2 screen = finger_.ScreenSize();
-  static const engine::Vec2 kCandidates[] = {{0.5f, 0.3f}, {0.5f, 0.15f}, {0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}};
+  static const engine::Vec2 kCandidates[] = {
+      {0.5f, 0.3f}, {0.5f, 0.15f}, {0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}};
   for (engine::Vec2 c : kCandidates) {
     const engine::Vec2 p{c.x * screen.x, c.y * screen.y};
     if (!finger_.OverUi(p)) return p;

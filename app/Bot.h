@@ -53,7 +53,18 @@ class Bot {
   // screen and the store disagree) must not keep the run from starting.
   static constexpr int kMaxShopPresses = 40;
 
-  enum class Phase { WaitStart, PressingShop, PressingStart, Running, Finish, Aiming, Shot, WaitNext, PressingNext, Done };
+  enum class Phase {
+    WaitStart,
+    PressingShop,
+    PressingStart,
+    Running,
+    Finish,
+    Aiming,
+    Shot,
+    WaitNext,
+    PressingNext,
+    Done
+  };
   Phase CurrentPhase() const { return phase_; }
 
  private:

@@ -7,9 +7,12 @@
 namespace {
 float ValueOf(SeenObject::Kind kind) {
   switch (kind) {
-    case SeenObject::Kind::Money: return BotSteering::kMoneyValue;
-    case SeenObject::Kind::Medal: return BotSteering::kMedalValue;
-    case SeenObject::Kind::Rock: return BotSteering::kRockValue;
+    case SeenObject::Kind::Money:
+      return BotSteering::kMoneyValue;
+    case SeenObject::Kind::Medal:
+      return BotSteering::kMedalValue;
+    case SeenObject::Kind::Rock:
+      return BotSteering::kRockValue;
   }
   return 0;
 }

@@ -1,7 +1,7 @@
 #include "app/Game.h"
 
-#include "engine/services/EngineServices.h"
 #include "engine/io/Preferences.h"
+#include "engine/services/EngineServices.h"
 #include "scene/Scenes.h"
 
 std::unique_ptr<engine::Engine> CreateGameEngine(std::shared_ptr<engine::Preferences> prefs) {

@@ -7,9 +7,9 @@
 #include "app/ScriptInput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/debug/StateDump.h"
 #include "engine/io/Files.h"
 #include "engine/io/TextCodec.h"
-#include "engine/debug/StateDump.h"
 
 void HeadlessDriver::RunFrames(long frames) {
   for (long i = 0; i < frames; ++i) {
@@ -18,9 +18,7 @@ void HeadlessDriver::RunFrames(long frames) {
   }
 }
 
-void HeadlessDriver::RunFor(double seconds) {
-  RunFrames(std::lround(seconds / kFrameTime));
-}
+void HeadlessDriver::RunFor(double seconds) { RunFrames(std::lround(seconds / kFrameTime)); }
 
 bool HeadlessDriver::WriteDump(const std::string& path) {
   try {
@@ -38,22 +36,32 @@ int HeadlessDriver::RunCommand(const ScriptCommand& cmd) {
   ScriptInput input(engine_);
   using K = ScriptCommand::Kind;
   switch (cmd.kind) {
-    case K::Wait: RunFor(cmd.number); break;
-    case K::Frames: RunFrames(static_cast<long>(cmd.number)); break;
+    case K::Wait:
+      RunFor(cmd.number);
+      break;
+    case K::Frames:
+      RunFrames(static_cast<long>(cmd.number));
+      break;
     case K::Down:
       if (cmd.text.empty()) {
         input.Down(cmd.x, cmd.y);
       } else if (auto error = input.CheckPressable(cmd.text)) {
-        err_ << "runner: script line " << cmd.line << ": down " << engine::TextCodec::Quote(cmd.text) << ": " << *error
-             << "\n";
+        err_ << "runner: script line " << cmd.line << ": down " << engine::TextCodec::Quote(cmd.text) << ": "
+             << *error << "\n";
         return 2;
       } else {
         input.PressDown(cmd.text);
       }
       RunFrames(1);
       break;
-    case K::Move: input.Move(cmd.x, cmd.y); RunFrames(1); break;
-    case K::Up: input.Up(); RunFrames(1); break;
+    case K::Move:
+      input.Move(cmd.x, cmd.y);
+      RunFrames(1);
+      break;
+    case K::Up:
+      input.Up();
+      RunFrames(1);
+      break;
     case K::Dump:
       if (!WriteDump(cmd.text)) return 1;
       break;
@@ -72,7 +80,8 @@ int HeadlessDriver::RunCommand(const ScriptCommand& cmd) {
   return 0;
 }
 
-int HeadlessDriver::Run(const std::vector<ScriptCommand>& script, double seconds, const std::string& dumpPath) {
+int HeadlessDriver::Run(const std::vector<ScriptCommand>& script, double seconds,
+                        const std::string& dumpPath) {
   auto wallStart = std::chrono::steady_clock::now();
   // The first frame always runs: it holds the scene's start steps.
   RunFrames(1);

@@ -7,7 +7,8 @@
 #include "game/flow/PlayerManager.h"
 
 bool IdleScreen::Showing() {
-  if (const auto* input = engine_.GetSystem<engine::Input>(); input && !input->Fingers().empty()) return false;
+  if (const auto* input = engine_.GetSystem<engine::Input>(); input && !input->Fingers().empty())
+    return false;
   // Looked up once a scene, not every frame.
   if (engine_.SceneLoadCount() != loads_ || !canvas_ || !playerManager_) {
     loads_ = engine_.SceneLoadCount();

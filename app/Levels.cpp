@@ -16,8 +16,8 @@
 #include "engine/core/Engine.h"
 #include "engine/debug/StateDump.h"
 #include "engine/io/Json.h"
-#include "engine/io/TextCodec.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/TextCodec.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/flow/ProgressStore.h"
@@ -47,15 +47,19 @@ std::string FormatLevelLine(const LevelReport& r) {
   if (r.tiers.empty()) s << " -";
   for (int t : r.tiers) s << " " << t;
   s << ", medals " << r.medals << ", place ";
-  if (r.placing > 0) s << r.placing;
-  else s << "-";
+  if (r.placing > 0)
+    s << r.placing;
+  else
+    s << "-";
   s << ", zone ";
-  if (r.zone) s << *r.zone;
-  else s << "miss";
+  if (r.zone)
+    s << *r.zone;
+  else
+    s << "miss";
   char speed[32];
   std::snprintf(speed, sizeof speed, "%.1f", static_cast<double>(r.startSpeed));
-  s << ", payout " << r.payout << ", balance " << r.balance << ", bought income " << r.incomeBought << " head start "
-    << r.headStartBought << ", start speed " << speed << ", frames " << r.frames;
+  s << ", payout " << r.payout << ", balance " << r.balance << ", bought income " << r.incomeBought
+    << " head start " << r.headStartBought << ", start speed " << speed << ", frames " << r.frames;
   return s.str();
 }
 
@@ -111,15 +115,17 @@ std::string FormatSummary(const std::vector<LevelReport>& reports, double wallSe
     s << "; places:";
     for (const auto& [place, count] : places) {
       s << " ";
-      if (place > 0) s << place;
-      else s << "-";
+      if (place > 0)
+        s << place;
+      else
+        s << "-";
       s << " x" << count;
     }
     s << "; zones hit " << hits << ", missed " << reports.size() - static_cast<size_t>(hits);
   }
   char tail[128];
-  std::snprintf(tail, sizeof tail, "\nwall time %.2f s, %ld frames, %.0f frames a second of wall time", wallSeconds,
-                frames, wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
+  std::snprintf(tail, sizeof tail, "\nwall time %.2f s, %ld frames, %.0f frames a second of wall time",
+                wallSeconds, frames, wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
   s << tail;
   return s.str();
 }
@@ -150,7 +156,9 @@ LevelsSettings LevelsSettingsFrom(const Options& options, bool headless) {
 }
 
 LevelPlayer::LevelPlayer(engine::Engine& engine, const LevelsSettings& settings)
-    : engine_(engine), settings_(settings), pilot_(engine, BotSettings{settings.bot, settings.skill, settings.seed, settings.shop}) {
+    : engine_(engine),
+      settings_(settings),
+      pilot_(engine, BotSettings{settings.bot, settings.skill, settings.seed, settings.shop}) {
   loads_ = engine_.SceneLoadCount();
   BeginLevel();
 }
@@ -280,7 +288,9 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
     progressShown = false;
   };
   const auto wallStart = std::chrono::steady_clock::now();
-  auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(); };
+  auto wall = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  };
   // The figures file is opened before the run, so a bad path fails at once, and written a line a
   // level, so a long run cut short keeps the levels it played.
   std::ofstream json;
@@ -299,16 +309,19 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
     if (std::optional<LevelReport> done = player.AfterFrame()) {
       clearProgress();
       out << FormatLevelLine(*done) << "\n";
-      if (json.is_open() && !(json << FormatLevelJson(*done, settings.skill, settings.shop) << "\n" << std::flush)) {
+      if (json.is_open() && !(json << FormatLevelJson(*done, settings.skill, settings.shop) << "\n"
+                                   << std::flush)) {
         err << "runner: cannot write the figures file " << engine::TextCodec::Quote(options.jsonPath) << "\n";
         return 1;
       }
       const size_t n = player.Reports().size();
       if (n == 1) residentAfterFirst = ResidentBytes();
       if (progress && static_cast<int>(n) < settings.levels) {
-        const double eta = wall() / static_cast<double>(n) * static_cast<double>(settings.levels - static_cast<int>(n));
+        const double eta =
+            wall() / static_cast<double>(n) * static_cast<double>(settings.levels - static_cast<int>(n));
         char line[96];
-        std::snprintf(line, sizeof line, "[%zu/%d levels, %.1f s, about %.0f s to go]", n, settings.levels, wall(), eta);
+        std::snprintf(line, sizeof line, "[%zu/%d levels, %.1f s, about %.0f s to go]", n, settings.levels,
+                      wall(), eta);
         out << line << std::flush;
         progressShown = true;
       }
@@ -323,11 +336,12 @@ int RunLevelsHeadless(engine::Engine& engine, const Options& options, std::ostre
     }
   }
   out << FormatSummary(player.Reports(), wall(), player.Frames()) << "\n";
-  out << "seed " << settings.seed << " (--seed " << settings.seed << " from the same preferences plays this run again)\n";
+  out << "seed " << settings.seed << " (--seed " << settings.seed
+      << " from the same preferences plays this run again)\n";
   if (const long resident = ResidentBytes(); resident > 0) {
     char line[128];
-    std::snprintf(line, sizeof line, "memory: %.1f MB resident after level 1, %.1f MB after level %zu", residentAfterFirst / 1048576.0,
-                  resident / 1048576.0, player.Reports().size());
+    std::snprintf(line, sizeof line, "memory: %.1f MB resident after level 1, %.1f MB after level %zu",
+                  residentAfterFirst / 1048576.0, resident / 1048576.0, player.Reports().size());
     out << line << "\n";
   }
   if (!options.dumpPath.empty() && !WriteDump(engine, options.dumpPath, err)) return 1;

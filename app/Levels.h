@@ -26,22 +26,22 @@ struct Options;
 
 // What one level came to.
 struct LevelReport {
-  int64_t level = 0;           // the level number shown on the main screen ("Level" + 1)
-  int planRow = 0;             // row of the level plan (RoadManager::PlanRow of "Level")
-  float startSpeed = 0;        // the runner's speed when the level started (head start included)
-  int incomeBought = 0;        // upgrades bought on this level's main screen
+  int64_t level = 0;     // the level number shown on the main screen ("Level" + 1)
+  int planRow = 0;       // row of the level plan (RoadManager::PlanRow of "Level")
+  float startSpeed = 0;  // the runner's speed when the level started (head start included)
+  int incomeBought = 0;  // upgrades bought on this level's main screen
   int headStartBought = 0;
-  std::vector<int> tiers;      // the runner's tier after each gate, in passing order
-  std::vector<int> carried;    // the runner's money count carried into each gate
+  std::vector<int> tiers;    // the runner's tier after each gate, in passing order
+  std::vector<int> carried;  // the runner's money count carried into each gate
   // The rivals' tiers and carried counts, "Rivals1" then "Rivals2".
   std::vector<int> rivalTiers[2];
   std::vector<int> rivalCarried[2];
-  int medals = 0;              // medals the runner collected
-  int placing = 0;             // the runner's arrival at the finish, 1 to 3; 0 if it never came
-  std::optional<int> zone;     // the zone the shot hit; none for a miss or no shot
-  int payout = 0;              // the finale's payout
-  int balance = 0;             // the stored balance after the next button banked it
-  long frames = 0;             // frames from the scene load to the next level's load
+  int medals = 0;           // medals the runner collected
+  int placing = 0;          // the runner's arrival at the finish, 1 to 3; 0 if it never came
+  std::optional<int> zone;  // the zone the shot hit; none for a miss or no shot
+  int payout = 0;           // the finale's payout
+  int balance = 0;          // the stored balance after the next button banked it
+  long frames = 0;          // frames from the scene load to the next level's load
 };
 
 // "level 1 row 0: tiers 0 1 1 2 1, medals 7, place 1, zone 50, payout 350, balance 350,

@@ -101,7 +101,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       out.help = true;
     } else if (a == "--seed") {
       unsigned long long n;
-      if (!value(v) || !ParseUnsigned(v, 0xFFFFFFFFull, n)) return "--seed needs a whole number from 0 to 4294967295";
+      if (!value(v) || !ParseUnsigned(v, 0xFFFFFFFFull, n))
+        return "--seed needs a whole number from 0 to 4294967295";
       out.seed = static_cast<unsigned>(n);
     } else if (a == "--prefs") {
       if (!value(v) || v.empty()) return "--prefs needs a path";
@@ -123,7 +124,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       out.screenshotPath = v;
     } else if (a == "--measure-frames") {
       unsigned long long n;
-      if (!value(v) || !ParseUnsigned(v, 1000000, n) || n == 0) return "--measure-frames needs a frame count from 1 to 1000000";
+      if (!value(v) || !ParseUnsigned(v, 1000000, n) || n == 0)
+        return "--measure-frames needs a frame count from 1 to 1000000";
       out.measureFrames = static_cast<int>(n);
     } else if (a == "--bot") {
       out.bot = true;
@@ -133,14 +135,16 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       out.botSkill = static_cast<float>(d);
     } else if (a == "--bot-shop") {
       ShopPolicy policy;
-      if (!value(v) || !ParseShopPolicy(v, policy)) return "--bot-shop needs none, income, headstart or cheapest";
+      if (!value(v) || !ParseShopPolicy(v, policy))
+        return "--bot-shop needs none, income, headstart or cheapest";
       out.botShop = policy;
     } else if (a == "--json") {
       if (!value(v) || v.empty()) return "--json needs a file";
       out.jsonPath = v;
     } else if (a == "--levels") {
       unsigned long long n;
-      if (!value(v) || !ParseUnsigned(v, 1000000, n) || n == 0) return "--levels needs a level count from 1 to 1000000";
+      if (!value(v) || !ParseUnsigned(v, 1000000, n) || n == 0)
+        return "--levels needs a level count from 1 to 1000000";
       out.levels = static_cast<int>(n);
     } else if (a == "--fps") {
       unsigned long long n;
@@ -156,7 +160,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     }
   }
   // A script's inputs and the autopilot's, or the level player's, would fight over finger 0.
-  if (!out.scriptPath.empty() && (out.bot || out.levels > 0)) return "--script does not go with --bot or --levels";
+  if (!out.scriptPath.empty() && (out.bot || out.levels > 0))
+    return "--script does not go with --bot or --levels";
   if (out.seconds && out.levels > 0) return "--seconds does not go with --levels (a level ends at its panel)";
   if (out.botShop && !out.bot) return "--bot-shop goes with --bot";
   if (!out.jsonPath.empty() && (!out.headless || (!out.bot && out.levels == 0))) {

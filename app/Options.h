@@ -17,14 +17,14 @@ struct Options {
   std::string dumpPath;
   std::string screenshotPath;
   int measureFrames = 0;
-  bool bot = false;          // the autopilot plays
-  float botSkill = 0.8f;     // 0 (clumsy) to 1 (sharp)
+  bool bot = false;                   // the autopilot plays
+  float botSkill = 0.8f;              // 0 (clumsy) to 1 (sharp)
   std::optional<ShopPolicy> botShop;  // what the autopilot buys; unset: cheapest with --bot
-  std::string jsonPath;      // one JSON line a level played headless; empty: none
-  int levels = 0;            // levels to play in a row; 0: not asked
-  int fps = 0;               // frame-rate cap in a window; 0: the display's refresh rate
-  int width = 540;           // the window's and a screenshot's size (window units); headless,
-  int height = 960;          // the screen the fingers and cameras see when --size is given
+  std::string jsonPath;               // one JSON line a level played headless; empty: none
+  int levels = 0;                     // levels to play in a row; 0: not asked
+  int fps = 0;                        // frame-rate cap in a window; 0: the display's refresh rate
+  int width = 540;                    // the window's and a screenshot's size (window units); headless,
+  int height = 960;                   // the screen the fingers and cameras see when --size is given
   bool sizeGiven = false;
   std::vector<std::string> prefsArgs;  // `runner prefs ...`
   bool prefsCommand = false;

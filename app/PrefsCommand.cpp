@@ -51,7 +51,8 @@ std::optional<T> ParseWhole(const std::string& text) {
   return value;
 }
 
-std::optional<engine::Preferences::Entry> FindEntry(const engine::Preferences& prefs, const std::string& key) {
+std::optional<engine::Preferences::Entry> FindEntry(const engine::Preferences& prefs,
+                                                    const std::string& key) {
   for (auto& entry : prefs.List()) {
     if (entry.key == key) return entry;
   }
@@ -62,7 +63,8 @@ std::optional<engine::Preferences::Entry> FindEntry(const engine::Preferences& p
 // file simply has no keys.
 std::unique_ptr<engine::Preferences> OpenForReading(const std::string& prefsPath) {
   std::error_code error;
-  if (std::filesystem::status(prefsPath, error).type() == std::filesystem::file_type::not_found) return nullptr;
+  if (std::filesystem::status(prefsPath, error).type() == std::filesystem::file_type::not_found)
+    return nullptr;
   return engine::Preferences::OpenReadOnly(prefsPath);
 }
 
@@ -104,7 +106,8 @@ int Set(const std::vector<std::string>& args, const std::string& prefsPath, std:
     double plain = 0;
     auto value = ParsePlainDecimal(text, plain) ? ParseWhole<float>(text) : std::nullopt;
     if (!value || !std::isfinite(*value)) {
-      return Usage(err, TextCodec::Quote(text) + " is not a finite float written as a plain decimal (like 1.5 or -2)");
+      return Usage(
+          err, TextCodec::Quote(text) + " is not a finite float written as a plain decimal (like 1.5 or -2)");
     }
     entry.floatValue = *value;
   } else {
@@ -134,6 +137,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::string& pre
     err << "prefs: " << error.what() << "\n";
     return kExitFailed;
   }
-  if (verb == "list" || verb == "get" || verb == "set") return Usage(err, "wrong number of arguments for " + verb);
+  if (verb == "list" || verb == "get" || verb == "set")
+    return Usage(err, "wrong number of arguments for " + verb);
   return Usage(err, "unknown command " + engine::TextCodec::Quote(verb));
 }

@@ -49,10 +49,14 @@ std::optional<std::string> ParseLine(const std::string& line, ScriptCommand& cmd
   double a = 0, b = 0;
   if (op == "wait" || op == "frames") {
     if (auto e = argc(1)) return e;
-    if (!ToNumber(w[1], a) || a < 0) return "'" + op + "' needs a plain decimal number >= 0, not " + TextCodec::Quote(w[1]);
-    if (op == "frames" && a != std::floor(a)) return "'frames' needs a whole number, not " + TextCodec::Quote(w[1]);
-    if (op == "wait" && a > kMaxGameSeconds) return "'wait' takes at most 1000000 seconds, not " + TextCodec::Quote(w[1]);
-    if (op == "frames" && a > kMaxFrames) return "'frames' takes at most 60000000 frames, not " + TextCodec::Quote(w[1]);
+    if (!ToNumber(w[1], a) || a < 0)
+      return "'" + op + "' needs a plain decimal number >= 0, not " + TextCodec::Quote(w[1]);
+    if (op == "frames" && a != std::floor(a))
+      return "'frames' needs a whole number, not " + TextCodec::Quote(w[1]);
+    if (op == "wait" && a > kMaxGameSeconds)
+      return "'wait' takes at most 1000000 seconds, not " + TextCodec::Quote(w[1]);
+    if (op == "frames" && a > kMaxFrames)
+      return "'frames' takes at most 60000000 frames, not " + TextCodec::Quote(w[1]);
     cmd.kind = op == "wait" ? ScriptCommand::Kind::Wait : ScriptCommand::Kind::Frames;
     cmd.number = a;
   } else if (op == "press") {

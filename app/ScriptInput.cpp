@@ -32,12 +32,18 @@ std::optional<std::string> ScriptInput::CheckPressable(const std::string& name) 
   // Names come from the script as they stand: quoted, cut and escaped like every echo.
   const std::string quoted = engine::TextCodec::Quote(name);
   switch (hit.result) {
-    case Result::NoObject: return "no object named " + quoted;
-    case Result::Inactive: return quoted + " is inactive";
-    case Result::NotAnElement: return quoted + " is not a user-interface element";
-    case Result::NothingTakesFingers: return "nothing at the centre of " + quoted + " takes a finger";
-    case Result::Covered: return quoted + " is covered by " + engine::TextCodec::Quote(hit.hit->Name()) + " at its centre";
-    case Result::Reaches: break;
+    case Result::NoObject:
+      return "no object named " + quoted;
+    case Result::Inactive:
+      return quoted + " is inactive";
+    case Result::NotAnElement:
+      return quoted + " is not a user-interface element";
+    case Result::NothingTakesFingers:
+      return "nothing at the centre of " + quoted + " takes a finger";
+    case Result::Covered:
+      return quoted + " is covered by " + engine::TextCodec::Quote(hit.hit->Name()) + " at its centre";
+    case Result::Reaches:
+      break;
   }
   const auto* input = engine_.GetSystem<engine::Input>();
   if (!input) return "no input system is attached";

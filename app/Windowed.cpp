@@ -15,8 +15,8 @@
 #include "app/HeadlessDriver.h"
 #include "app/IdleScreen.h"
 #include "app/Levels.h"
-#include "engine/haptics/Haptics.h"
 #include "engine/audio/Audio.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/platform/MixerAudioBackend.h"
@@ -151,8 +151,9 @@ int RunScreenshot(engine::Engine& engine, const Options& options, const std::vec
     return 1;
   }
   const engine::RenderStats& s = display.renderer->Stats();
-  std::cout << "runner: wrote " << options.screenshotPath << " (" << display.width << "x" << display.height << ", "
-            << s.drawCalls << " draw calls, " << s.instances << " instances, " << s.culled << " culled)\n";
+  std::cout << "runner: wrote " << options.screenshotPath << " (" << display.width << "x" << display.height
+            << ", " << s.drawCalls << " draw calls, " << s.instances << " instances, " << s.culled
+            << " culled)\n";
   return 0;
 }
 
@@ -185,9 +186,10 @@ int RunMeasure(engine::Engine& engine, const Options& options) {
   std::printf("frame time: median %.2f ms, p99 %.2f ms (render part: median %.2f ms, p99 %.2f ms)\n",
               Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(renderMs, 0.5),
               Percentile(renderMs, 0.99));
-  std::printf("draw calls per frame: median %.0f, max %.0f; last frame: %d instances drawn, %d culled, "
-              "%d in the shadow map\n",
-              Percentile(drawCalls, 0.5), Percentile(drawCalls, 1.0), s.instances, s.culled, s.shadowInstances);
+  std::printf(
+      "draw calls per frame: median %.0f, max %.0f; last frame: %d instances drawn, %d culled, "
+      "%d in the shadow map\n",
+      Percentile(drawCalls, 0.5), Percentile(drawCalls, 1.0), s.instances, s.culled, s.shadowInstances);
   return 0;
 }
 

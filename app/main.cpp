@@ -5,8 +5,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Game.h"
@@ -18,10 +18,10 @@
 #include "app/Windowed.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Application.h"
-#include "engine/io/Files.h"
-#include "engine/io/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/io/Files.h"
+#include "engine/io/Preferences.h"
 #include "engine/io/TextCodec.h"
 #include "scene/Scenes.h"
 
@@ -69,8 +69,8 @@ std::optional<std::string> CheckOutputFolder(const std::string& path) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code error;
   if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-    return "the folder " + engine::TextCodec::Quote(folder.string()) + " of " + engine::TextCodec::Quote(path) +
-           " does not exist";
+    return "the folder " + engine::TextCodec::Quote(folder.string()) + " of " +
+           engine::TextCodec::Quote(path) + " does not exist";
   }
   try {
     engine::Files::CheckAtomicWrite(path, engine::Files::MissingFolder::Refuse);
@@ -82,7 +82,8 @@ std::optional<std::string> CheckOutputFolder(const std::string& path) {
 
 // Refuses, before anything runs, outputs whose folder is missing (exit 1, as a failed write)
 // and runs longer than the game time allowed (a usage error, exit 2).
-std::optional<std::pair<int, std::string>> CheckRun(const Options& options, const std::vector<ScriptCommand>& script) {
+std::optional<std::pair<int, std::string>> CheckRun(const Options& options,
+                                                    const std::vector<ScriptCommand>& script) {
   for (const std::string* path : {&options.dumpPath, &options.screenshotPath}) {
     if (path->empty()) continue;
     if (auto error = CheckOutputFolder(*path)) return std::pair{1, *error};
@@ -94,7 +95,8 @@ std::optional<std::pair<int, std::string>> CheckRun(const Options& options, cons
     }
   }
   if (ScriptSeconds(script) + options.seconds.value_or(0.0) > kMaxGameSeconds) {
-    return std::pair{2, "the run would cover more than " + std::to_string(static_cast<long>(kMaxGameSeconds)) +
+    return std::pair{2, "the run would cover more than " +
+                            std::to_string(static_cast<long>(kMaxGameSeconds)) +
                             " s of game time (--seconds and the script's waits and frames together)"};
   }
   return std::nullopt;
@@ -117,7 +119,8 @@ int RunGame(const Options& options, const std::vector<ScriptCommand>& script) {
   if (!prefs) return 1;
   auto engine = CreateGameEngine(prefs);
   engine->GetSystem<engine::Analytics>()->AttachDefaultLog(
-      LogFolder(options), [](const std::string& warning) { std::cerr << "runner: warning: " << warning << "\n"; });
+      LogFolder(options),
+      [](const std::string& warning) { std::cerr << "runner: warning: " << warning << "\n"; });
   if (!options.screenshotPath.empty()) return RunScreenshot(*engine, options, script);
   if (options.measureFrames > 0) return RunMeasure(*engine, options);
   // A script replays inputs at the fixed frame time, so it always plays headless.
@@ -143,7 +146,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (options.prefsCommand) return RunPrefsCommand(options.prefsArgs, PrefsPath(options), std::cout, std::cerr);
+    if (options.prefsCommand)
+      return RunPrefsCommand(options.prefsArgs, PrefsPath(options), std::cout, std::cerr);
     std::vector<ScriptCommand> script;
     if (!options.scriptPath.empty()) {
       ScriptParseResult parsed = LoadScript(options.scriptPath);

@@ -12,8 +12,8 @@
 
 #include "app/Game.h"
 #include "engine/core/Engine.h"
-#include "engine/io/Preferences.h"
 #include "engine/core/Random.h"
+#include "engine/io/Preferences.h"
 #include "engine/physics/Physics.h"
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"

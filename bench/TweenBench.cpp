@@ -37,12 +37,23 @@ void BM_Advance200MixedKinds(benchmark::State& state) {
   for (int i = 0; i < 200; ++i) {
     engine::SceneObject* o = e.CreateObject(std::to_string(i));
     switch (i % 5) {
-      case 0: tweens->MoveY(o, 0.4f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo); break;
-      case 1: tweens->Rotate(o, {0, 180, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(-1); break;
-      case 2: tweens->Jump(o, Vec3{10, 0, 3}, 5.0f, 1, 0.8f).SetLoops(-1, LoopType::Yoyo); break;
-      case 3: tweens->Rotate(o, {0, 360, 0}, 1.0f, RotateMode::Euler).SetEase(Ease::OutBounce).SetLoops(-1); break;
+      case 0:
+        tweens->MoveY(o, 0.4f, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 1:
+        tweens->Rotate(o, {0, 180, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(-1);
+        break;
+      case 2:
+        tweens->Jump(o, Vec3{10, 0, 3}, 5.0f, 1, 0.8f).SetLoops(-1, LoopType::Yoyo);
+        break;
+      case 3:
+        tweens->Rotate(o, {0, 360, 0}, 1.0f, RotateMode::Euler).SetEase(Ease::OutBounce).SetLoops(-1);
+        break;
       default:
-        tweens->Value(o, [&sink] { return sink; }, [&sink](float v) { sink = v; }, 1.0f, 4.0f).SetLoops(-1);
+        tweens
+            ->Value(
+                o, [&sink] { return sink; }, [&sink](float v) { sink = v; }, 1.0f, 4.0f)
+            .SetLoops(-1);
     }
   }
   for (auto _ : state) tweens->OnTweens(e, 1.0f / 60.0f);

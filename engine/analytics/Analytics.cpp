@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "engine/analytics/JsonLinesSink.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Records.h"
 
@@ -23,13 +22,17 @@ void Analytics::Initialise() {
 }
 
 void Analytics::ProgressionEvent(ProgressionStatus status, const std::string& id) {
-  Send(AnalyticsEvent{
-      .operation = AnalyticsOperation::ProgressionEvent, .sdk = AnalyticsSdk::Analytics, .status = status, .id = id});
+  Send(AnalyticsEvent{.operation = AnalyticsOperation::ProgressionEvent,
+                      .sdk = AnalyticsSdk::Analytics,
+                      .status = status,
+                      .id = id});
 }
 
 void Analytics::DesignEvent(const std::string& id, float value) {
-  Send(AnalyticsEvent{
-      .operation = AnalyticsOperation::DesignEvent, .sdk = AnalyticsSdk::Analytics, .id = id, .value = value});
+  Send(AnalyticsEvent{.operation = AnalyticsOperation::DesignEvent,
+                      .sdk = AnalyticsSdk::Analytics,
+                      .id = id,
+                      .value = value});
 }
 
 void Analytics::LevelStarted(int level, const AnalyticsParameters& parameters) {

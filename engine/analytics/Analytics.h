@@ -12,7 +12,6 @@
 
 #include "engine/analytics/AnalyticsEvent.h"
 #include "engine/analytics/AnalyticsSink.h"
-
 #include "engine/core/EngineSystem.h"
 
 namespace engine {

@@ -8,20 +8,28 @@ const char* AnalyticsSdkName(AnalyticsSdk sdk) {
 
 const char* AnalyticsOperationName(AnalyticsOperation operation) {
   switch (operation) {
-    case AnalyticsOperation::Initialise: return "initialise";
-    case AnalyticsOperation::ProgressionEvent: return "progressionEvent";
-    case AnalyticsOperation::DesignEvent: return "designEvent";
-    case AnalyticsOperation::LevelStarted: return "levelStarted";
-    case AnalyticsOperation::LevelCompleted: return "levelCompleted";
+    case AnalyticsOperation::Initialise:
+      return "initialise";
+    case AnalyticsOperation::ProgressionEvent:
+      return "progressionEvent";
+    case AnalyticsOperation::DesignEvent:
+      return "designEvent";
+    case AnalyticsOperation::LevelStarted:
+      return "levelStarted";
+    case AnalyticsOperation::LevelCompleted:
+      return "levelCompleted";
   }
   return "unknown";
 }
 
 const char* ProgressionStatusName(ProgressionStatus status) {
   switch (status) {
-    case ProgressionStatus::Start: return "start";
-    case ProgressionStatus::Complete: return "complete";
-    case ProgressionStatus::Fail: return "fail";
+    case ProgressionStatus::Start:
+      return "start";
+    case ProgressionStatus::Complete:
+      return "complete";
+    case ProgressionStatus::Fail:
+      return "fail";
   }
   return "unknown";
 }

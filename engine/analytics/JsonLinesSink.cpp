@@ -30,8 +30,10 @@ double ShortestDouble(float value) {
 Json ParameterValue(const AnalyticsParameter& parameter) {
   return std::visit(
       [](const auto& v) -> Json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>) return ShortestDouble(v);
-        else return v;
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+          return ShortestDouble(v);
+        else
+          return v;
       },
       parameter.value);
 }
@@ -43,7 +45,8 @@ Json ToJson(const AnalyticsEvent& event) {
   line["op"] = AnalyticsOperationName(event.operation);
   line["frame"] = event.frame;
   switch (event.operation) {
-    case AnalyticsOperation::Initialise: break;
+    case AnalyticsOperation::Initialise:
+      break;
     case AnalyticsOperation::ProgressionEvent:
       line["status"] = ProgressionStatusName(event.status);
       line["id"] = event.id;
@@ -56,7 +59,8 @@ Json ToJson(const AnalyticsEvent& event) {
     case AnalyticsOperation::LevelCompleted:
       line["level"] = event.level;
       line["parameters"] = Json::object();
-      for (const auto& parameter : event.parameters) line["parameters"][parameter.name] = ParameterValue(parameter);
+      for (const auto& parameter : event.parameters)
+        line["parameters"][parameter.name] = ParameterValue(parameter);
       break;
   }
   return line;
@@ -64,7 +68,8 @@ Json ToJson(const AnalyticsEvent& event) {
 
 }  // namespace
 
-JsonLinesSink::JsonLinesSink(const std::string& path, Warning warning) : path_(path), warning_(std::move(warning)) {
+JsonLinesSink::JsonLinesSink(const std::string& path, Warning warning)
+    : path_(path), warning_(std::move(warning)) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   std::error_code error;
   if (!parent.empty()) std::filesystem::create_directories(parent, error);

@@ -12,7 +12,6 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
-
 #include "engine/core/EngineSystem.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/core/Engine.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/core/Component.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

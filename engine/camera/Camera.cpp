@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 // y up. Projection works whether or not the camera is enabled.
 //
 // Main(): the camera the rigs drive, the first enabled one tagged "MainCamera", else the first
-// enabled one of the lowest depth. Current(): the camera the screen shows, the enabled one with the highest depth
-// (the later-made one on a tie); a camera of a higher depth takes over while enabled.
+// enabled one of the lowest depth. Current(): the camera the screen shows, the enabled one with the highest
+// depth (the later-made one on a tie); a camera of a higher depth takes over while enabled.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/SceneObject.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRig.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

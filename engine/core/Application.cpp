@@ -53,23 +53,25 @@ std::string Application::FindPersistentDataPath() {
   // than passed over for another folder or made (progress would go where nobody looks).
   if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
     if (home[0] != '/') {
-      throw std::runtime_error("no user data folder: HOME is '" + std::string(home) +
-                               "', not an absolute path; set HOME (or XDG_DATA_HOME) to a folder of your own");
+      throw std::runtime_error(
+          "no user data folder: HOME is '" + std::string(home) +
+          "', not an absolute path; set HOME (or XDG_DATA_HOME) to a folder of your own");
     }
     std::error_code error;
     if (!std::filesystem::is_directory(home, error)) {
-      throw std::runtime_error("no user data folder: HOME is '" + std::string(home) +
-                               "', which is not an existing folder; set HOME (or XDG_DATA_HOME) to a folder of your own");
+      throw std::runtime_error(
+          "no user data folder: HOME is '" + std::string(home) +
+          "', which is not an existing folder; set HOME (or XDG_DATA_HOME) to a folder of your own");
     }
     return std::string(home) + "/.local/share/runner";
   }
   if (std::optional<std::string> home = HomeFromUserDatabase()) return *home + "/.local/share/runner";
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  const std::string xdgSaid = xdg && xdg[0] != '\0'
-                                  ? "XDG_DATA_HOME is '" + std::string(xdg) + "', not an absolute path, so it is ignored"
-                                  : "XDG_DATA_HOME is unset";
-  throw std::runtime_error("no user data folder: " + xdgSaid + ", HOME is unset and the user database gives user " +
-                           std::to_string(getuid()) +
+  const std::string xdgSaid = xdg && xdg[0] != '\0' ? "XDG_DATA_HOME is '" + std::string(xdg) +
+                                                          "', not an absolute path, so it is ignored"
+                                                    : "XDG_DATA_HOME is unset";
+  throw std::runtime_error("no user data folder: " + xdgSaid +
+                           ", HOME is unset and the user database gives user " + std::to_string(getuid()) +
                            " no home folder; set HOME (or XDG_DATA_HOME) to a folder of your own");
 }
 

@@ -15,21 +15,15 @@ void Component::SetEnabled(bool enabled) {
   if (object_) GetEngine().SetComponentEnabled(*this, enabled);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return live_ && !destroying_ && !object_->IsDestroying();
-}
+bool Component::IsActiveAndEnabled() const { return live_ && !destroying_ && !object_->IsDestroying(); }
 
 bool Component::IsDestroying() const { return destroying_ || (object_ && object_->IsDestroying()); }
 
-void Component::Invoke(const std::string& name, float delay) {
-  GetEngine().AddInvoke(*this, name, delay);
-}
+void Component::Invoke(const std::string& name, float delay) { GetEngine().AddInvoke(*this, name, delay); }
 
 void Component::CancelInvoke(const std::string& name) { GetEngine().CancelInvoke(*this, name); }
 
-bool Component::IsInvoking(const std::string& name) const {
-  return GetEngine().IsInvoking(*this, name);
-}
+bool Component::IsInvoking(const std::string& name) const { return GetEngine().IsInvoking(*this, name); }
 
 bool Component::CallOperation(const std::string& name) {
   auto it = operations_.find(name);

@@ -35,11 +35,11 @@ class Collider;
 enum Tick : unsigned { TickNone = 0, TickUpdate = 1, TickFixed = 2, TickLate = 4 };
 
 // Declares the type name used by the dump and by diagnostics.
-#define ENGINE_COMPONENT(Type)                                     \
- public:                                                           \
-  static constexpr const char* kTypeName = #Type;                  \
-  const char* TypeName() const override { return kTypeName; }      \
-                                                                   \
+#define ENGINE_COMPONENT(Type)                                \
+ public:                                                      \
+  static constexpr const char* kTypeName = #Type;             \
+  const char* TypeName() const override { return kTypeName; } \
+                                                              \
  private:
 
 class Component : public Object {

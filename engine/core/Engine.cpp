@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-
 namespace engine {
 
 Engine::Engine() {
@@ -85,8 +84,10 @@ void Engine::ActivateSubtree(SceneObject& o) {
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (buildDepth_ > 0) {
-      if (!c.awoken_) pendingAwake_.push_back(&c);
-      else if (c.enabled_) MakeLive(c);
+      if (!c.awoken_)
+        pendingAwake_.push_back(&c);
+      else if (c.enabled_)
+        MakeLive(c);
     } else {
       ActivateComponent(c);
     }
@@ -238,7 +239,9 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunTicks(std::vector<Ref<Component>>& list, void (Component::*hook)()) {
-  unsigned bit = hook == &Component::Update ? TickUpdate : hook == &Component::FixedUpdate ? TickFixed : TickLate;
+  unsigned bit = hook == &Component::Update        ? TickUpdate
+                 : hook == &Component::FixedUpdate ? TickFixed
+                                                   : TickLate;
   size_t count = list.size();  // components registered during the pass have not started
   for (size_t i = 0; i < count; ++i) {
     Component* c = list[i].Get();

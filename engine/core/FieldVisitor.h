@@ -50,9 +50,7 @@ class FieldVisitor {
     for (const auto& r : refs) out.push_back(Upcast(r.Get()));
     Field(name, out);
   }
-  void Field(std::string_view name, const std::shared_ptr<const Template>& tmpl) {
-    Field(name, tmpl.get());
-  }
+  void Field(std::string_view name, const std::shared_ptr<const Template>& tmpl) { Field(name, tmpl.get()); }
   void Field(std::string_view name, const std::vector<std::shared_ptr<const Template>>& list) {
     std::vector<const Template*> out;
     for (const auto& t : list) out.push_back(t.get());

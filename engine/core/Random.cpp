@@ -83,8 +83,6 @@ int32_t Random::Range(int32_t min, int32_t max) {
   return min + Shared().Next(static_cast<int32_t>(span));
 }
 
-float Random::Range(float min, float max) {
-  return min + (max - min) * Shared().NextFloat01();
-}
+float Random::Range(float min, float max) { return min + (max - min) * Shared().NextFloat01(); }
 
 }  // namespace engine

@@ -27,9 +27,7 @@ constexpr size_t kBytesPerObject = 1000;
 
 ordered_json Vec(Vec3 v) { return ordered_json::array({v.x, v.y, v.z}); }
 
-ordered_json ObjectId(const SceneObject* o) {
-  return o ? ordered_json(o->Id()) : ordered_json(nullptr);
-}
+ordered_json ObjectId(const SceneObject* o) { return o ? ordered_json(o->Id()) : ordered_json(nullptr); }
 
 // Collects one component's fields into a JSON object in declaration order.
 class JsonFieldVisitor : public FieldVisitor {
@@ -314,8 +312,10 @@ ordered_json DumpPrefs(const Engine& engine) {
   ordered_json prefs = ordered_json::object();
   if (!engine.HasPrefs()) return prefs;
   for (const auto& e : engine.Prefs().List()) {
-    if (e.isFloat) prefs[e.key] = {{"type", "float"}, {"value", e.floatValue}};
-    else prefs[e.key] = {{"type", "int"}, {"value", e.intValue}};
+    if (e.isFloat)
+      prefs[e.key] = {{"type", "float"}, {"value", e.floatValue}};
+    else
+      prefs[e.key] = {{"type", "int"}, {"value", e.intValue}};
   }
   return prefs;
 }
@@ -331,7 +331,8 @@ ordered_json DumpServices(const Engine& engine) {
   if (!analytics) analytics = &noAnalytics;
   ordered_json sounds = ordered_json::array();
   for (const auto& p : audio->Plays()) {
-    sounds.push_back({{"frame", p.frame}, {"path", p.path}, {"volume", p.volume}, {"listenerVolume", p.listenerVolume}});
+    sounds.push_back(
+        {{"frame", p.frame}, {"path", p.path}, {"volume", p.volume}, {"listenerVolume", p.listenerVolume}});
   }
   ordered_json pulses = ordered_json::array();
   for (const auto& p : haptics->Pulses()) {
@@ -339,9 +340,11 @@ ordered_json DumpServices(const Engine& engine) {
   }
   ordered_json events = ordered_json::array();
   for (const auto& e : analytics->Events()) {
-    ordered_json j{{"frame", e.frame}, {"sdk", AnalyticsSdkName(e.sdk)}, {"op", AnalyticsOperationName(e.operation)}};
+    ordered_json j{
+        {"frame", e.frame}, {"sdk", AnalyticsSdkName(e.sdk)}, {"op", AnalyticsOperationName(e.operation)}};
     switch (e.operation) {
-      case AnalyticsOperation::Initialise: break;
+      case AnalyticsOperation::Initialise:
+        break;
       case AnalyticsOperation::ProgressionEvent:
         j["status"] = ProgressionStatusName(e.status);
         j["id"] = e.id;

@@ -4,14 +4,22 @@ namespace engine {
 
 const char* MeshShapeName(MeshShape shape) {
   switch (shape) {
-    case MeshShape::Box: return "Box";
-    case MeshShape::Cylinder: return "Cylinder";
-    case MeshShape::Sphere: return "Sphere";
-    case MeshShape::Capsule: return "Capsule";
-    case MeshShape::Plane: return "Plane";
-    case MeshShape::Torus: return "Torus";
-    case MeshShape::Cone: return "Cone";
-    case MeshShape::Custom: return "Custom";
+    case MeshShape::Box:
+      return "Box";
+    case MeshShape::Cylinder:
+      return "Cylinder";
+    case MeshShape::Sphere:
+      return "Sphere";
+    case MeshShape::Capsule:
+      return "Capsule";
+    case MeshShape::Plane:
+      return "Plane";
+    case MeshShape::Torus:
+      return "Torus";
+    case MeshShape::Cone:
+      return "Cone";
+    case MeshShape::Custom:
+      return "Custom";
   }
   return "?";
 }

@@ -46,7 +46,7 @@ class MeshRenderer : public Component {
   // Torus: x and z the outer diameter, y the tube diameter.
   Vec3 size{1, 1, 1};
   Vec3 offset{};
-  Quat rotation{};  // shape's own turn inside the object
+  Quat rotation{};    // shape's own turn inside the object
   int segments = 12;  // round shapes
   Material material;
   std::shared_ptr<const MeshData> custom;  // shape == Custom

@@ -11,11 +11,16 @@ void Haptics::OnSceneUnload(Engine&) { KeepNewest(pulses_, droppedPulses_); }
 
 const char* HapticTypeName(HapticType type) {
   switch (type) {
-    case HapticType::SoftImpact: return "SoftImpact";
-    case HapticType::MediumImpact: return "MediumImpact";
-    case HapticType::HeavyImpact: return "HeavyImpact";
-    case HapticType::Success: return "Success";
-    case HapticType::Failure: return "Failure";
+    case HapticType::SoftImpact:
+      return "SoftImpact";
+    case HapticType::MediumImpact:
+      return "MediumImpact";
+    case HapticType::HeavyImpact:
+      return "HeavyImpact";
+    case HapticType::Success:
+      return "Success";
+    case HapticType::Failure:
+      return "Failure";
   }
   return "Unknown";
 }

@@ -6,10 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/haptics/HapticType.h"
 #include "engine/haptics/HapticsBackend.h"
-
-#include "engine/core/EngineSystem.h"
 
 namespace engine {
 

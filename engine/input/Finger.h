@@ -9,12 +9,12 @@ namespace engine {
 struct Finger {
   int id = 0;
   Vec2 screenPosition{};
-  Vec2 lastScreenPosition{};   // where it was at the end of the previous frame
-  Vec2 startScreenPosition{};  // where it went down
+  Vec2 lastScreenPosition{};    // where it was at the end of the previous frame
+  Vec2 startScreenPosition{};   // where it went down
   bool startedOverGui = false;  // went down over a user-interface element that takes fingers
-  bool down = false;  // went down this frame
-  bool up = false;    // lifted this frame; gone from the next frame on
-  float age = 0;      // seconds since it went down
+  bool down = false;            // went down this frame
+  bool up = false;              // lifted this frame; gone from the next frame on
+  float age = 0;                // seconds since it went down
 
   Vec2 ScreenDelta() const { return screenPosition - lastScreenPosition; }
 };

@@ -16,7 +16,9 @@ float Signed(float degrees) {
   if (a <= -180.0f) a += 360.0f;
   return a;
 }
-float ClampBetween(float value, float a, float b) { return std::clamp(value, std::min(a, b), std::max(a, b)); }
+float ClampBetween(float value, float a, float b) {
+  return std::clamp(value, std::min(a, b), std::max(a, b));
+}
 }  // namespace
 
 void FingerPitchYaw::Awake() { input_ = GetEngine().GetSystem<Input>(); }
@@ -31,7 +33,8 @@ void FingerPitchYaw::Rotate(Vec2 screenDelta) {
   const float width = input_ ? static_cast<float>(input_->ScreenWidth()) : Input::kDefaultScreenWidth;
   SceneObject& o = GetObject();
   Vec3 e = o.LocalEulerAngles();
-  const float pitch = ClampBetween(Signed(e.x) - screenDelta.y / width * pitchSensitivity, pitchMin, pitchMax);
+  const float pitch =
+      ClampBetween(Signed(e.x) - screenDelta.y / width * pitchSensitivity, pitchMin, pitchMax);
   const float yaw = ClampBetween(Signed(e.y) + screenDelta.x / width * yawSensitivity, yawMin, yawMax);
   o.SetLocalEulerAngles({pitch, yaw, e.z});
 }

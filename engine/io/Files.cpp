@@ -78,7 +78,8 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path, const fs:
 
 void SyncFolder(const fs::path& folder, const std::string& path) {
   Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.Get() < 0) throw FileError(path, "cannot open the folder '" + folder.string() + "': " + ErrnoText(errno));
+  if (fd.Get() < 0)
+    throw FileError(path, "cannot open the folder '" + folder.string() + "': " + ErrnoText(errno));
   // Some file systems cannot sync a folder (EINVAL); their renames are as durable as they get.
   if (::fsync(fd.Get()) != 0 && errno != EINVAL) {
     throw FileError(path, "the file was replaced but its folder could not be synced: " + ErrnoText(errno));
@@ -152,7 +153,8 @@ fs::path PlaceToWrite(const std::string& path, Files::MissingFolder missingFolde
     }
     if (!makeFolder) return target;
     fs::create_directories(folder, error);
-    if (error) throw FileError(path, "cannot create the folder '" + folder.string() + "': " + error.message());
+    if (error)
+      throw FileError(path, "cannot create the folder '" + folder.string() + "': " + error.message());
   } else if (!fs::is_directory(folderStatus)) {
     throw FileError(path, "'" + folder.string() + "' is not a folder");
   }
@@ -201,8 +203,10 @@ void Files::WriteAtomically(const std::string& path, std::string_view bytes, Mis
       }
     }
     WriteAll(fd.Get(), bytes, path, temporary);
-    if (::fsync(fd.Get()) != 0) throw FileError(path, "cannot sync '" + temporary.string() + "': " + ErrnoText(errno));
-    if (fd.Close() != 0) throw FileError(path, "cannot write '" + temporary.string() + "': " + ErrnoText(errno));
+    if (::fsync(fd.Get()) != 0)
+      throw FileError(path, "cannot sync '" + temporary.string() + "': " + ErrnoText(errno));
+    if (fd.Close() != 0)
+      throw FileError(path, "cannot write '" + temporary.string() + "': " + ErrnoText(errno));
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
       throw FileError(path, "cannot replace the file: " + ErrnoText(errno));
     }

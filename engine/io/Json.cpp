@@ -35,7 +35,8 @@ int DepthOf(const Ordered& json) {
 // A copy of a node; refused when deeper than the limit, since copying recurses.
 Ordered CopyOf(const Ordered& json) {
   if (DepthOf(json) > JsonValue::kMaxDepth) {
-    throw JsonError("cannot copy a JSON value nested deeper than " + std::to_string(JsonValue::kMaxDepth) + " levels");
+    throw JsonError("cannot copy a JSON value nested deeper than " + std::to_string(JsonValue::kMaxDepth) +
+                    " levels");
   }
   return json;
 }
@@ -107,8 +108,8 @@ void ScreenText(std::string_view text) {
       inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > JsonValue::kMaxDepth) {
-        throw JsonError("JSON nested deeper than " + std::to_string(JsonValue::kMaxDepth) + " levels (depth " +
-                            std::to_string(depth) + " at byte " + std::to_string(i) + ")",
+        throw JsonError("JSON nested deeper than " + std::to_string(JsonValue::kMaxDepth) +
+                            " levels (depth " + std::to_string(depth) + " at byte " + std::to_string(i) + ")",
                         static_cast<long long>(i));
       }
     } else if (c == ']' || c == '}') {
@@ -140,8 +141,7 @@ JsonValue::JsonValue(double value) : impl_(new Impl(Ordered(value))) {}
 JsonValue::JsonValue(const char* value) : impl_(new Impl(Ordered(value ? value : ""))) {}
 JsonValue::JsonValue(std::string_view value) : impl_(new Impl(Ordered(std::string(value)))) {}
 
-JsonValue::JsonValue(const JsonValue& other)
-    : impl_(other.impl_ ? new Impl(*other.impl_) : nullptr) {}
+JsonValue::JsonValue(const JsonValue& other) : impl_(other.impl_ ? new Impl(*other.impl_) : nullptr) {}
 JsonValue::JsonValue(JsonValue&& other) noexcept = default;
 JsonValue& JsonValue::operator=(const JsonValue& other) {
   if (this != &other) impl_.reset(other.impl_ ? new Impl(*other.impl_) : nullptr);
@@ -202,14 +202,21 @@ std::string JsonValue::Dump(int indent) const {
 JsonType JsonValue::Type() const {
   if (!impl_) return JsonType::Null;
   switch (impl_->json().type()) {
-    case Ordered::value_t::boolean: return JsonType::Bool;
+    case Ordered::value_t::boolean:
+      return JsonType::Bool;
     case Ordered::value_t::number_integer:
-    case Ordered::value_t::number_unsigned: return JsonType::Integer;
-    case Ordered::value_t::number_float: return JsonType::Float;
-    case Ordered::value_t::string: return JsonType::String;
-    case Ordered::value_t::array: return JsonType::Array;
-    case Ordered::value_t::object: return JsonType::Object;
-    default: return JsonType::Null;
+    case Ordered::value_t::number_unsigned:
+      return JsonType::Integer;
+    case Ordered::value_t::number_float:
+      return JsonType::Float;
+    case Ordered::value_t::string:
+      return JsonType::String;
+    case Ordered::value_t::array:
+      return JsonType::Array;
+    case Ordered::value_t::object:
+      return JsonType::Object;
+    default:
+      return JsonType::Null;
   }
 }
 
@@ -315,7 +322,9 @@ bool JsonValue::TryGet(std::string_view key, float& out) const {
 bool JsonValue::TryGet(std::string_view key, double& out) const {
   return TryGetAs(key, out, &JsonValue::AsDouble);
 }
-bool JsonValue::TryGet(std::string_view key, bool& out) const { return TryGetAs(key, out, &JsonValue::AsBool); }
+bool JsonValue::TryGet(std::string_view key, bool& out) const {
+  return TryGetAs(key, out, &JsonValue::AsBool);
+}
 bool JsonValue::TryGet(std::string_view key, std::string& out) const {
   return TryGetAs(key, out, &JsonValue::AsString);
 }
@@ -324,7 +333,8 @@ bool JsonValue::TryGet(std::string_view key, std::vector<int>& out) const {
   if (!Has(key)) return false;
   JsonValue array = Get(key);
   if (!array.IsArray()) {
-    throw JsonError("member \"" + std::string(key) + "\": " + WrongType(array.impl_->json(), "an array").what());
+    throw JsonError("member \"" + std::string(key) +
+                    "\": " + WrongType(array.impl_->json(), "an array").what());
   }
   std::vector<int> values;
   values.reserve(array.Size());

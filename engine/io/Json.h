@@ -36,8 +36,7 @@ class JsonValue {
   JsonValue(std::nullptr_t) : JsonValue() {}
   JsonValue(bool value);
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  JsonValue(T value) : JsonValue(FromInteger(value)) {}
+  requires(!std::same_as<T, bool>) JsonValue(T value) : JsonValue(FromInteger(value)) {}
   // Floats are stored as their shortest decimal form, so 0.1f dumps as 0.1.
   JsonValue(float value);
   JsonValue(double value);

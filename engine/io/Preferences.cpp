@@ -38,7 +38,8 @@ using prefsdb::WriteObstacle;
 // Keys are non-empty valid UTF-8, so every key can be listed and dumped as text.
 void CheckKey(const std::string& path, const std::string& key) {
   if (key.empty()) Fail(path, "cannot write an empty key");
-  if (!TextCodec::IsValidUtf8(key)) Fail(path, "cannot write the key " + TextCodec::Quote(key) + ": not valid UTF-8");
+  if (!TextCodec::IsValidUtf8(key))
+    Fail(path, "cannot write the key " + TextCodec::Quote(key) + ": not valid UTF-8");
 }
 
 void BindKey(sqlite3_stmt* stmt, const std::string& key) {
@@ -65,7 +66,8 @@ bool IndexInUse(const std::string& shm) {
   while (!used && std::fgets(line, sizeof line, locks)) {
     // "1: POSIX  ADVISORY  READ 1234 08:01:123456 128 128": the file is the sixth field.
     char file[64] = "";
-    if (std::sscanf(line, "%*s %*s %*s %*s %*s %63s", file) == 1 && std::strcmp(file, wanted) == 0) used = true;
+    if (std::sscanf(line, "%*s %*s %*s %*s %*s %63s", file) == 1 && std::strcmp(file, wanted) == 0)
+      used = true;
   }
   std::fclose(locks);
   return used;
@@ -139,7 +141,8 @@ struct Preferences::Impl {
     // SQLite ends a transaction by itself on some errors (a full disk); a write made after that
     // would commit alone, so a batch whose transaction is gone refuses further writes.
     if (batchDepth > 0 && sqlite3_get_autocommit(db) != 0) {
-      Fail(path, "cannot write " + TextCodec::Quote(key) + ": the batch it belongs to was already rolled back");
+      Fail(path,
+           "cannot write " + TextCodec::Quote(key) + ": the batch it belongs to was already rolled back");
     }
     sqlite3_stmt* stmt = upsert.Get();
     SqliteStatement::ResetGuard guard(stmt);
@@ -150,7 +153,8 @@ struct Preferences::Impl {
     } else {
       sqlite3_bind_int(stmt, 3, intValue);
     }
-    if (sqlite3_step(stmt) != SQLITE_DONE) Fail(path, "cannot write " + TextCodec::Quote(key) + ": " + Explain(db, path));
+    if (sqlite3_step(stmt) != SQLITE_DONE)
+      Fail(path, "cannot write " + TextCodec::Quote(key) + ": " + Explain(db, path));
   }
 
   // Steps the lookup for `key`; true with the row loaded when present.
@@ -236,7 +240,8 @@ std::unique_ptr<Preferences> Preferences::OpenReadOnly(const std::string& path) 
   } else {
     std::string base = fs::temp_directory_path(error).string();
     std::string templ = (base.empty() ? std::string("/tmp") : base) + "/runner-prefs-XXXXXX";
-    if (!::mkdtemp(templ.data())) Fail(path, std::string("cannot make a private copy to read: ") + std::strerror(errno));
+    if (!::mkdtemp(templ.data()))
+      Fail(path, std::string("cannot make a private copy to read: ") + std::strerror(errno));
     impl->copy = std::make_unique<PrivateCopy>();
     impl->copy->folder = templ;
     const std::string copied = templ + "/prefs.db";
@@ -256,7 +261,9 @@ std::unique_ptr<Preferences> Preferences::OpenReadOnly(const std::string& path) 
   return std::unique_ptr<Preferences>(new Preferences(std::move(impl)));
 }
 
-std::string Preferences::DefaultPath(const std::string& userDataFolder) { return userDataFolder + "/prefs.db"; }
+std::string Preferences::DefaultPath(const std::string& userDataFolder) {
+  return userDataFolder + "/prefs.db";
+}
 
 int Preferences::GetInt(const std::string& key) const {
   sqlite3_stmt* stmt = impl_->select.Get();
@@ -276,7 +283,8 @@ void Preferences::SetInt(const std::string& key, int value) { impl_->Write(key, 
 
 void Preferences::SetFloat(const std::string& key, float value) {
   // SQLite stores NaN as NULL, which would read back as a different value; refuse it instead.
-  if (std::isnan(value)) Fail(impl_->path, "cannot write " + TextCodec::Quote(key) + ": NaN is not a storable value");
+  if (std::isnan(value))
+    Fail(impl_->path, "cannot write " + TextCodec::Quote(key) + ": NaN is not a storable value");
   impl_->Write(key, "float", true, 0, value);
 }
 

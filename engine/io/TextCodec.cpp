@@ -51,7 +51,8 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   auto unit = [&](std::size_t i) {
     auto first = static_cast<unsigned char>(bytes[i]);
     auto second = static_cast<unsigned char>(bytes[i + 1]);
-    return bigEndian ? static_cast<uint32_t>(first << 8 | second) : static_cast<uint32_t>(second << 8 | first);
+    return bigEndian ? static_cast<uint32_t>(first << 8 | second)
+                     : static_cast<uint32_t>(second << 8 | first);
   };
   std::string out;
   out.reserve(bytes.size());

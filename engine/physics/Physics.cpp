@@ -138,8 +138,9 @@ void Physics::OnPhysicsStep(Engine&) {
 // Pairs a fast body passed through since the last step begin too, in the order they were met,
 // unless they were touching then; the pairs that began otherwise follow, by id.
 void Physics::AddCrossed() {
-  std::stable_sort(crossed_.begin(), crossed_.end(),
-                   [](const BodySweep::Crossing& a, const BodySweep::Crossing& b) { return a.fraction < b.fraction; });
+  std::stable_sort(
+      crossed_.begin(), crossed_.end(),
+      [](const BodySweep::Crossing& a, const BodySweep::Crossing& b) { return a.fraction < b.fraction; });
   std::vector<std::pair<uint64_t, uint64_t>> ordered, seen;
   for (const auto& crossing : crossed_) {
     const auto& pair = crossing.pair;

@@ -48,9 +48,12 @@ class PairFilter : public btOverlapFilterCallback {
 
 float Reach(const ScaledShape& s) {
   switch (s.kind) {
-    case ColliderKind::Box: return s.halfExtents.Length();
-    case ColliderKind::Sphere: return s.radius;
-    case ColliderKind::Capsule: return s.radius + s.halfSegment;
+    case ColliderKind::Box:
+      return s.halfExtents.Length();
+    case ColliderKind::Sphere:
+      return s.radius;
+    case ColliderKind::Capsule:
+      return s.radius + s.halfSegment;
   }
   return 0;
 }
@@ -101,8 +104,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
     if (cp.getDistance() > 0) return 0;
-    const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject()
-                                                                         : w0->getCollisionObject();
+    const btCollisionObject* other =
+        w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
     if (ColliderEntry* e = EntryOf(other)) found.push_back(e);
     return 0;
   }
@@ -189,7 +192,8 @@ void PhysicsWorld::SetHasBody(ColliderEntry& entry, bool hasBody) {
 }
 
 void PhysicsWorld::Insert(ColliderEntry& e) {
-  world_->addCollisionObject(e.body.get(), e.hasBody ? kBodyGroup : kStaticGroup, btBroadphaseProxy::AllFilter);
+  world_->addCollisionObject(e.body.get(), e.hasBody ? kBodyGroup : kStaticGroup,
+                             btBroadphaseProxy::AllFilter);
   // A sleeping object is skipped by Bullet's bounds pass; pairs with an awake body still run.
   e.body->forceActivationState(e.hasBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
@@ -313,7 +317,8 @@ const std::vector<PhysicsWorld::IdPair>& PhysicsWorld::DetectTouching() {
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     bool touches = false;
-    for (int j = 0; j < m->getNumContacts() && !touches; ++j) touches = m->getContactPoint(j).getDistance() <= 0;
+    for (int j = 0; j < m->getNumContacts() && !touches; ++j)
+      touches = m->getContactPoint(j).getDistance() <= 0;
     const ColliderEntry* a = EntryOf(m->getBody0());
     const ColliderEntry* b = EntryOf(m->getBody1());
     if (!touches || !a || !b) continue;

@@ -47,7 +47,7 @@ struct Pose {
 Pose WorldPose(const SceneObject& object);
 
 struct ColliderEntry {
-  uint64_t id = 0;  // never reused: a collider that rejoins is a new entry
+  uint64_t id = 0;               // never reused: a collider that rejoins is a new entry
   Collider* collider = nullptr;  // null once the collider was freed without leaving
   Ref<Collider> handle;
   SceneObject* object = nullptr;

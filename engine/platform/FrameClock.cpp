@@ -18,7 +18,8 @@ float FrameClock::Tick(double now) {
 }
 
 void FramePacer::SetRate(double framesPerSecond) {
-  period_ = framesPerSecond > 0 && std::isfinite(framesPerSecond) ? 1.0 / framesPerSecond : 1.0 / kDefaultRate;
+  period_ =
+      framesPerSecond > 0 && std::isfinite(framesPerSecond) ? 1.0 / framesPerSecond : 1.0 / kDefaultRate;
 }
 
 void FramePacer::Reset(double now) {

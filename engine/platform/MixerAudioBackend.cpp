@@ -55,7 +55,8 @@ Mix_Chunk* MixerAudioBackend::Convert(const AudioClip& clip) const {
   }
   int bytes = static_cast<int>(clip.samples.size() * sizeof(float));
   cvt.len = bytes;
-  cvt.buf = static_cast<Uint8*>(SDL_calloc(static_cast<size_t>(bytes) * static_cast<size_t>(std::max(cvt.len_mult, 1)), 1));
+  cvt.buf = static_cast<Uint8*>(
+      SDL_calloc(static_cast<size_t>(bytes) * static_cast<size_t>(std::max(cvt.len_mult, 1)), 1));
   if (!cvt.buf) return nullptr;
   SDL_memcpy(cvt.buf, clip.samples.data(), static_cast<size_t>(bytes));
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {

@@ -36,7 +36,7 @@ class MixerAudioBackend : public AudioBackend {
   unsigned short format_;
   int channels_;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by resource path
-  std::vector<Mix_Chunk*> unnamed_;  // clips without a path, kept until shutdown
+  std::vector<Mix_Chunk*> unnamed_;                     // clips without a path, kept until shutdown
 };
 
 }  // namespace engine

@@ -15,11 +15,16 @@ Uint16 Motor(float strength) {
 
 RumblePattern RumbleHaptics::PatternFor(HapticType type) {
   switch (type) {
-    case HapticType::SoftImpact: return {0.15f, 0.35f, 40};
-    case HapticType::MediumImpact: return {0.45f, 0.55f, 70};
-    case HapticType::HeavyImpact: return {0.9f, 0.7f, 110};
-    case HapticType::Success: return {0.3f, 0.8f, 180};
-    case HapticType::Failure: return {1.0f, 0.3f, 300};
+    case HapticType::SoftImpact:
+      return {0.15f, 0.35f, 40};
+    case HapticType::MediumImpact:
+      return {0.45f, 0.55f, 70};
+    case HapticType::HeavyImpact:
+      return {0.9f, 0.7f, 110};
+    case HapticType::Success:
+      return {0.3f, 0.8f, 180};
+    case HapticType::Failure:
+      return {1.0f, 0.3f, 300};
   }
   return {};
 }

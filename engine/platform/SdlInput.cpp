@@ -45,7 +45,8 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       input_.Move(0, mapping_.FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return true;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+        return false;
       mouseDown_ = false;
       input_.Move(0, mapping_.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       input_.Up(0);
@@ -72,7 +73,8 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       if (e.key.repeat || (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK)) return false;
       input_.PressBack();
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -57,7 +57,8 @@ void WindowLoop::SetFrameHooks(std::function<void(float)> before, std::function<
 WindowLoop::~WindowLoop() = default;
 
 double WindowLoop::Now() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void WindowLoop::UpdateSize() {
@@ -82,26 +83,44 @@ void WindowLoop::SetPaused(bool paused) {
 
 void WindowLoop::HandleWindowEvent(const SDL_Event& e) {
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateSize();
+      break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      SetPaused(true);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(false); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: input_->ReleaseAll(); break;
-    default: break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      SetPaused(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      input_->ReleaseAll();
+      break;
+    default:
+      break;
   }
 }
 
 void WindowLoop::Handle(const SDL_Event& e) {
   if (input_->HandleEvent(e)) return;
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
-    case SDL_WINDOWEVENT: HandleWindowEvent(e); break;
-    case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(e);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false);
+      break;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.scancode == SDL_SCANCODE_F1 || e.key.keysym.scancode == SDL_SCANCODE_GRAVE)) {
+      if (!e.key.repeat &&
+          (e.key.keysym.scancode == SDL_SCANCODE_F1 || e.key.keysym.scancode == SDL_SCANCODE_GRAVE)) {
         renderer_.SetDevelopmentView(!renderer_.DevelopmentView());
         if (!renderer_.DevelopmentView()) SDL_SetWindowTitle(SDL_GetWindowFromID(window_.Id()), "runner");
       }
@@ -112,7 +131,8 @@ void WindowLoop::Handle(const SDL_Event& e) {
     case SDL_JOYDEVICEREMOVED:
       if (haptics_) haptics_->Rescan();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -89,20 +89,28 @@ void main() {
 
 Kind KindOf(ImageShape shape) {
   switch (shape) {
-    case ImageShape::Rectangle: return kRectangle;
-    case ImageShape::Rounded: return kRounded;
-    case ImageShape::Circle: return kCircle;
-    case ImageShape::Ring: return kRing;
+    case ImageShape::Rectangle:
+      return kRectangle;
+    case ImageShape::Rounded:
+      return kRounded;
+    case ImageShape::Circle:
+      return kCircle;
+    case ImageShape::Ring:
+      return kRing;
   }
   return kRectangle;
 }
 
 float FillCode(FillMethod method) {
   switch (method) {
-    case FillMethod::None: return 0;
-    case FillMethod::Radial: return 1;
-    case FillMethod::Horizontal: return 2;
-    case FillMethod::Vertical: return 3;
+    case FillMethod::None:
+      return 0;
+    case FillMethod::Radial:
+      return 1;
+    case FillMethod::Horizontal:
+      return 2;
+    case FillMethod::Vertical:
+      return 3;
   }
   return 0;
 }
@@ -183,7 +191,8 @@ void CanvasRenderer::AddText(const SceneObject& element, Vec2 centre, Vec2 size,
   std::vector<std::string> lines = SplitLines(text->text);
   float lineHeight = font_.LineHeight(px);
   // The block of lines is centred vertically on the element, each line on its cap middle.
-  float firstBaseline = centre.y + lineHeight * static_cast<float>(lines.size() - 1) * 0.5f - font_.CapMiddle(px);
+  float firstBaseline =
+      centre.y + lineHeight * static_cast<float>(lines.size() - 1) * 0.5f - font_.CapMiddle(px);
   float shape[4] = {0, 0, 0, 0};
   float mode[4] = {static_cast<float>(kText), 0, 1, 1};
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -33,9 +33,9 @@ class CanvasRenderer {
   struct Vertex {
     float position[2];  // screen pixels, origin bottom left
     float color[4];
-    float local[2];     // text: atlas uv; shapes: pixels from the rectangle's centre
-    float shape[4];     // half width, half height, corner radius, ring inner fraction
-    float mode[4];      // kind, fill method, fill amount, clockwise
+    float local[2];  // text: atlas uv; shapes: pixels from the rectangle's centre
+    float shape[4];  // half width, half height, corner radius, ring inner fraction
+    float mode[4];   // kind, fill method, fill amount, clockwise
   };
 
   void AddElement(const SceneObject& element, const CanvasScaler& scaler);

@@ -103,8 +103,9 @@ bool Font::LoadFromMemory(const std::vector<unsigned char>& ttf, std::string& er
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   lineGap_ = static_cast<float>(ascent - descent + gap) * scale;
   int x0, y0, x1, y1;
-  capHeight_ = stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1) ? static_cast<float>(y1) * scale
-                                                                      : static_cast<float>(ascent) * scale * 0.7f;
+  capHeight_ = stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1)
+                   ? static_cast<float>(y1) * scale
+                   : static_cast<float>(ascent) * scale * 0.7f;
   return true;
 }
 

@@ -35,7 +35,8 @@ class Font {
   // Width in pixels of one line at `pixelSize`.
   float LineWidth(const std::string& utf8, float pixelSize) const;
   // Glyph quads for one line whose baseline starts at (x, baseline).
-  void Layout(const std::string& utf8, float pixelSize, float x, float baseline, std::vector<GlyphQuad>& out) const;
+  void Layout(const std::string& utf8, float pixelSize, float x, float baseline,
+              std::vector<GlyphQuad>& out) const;
   // Distance from the baseline to the middle of capital letters, at `pixelSize`.
   float CapMiddle(float pixelSize) const { return capHeight_ * 0.5f * pixelSize / kBakeSize; }
   float LineHeight(float pixelSize) const { return lineGap_ * pixelSize / kBakeSize; }

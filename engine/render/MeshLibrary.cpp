@@ -17,10 +17,13 @@ MeshChoice ChooseMesh(const MeshRenderer& r) {
   c.scale = r.size;
   switch (r.shape) {
     case MeshShape::Box:
-    case MeshShape::Plane: break;
+    case MeshShape::Plane:
+      break;
     case MeshShape::Cylinder:
     case MeshShape::Cone:
-    case MeshShape::Sphere: c.key.segments = std::clamp(r.segments, 3, 64); break;
+    case MeshShape::Sphere:
+      c.key.segments = std::clamp(r.segments, 3, 64);
+      break;
     case MeshShape::Capsule: {
       // Round ends stay round: the mesh carries the proportion, the scale is the diameter.
       float diameter = std::max({r.size.x, r.size.z, 1e-4f});
@@ -48,14 +51,22 @@ MeshChoice ChooseMesh(const MeshRenderer& r) {
 MeshData BuildMesh(const MeshKey& key) {
   float proportion = static_cast<float>(key.proportion) / 100.0f;
   switch (key.shape) {
-    case MeshShape::Box: return geometry::Box();
-    case MeshShape::Cylinder: return geometry::Cylinder(key.segments);
-    case MeshShape::Sphere: return geometry::Sphere(key.segments);
-    case MeshShape::Capsule: return geometry::Capsule(key.segments, proportion);
-    case MeshShape::Plane: return geometry::Plane();
-    case MeshShape::Torus: return geometry::Torus(key.segments, proportion);
-    case MeshShape::Cone: return geometry::Cone(key.segments);
-    case MeshShape::Custom: return key.custom ? *key.custom : MeshData{};
+    case MeshShape::Box:
+      return geometry::Box();
+    case MeshShape::Cylinder:
+      return geometry::Cylinder(key.segments);
+    case MeshShape::Sphere:
+      return geometry::Sphere(key.segments);
+    case MeshShape::Capsule:
+      return geometry::Capsule(key.segments, proportion);
+    case MeshShape::Plane:
+      return geometry::Plane();
+    case MeshShape::Torus:
+      return geometry::Torus(key.segments, proportion);
+    case MeshShape::Cone:
+      return geometry::Cone(key.segments);
+    case MeshShape::Custom:
+      return key.custom ? *key.custom : MeshData{};
   }
   return {};
 }

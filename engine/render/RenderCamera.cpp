@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRig.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 
@@ -22,7 +22,8 @@ RenderCamera FindRenderCamera(const Engine& engine, const FocusSource& fallbackF
     const SceneObject& o = camera->GetObject();
     c.position = o.Position();
     c.rotation = o.Rotation();
-    c.fieldOfView = std::isfinite(camera->fieldOfView) ? std::clamp(camera->fieldOfView, 1.0f, 179.0f) : 60.0f;
+    c.fieldOfView =
+        std::isfinite(camera->fieldOfView) ? std::clamp(camera->fieldOfView, 1.0f, 179.0f) : 60.0f;
     c.nearClip = camera->nearClip > 0.0f ? camera->nearClip : 0.3f;
     c.farClip = camera->farClip > c.nearClip ? camera->farClip : c.nearClip + 1000.0f;
     return c;

@@ -10,7 +10,7 @@ struct RenderStats {
   int shadowInstances = 0;  // instances drawn into the shadow map
   int debugLines = 0;
   int canvasQuads = 0;
-  int textureUploads = 0;   // material textures sent to the GPU this frame
+  int textureUploads = 0;  // material textures sent to the GPU this frame
 };
 
 }  // namespace engine

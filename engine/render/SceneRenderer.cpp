@@ -1,9 +1,9 @@
 #include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
-#include <tuple>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -144,7 +144,8 @@ std::vector<SceneRenderer::Batch> SceneRenderer::BuildBatches(const Frustum& fru
   return batches;
 }
 
-void SceneRenderer::DrawBatches(ShaderProgram& program, const std::vector<Batch>& batches, RenderStats& stats) {
+void SceneRenderer::DrawBatches(ShaderProgram& program, const std::vector<Batch>& batches,
+                                RenderStats& stats) {
   GLint smooth = program.Uniform("uSmooth");
   bool textured = program.Uniform("uTexture") >= 0;
   GLuint bound = 0;
@@ -167,7 +168,8 @@ void SceneRenderer::SetMeshUniforms(const glm::mat4& viewProjection, const Rende
   ShaderProgram& p = meshProgram_;
   p.Use();
   glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(shadowMap_.ViewProjection()));
+  glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(shadowMap_.ViewProjection()));
   glUniform3fv(p.Uniform("uCameraPosition"), 1, glm::value_ptr(ToGlm(camera.position)));
   glUniform3fv(p.Uniform("uLightDirection"), 1, glm::value_ptr(lighting_.toSun));
   glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(lighting_.sunColor));
@@ -182,8 +184,8 @@ void SceneRenderer::SetMeshUniforms(const glm::mat4& viewProjection, const Rende
   glUniform1i(p.Uniform("uTexture"), kMaterialTextureUnit);
 }
 
-void SceneRenderer::Render(const Engine& engine, const RenderCamera& camera, int width, int height, bool devView,
-                           RenderStats& stats) {
+void SceneRenderer::Render(const Engine& engine, const RenderCamera& camera, int width, int height,
+                           bool devView, RenderStats& stats) {
   ++frame_;
   int uploads = textures_.Uploads();
   Gather(engine);
@@ -191,14 +193,16 @@ void SceneRenderer::Render(const Engine& engine, const RenderCamera& camera, int
   float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   // Past the end of the fog everything has the horizon's colour: nothing there needs drawing.
   RenderCamera view = camera;
-  view.farClip = std::clamp(lighting_.fogEnd * 1.05f, view.nearClip + 1.0f, std::max(camera.farClip, view.nearClip + 1.0f));
+  view.farClip = std::clamp(lighting_.fogEnd * 1.05f, view.nearClip + 1.0f,
+                            std::max(camera.farClip, view.nearClip + 1.0f));
   glm::mat4 viewProjection = ProjectionMatrix(view, aspect) * ViewMatrix(view);
   glm::vec3 eye = ToGlm(camera.position);
   Frustum frustum(viewProjection);
   shadowMap_.Fit(camera, lighting_);
 
   instances_.clear();
-  std::vector<Batch> shadowBatches = BuildBatches(Frustum(shadowMap_.ViewProjection()), true, false, eye, nullptr);
+  std::vector<Batch> shadowBatches =
+      BuildBatches(Frustum(shadowMap_.ViewProjection()), true, false, eye, nullptr);
   std::vector<Batch> opaque = BuildBatches(frustum, false, false, eye, &stats);
   std::vector<Batch> transparent = BuildBatches(frustum, false, true, eye, &stats);
   for (const Batch& b : shadowBatches) stats.shadowInstances += b.count;

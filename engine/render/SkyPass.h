@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "engine/render/ShaderProgram.h"
 #include "engine/render/SceneLighting.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 

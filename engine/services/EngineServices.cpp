@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"

@@ -34,7 +34,8 @@ Quat ShortestSlerp(Quat a, Quat b, float t) {
   float theta = std::acos(std::clamp(d, -1.0f, 1.0f));
   float s = std::sin(theta);
   float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
-  return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.Normalized();
+  return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+      .Normalized();
 }
 }  // namespace
 
@@ -98,8 +99,12 @@ float Tween::HopArc(float p) const {
 void Tween::ApplyProgress(SceneObject& o, float p) {
   float e = EaseValue(ease, p);
   switch (kind) {
-    case TweenKind::Move: o.SetPosition(Lerp(from_, to_, e)); break;
-    case TweenKind::LocalMove: o.SetLocalPosition(Lerp(from_, to_, e)); break;
+    case TweenKind::Move:
+      o.SetPosition(Lerp(from_, to_, e));
+      break;
+    case TweenKind::LocalMove:
+      o.SetLocalPosition(Lerp(from_, to_, e));
+      break;
     case TweenKind::MoveAxis: {
       Vec3 pos = o.Position();
       Axis(pos, axis) = Lerp(fromValue_, toValue_, e);
@@ -120,25 +125,39 @@ void Tween::ApplyProgress(SceneObject& o, float p) {
         o.SetRotation(Quat::Euler(Lerp(from_, to_, e)));
       }
       break;
-    case TweenKind::Scale: o.SetLocalScale(Lerp(from_, to_, e)); break;
-    case TweenKind::Value: setter(Lerp(fromValue_, toValue_, e)); break;
+    case TweenKind::Scale:
+      o.SetLocalScale(Lerp(from_, to_, e));
+      break;
+    case TweenKind::Value:
+      setter(Lerp(fromValue_, toValue_, e));
+      break;
   }
 }
 
 void Tween::ApplyExact(SceneObject& o, bool atEnd) {
   switch (kind) {
     case TweenKind::Move:
-    case TweenKind::Jump: o.SetPosition(atEnd ? to_ : from_); break;
-    case TweenKind::LocalMove: o.SetLocalPosition(atEnd ? to_ : from_); break;
+    case TweenKind::Jump:
+      o.SetPosition(atEnd ? to_ : from_);
+      break;
+    case TweenKind::LocalMove:
+      o.SetLocalPosition(atEnd ? to_ : from_);
+      break;
     case TweenKind::MoveAxis: {
       Vec3 pos = o.Position();
       Axis(pos, axis) = atEnd ? toValue_ : fromValue_;
       o.SetPosition(pos);
       break;
     }
-    case TweenKind::Rotate: o.SetRotation(atEnd ? toRot_ : fromRot_); break;
-    case TweenKind::Scale: o.SetLocalScale(atEnd ? to_ : from_); break;
-    case TweenKind::Value: setter(atEnd ? toValue_ : fromValue_); break;
+    case TweenKind::Rotate:
+      o.SetRotation(atEnd ? toRot_ : fromRot_);
+      break;
+    case TweenKind::Scale:
+      o.SetLocalScale(atEnd ? to_ : from_);
+      break;
+    case TweenKind::Value:
+      setter(atEnd ? toValue_ : fromValue_);
+      break;
   }
 }
 

@@ -56,8 +56,8 @@ TweenHandle Tweens::Made(Tween* tween, uint32_t slot) {
   return tween ? TweenHandle(this, slot, tween->generation) : TweenHandle();
 }
 
-TweenHandle Tweens::MakeMove(TweenKind kind, SceneObject* target, Vec3 to,
-                             const SceneObject* destination, bool toObject, float duration) {
+TweenHandle Tweens::MakeMove(TweenKind kind, SceneObject* target, Vec3 to, const SceneObject* destination,
+                             bool toObject, float duration) {
   if (toObject && !destination) return {};
   uint32_t slot = 0;
   Tween* t = Add(kind, target, duration, slot);
@@ -124,8 +124,8 @@ TweenHandle Tweens::Jump(SceneObject* target, Vec3 end, float arcHeight, int hop
   return h;
 }
 
-TweenHandle Tweens::Jump(SceneObject* target, const SceneObject* destination, float arcHeight,
-                         int hops, float duration) {
+TweenHandle Tweens::Jump(SceneObject* target, const SceneObject* destination, float arcHeight, int hops,
+                         float duration) {
   TweenHandle h = MakeMove(TweenKind::Jump, target, {}, destination, true, duration);
   if (Tween* t = h.Resolve()) {
     t->arcHeight = arcHeight;
@@ -161,11 +161,10 @@ TweenHandle Tweens::Value(SceneObject* target, std::function<float()> getter,
   return Made(t, slot);
 }
 
-TweenHandle Tweens::Value(Component* owner, std::function<float()> getter,
-                          std::function<void(float)> setter, float to, float duration) {
+TweenHandle Tweens::Value(Component* owner, std::function<float()> getter, std::function<void(float)> setter,
+                          float to, float duration) {
   if (!owner || owner->IsDestroying()) return {};
-  return Value(&owner->GetObject(), std::move(getter), std::move(setter), to, duration)
-      .SetOwner(owner);
+  return Value(&owner->GetObject(), std::move(getter), std::move(setter), to, duration).SetOwner(owner);
 }
 
 void Tweens::Kill(const SceneObject* target, bool complete) {

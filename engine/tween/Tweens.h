@@ -83,10 +83,10 @@ class Tweens : public EngineSystem, public Object {
   // A float read once through `getter` when the tween starts and written through `setter`
   // at every advance. Bound to `target`, or to `owner` and its object: bind it to whatever
   // the setter writes into.
-  TweenHandle Value(SceneObject* target, std::function<float()> getter,
-                    std::function<void(float)> setter, float to, float duration);
-  TweenHandle Value(Component* owner, std::function<float()> getter,
-                    std::function<void(float)> setter, float to, float duration);
+  TweenHandle Value(SceneObject* target, std::function<float()> getter, std::function<void(float)> setter,
+                    float to, float duration);
+  TweenHandle Value(Component* owner, std::function<float()> getter, std::function<void(float)> setter,
+                    float to, float duration);
 
   // Ends every tween of `target`; with `complete` each jumps to its end and completes.
   void Kill(const SceneObject* target, bool complete = false);
@@ -106,8 +106,8 @@ class Tweens : public EngineSystem, public Object {
   TweenHandle Made(Tween* tween, uint32_t slot);
   TweenHandle MakeMove(TweenKind kind, SceneObject* target, Vec3 to, const SceneObject* destination,
                        bool toObject, float duration);
-  TweenHandle MakeAxis(int axis, SceneObject* target, float to, const SceneObject* destination,
-                       bool toObject, float duration);
+  TweenHandle MakeAxis(int axis, SceneObject* target, float to, const SceneObject* destination, bool toObject,
+                       float duration);
   void AdvanceSlot(uint32_t slot, double deltaTime);
   void KillSlot(uint32_t slot, bool complete);
   void Retire(Tween& tween);

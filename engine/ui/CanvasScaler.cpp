@@ -12,7 +12,8 @@ CanvasScaler::CanvasScaler(Vec2 screenSize) : screen_(screenSize) {
     return;
   }
   scale_ = std::min(screenSize.x / kReferenceWidth, screenSize.y / kReferenceHeight);
-  offset_ = {(screenSize.x - kReferenceWidth * scale_) * 0.5f, (screenSize.y - kReferenceHeight * scale_) * 0.5f};
+  offset_ = {(screenSize.x - kReferenceWidth * scale_) * 0.5f,
+             (screenSize.y - kReferenceHeight * scale_) * 0.5f};
 }
 
 }  // namespace engine

@@ -6,9 +6,12 @@ namespace engine {
 
 const char* PointerEventKindName(PointerEventKind kind) {
   switch (kind) {
-    case PointerEventKind::PointerDown: return "PointerDown";
-    case PointerEventKind::PointerUp: return "PointerUp";
-    case PointerEventKind::PointerClick: return "PointerClick";
+    case PointerEventKind::PointerDown:
+      return "PointerDown";
+    case PointerEventKind::PointerUp:
+      return "PointerUp";
+    case PointerEventKind::PointerClick:
+      return "PointerClick";
   }
   return "?";
 }

@@ -19,8 +19,8 @@ class Image : public Component {
  public:
   Color color{1, 1, 1, 1};
   ImageShape shape = ImageShape::Rectangle;
-  float cornerRadius = 24.0f;   // Rounded, in reference units
-  float ringThickness = 0.2f;   // Ring, as a fraction of the outer radius
+  float cornerRadius = 24.0f;  // Rounded, in reference units
+  float ringThickness = 0.2f;  // Ring, as a fraction of the outer radius
   FillMethod fillMethod = FillMethod::None;
   bool clockwise = true;
   bool raycastTarget = true;  // takes fingers (and blocks those below)

@@ -6,9 +6,12 @@ namespace engine {
 
 const char* TextAlignmentName(TextAlignment alignment) {
   switch (alignment) {
-    case TextAlignment::Left: return "Left";
-    case TextAlignment::Center: return "Center";
-    case TextAlignment::Right: return "Right";
+    case TextAlignment::Left:
+      return "Left";
+    case TextAlignment::Center:
+      return "Center";
+    case TextAlignment::Right:
+      return "Right";
   }
   return "?";
 }

@@ -170,7 +170,8 @@ void CanvasManager::BuyUpgrade(const Upgrade& upgrade) {
     if (money < price) return;
     ProgressStore::WriteInt(prefs, ProgressStore::kTotalMoney, money - price);
     ProgressStore::WriteInt(prefs, upgrade.countKey, ProgressStore::SaturatingAdd(count, 1));
-    ProgressStore::WriteFloat(prefs, upgrade.valueKey, ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep);
+    ProgressStore::WriteFloat(prefs, upgrade.valueKey,
+                              ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep);
   });
   SetText(this->*upgrade.valueText,
           FormatOneDecimal(ProgressStore::ReadFloat(prefs, upgrade.valueKey) + kUpgradeStep));

@@ -11,19 +11,22 @@
 #include "engine/ui/Image.h"
 
 float CameraScope::AimAngle(engine::Vec2 finger, engine::Vec2 center) {
-  const float degrees = std::atan2(finger.x - center.x, finger.y - center.y) * (180.0f / std::numbers::pi_v<float>);
+  const float degrees =
+      std::atan2(finger.x - center.x, finger.y - center.y) * (180.0f / std::numbers::pi_v<float>);
   return std::clamp(degrees, -kMaxAngle, kMaxAngle);
 }
 
 void CameraScope::Start() {
   if (auto* input = GetEngine().GetSystem<engine::Input>()) {
-    fingerListener = input->OnFingerUpdate().AddListener(*this, [this](const engine::Finger& f) { OnFingerUpdate(f); });
+    fingerListener =
+        input->OnFingerUpdate().AddListener(*this, [this](const engine::Finger& f) { OnFingerUpdate(f); });
   }
 }
 
 void CameraScope::OnDestroy() {
   if (fingerListener == 0) return;
-  if (auto* input = GetEngine().GetSystem<engine::Input>()) input->OnFingerUpdate().RemoveListener(fingerListener);
+  if (auto* input = GetEngine().GetSystem<engine::Input>())
+    input->OnFingerUpdate().RemoveListener(fingerListener);
   fingerListener = 0;
 }
 

@@ -28,7 +28,6 @@
 
 namespace {
 
-
 constexpr const char* kRunTrigger = "Run";
 constexpr const char* kShootTrigger = "Shoot";
 
@@ -56,7 +55,8 @@ LevelEnd::LevelEnd() {
 
 void LevelEnd::Start() {
   engine::Engine& e = GetEngine();
-  if (engine::SceneObject* source = e.FindWithTag("source")) audiosource = source->GetComponent<engine::AudioSource>();
+  if (engine::SceneObject* source = e.FindWithTag("source"))
+    audiosource = source->GetComponent<engine::AudioSource>();
   if (auto* audio = e.GetSystem<engine::Audio>()) {
     audioClipShoot = audio->Load(kShootSound);
     audioClipReady = audio->Load(kReadySound);
@@ -65,7 +65,8 @@ void LevelEnd::Start() {
   player = e.FindObjectOfType<Player>();
   rivalsManager = e.FindObjectOfType<RivalsManager>();
   canvasManager = e.FindObjectOfType<CanvasManager>();
-  if (engine::SceneObject* scope = e.FindWithTag("ShootCamera")) cameraScope = scope->GetComponent<CameraScope>();
+  if (engine::SceneObject* scope = e.FindWithTag("ShootCamera"))
+    cameraScope = scope->GetComponent<CameraScope>();
 }
 
 void LevelEnd::OnTriggerEnter(engine::Collider& other) {
@@ -120,7 +121,8 @@ void LevelEnd::PlayerArrival(engine::Collider& other, int32_t n) {
 void LevelEnd::PlayerCompletion(engine::SceneObject& runner) {
   Trigger(runner, kShootTrigger);
   Play(audioClipReady);
-  if (engine::SceneObject* carrier = runner.Parent(); carrier && FirstPlace) carrier->SetParent(FirstPlace.Get(), true);
+  if (engine::SceneObject* carrier = runner.Parent(); carrier && FirstPlace)
+    carrier->SetParent(FirstPlace.Get(), true);
 }
 
 void LevelEnd::RivalArrival(engine::Collider& other) {
@@ -147,7 +149,8 @@ void LevelEnd::PlayerCloser(engine::Collider& other) {
   engine::SceneObject& runner = other.GetObject();
   SetComponentEnabled<engine::DragToMove>(runner, false);
   if (const auto* p = runner.GetComponent<Player>()) {
-    RideLook::HideVehicles(p->BikingLevelList, p->GlidingLevelList, p->SurfingLevelList, p->BoardingLevelList);
+    RideLook::HideVehicles(p->BikingLevelList, p->GlidingLevelList, p->SurfingLevelList,
+                           p->BoardingLevelList);
   }
 }
 
@@ -201,7 +204,8 @@ void LevelEnd::InvokeMoveCanvasPos() {
 
 void LevelEnd::InvokeBulletActivate() {
   Play(audioClipShoot);
-  if (auto* haptics = GetEngine().GetSystem<engine::Haptics>()) haptics->Pulse(engine::HapticType::HeavyImpact);
+  if (auto* haptics = GetEngine().GetSystem<engine::Haptics>())
+    haptics->Pulse(engine::HapticType::HeavyImpact);
   if (cameraScope) CanvasManager::SetShown(cameraScope->bullet, true);
 }
 

@@ -20,7 +20,8 @@ constexpr int32_t kLeftSideRoll = 50;
 
 void Rock::Start() {
   engine::Engine& e = GetEngine();
-  if (engine::SceneObject* source = e.FindWithTag("source")) audiosource = source->GetComponent<engine::AudioSource>();
+  if (engine::SceneObject* source = e.FindWithTag("source"))
+    audiosource = source->GetComponent<engine::AudioSource>();
   if (auto* audio = e.GetSystem<engine::Audio>()) audioClip = audio->Load(kSound);
   rivalsManager = e.FindObjectOfType<RivalsManager>();
 }

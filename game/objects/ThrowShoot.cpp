@@ -70,7 +70,8 @@ int32_t ThrowShoot::Payout(float incomeMultiplier, int32_t medals, int32_t value
 
 void ThrowShoot::Start() {
   engine::Engine& e = GetEngine();
-  if (engine::SceneObject* source = e.FindWithTag("source")) audiosource = source->GetComponent<engine::AudioSource>();
+  if (engine::SceneObject* source = e.FindWithTag("source"))
+    audiosource = source->GetComponent<engine::AudioSource>();
   if (auto* audio = e.GetSystem<engine::Audio>()) audioClip = audio->Load(kSoundPath);
   player = e.FindObjectOfType<Player>();
   canvasManager = e.FindObjectOfType<CanvasManager>();
@@ -122,8 +123,10 @@ void ThrowShoot::Hit(engine::Vec3 point, int32_t value) {
   }
   if (auto* analytics = e.GetSystem<engine::Analytics>()) {
     const int64_t next = static_cast<int64_t>(ProgressStore::ReadInt(e.Prefs(), ProgressStore::kLevel)) + 1;
-    analytics->DesignEvent(AnalyticsInit::DesignEventId(next, AnalyticsInit::kMedalCountSuffix), static_cast<float>(medals));
-    analytics->DesignEvent(AnalyticsInit::DesignEventId(next, AnalyticsInit::kAimSuffix), static_cast<float>(value));
+    analytics->DesignEvent(AnalyticsInit::DesignEventId(next, AnalyticsInit::kMedalCountSuffix),
+                           static_cast<float>(medals));
+    analytics->DesignEvent(AnalyticsInit::DesignEventId(next, AnalyticsInit::kAimSuffix),
+                           static_cast<float>(value));
     analytics->DesignEvent(AnalyticsInit::DesignEventId(next, AnalyticsInit::kUpgradeLvlSuffix),
                            static_cast<float>(Gate::SegmentCounter));
   }
@@ -137,7 +140,9 @@ void ThrowShoot::Hit(engine::Vec3 point, int32_t value) {
   CanvasManager::SetShown(c.ScopeBG, true);
   tweens.Scale(c.ScopeBG.Get(), 1.0f, kScopeGrowTime).SetOwner(this);
   if (c.ScopePos) {
-    tweens.Move(ObjectOf(c.Target), c.ScopePos.Get(), kLabelMoveTime).SetOwner(this).OnComplete([this] { PayoutDisplay(); });
+    tweens.Move(ObjectOf(c.Target), c.ScopePos.Get(), kLabelMoveTime).SetOwner(this).OnComplete([this] {
+      PayoutDisplay();
+    });
   }
 }
 
@@ -146,9 +151,10 @@ void ThrowShoot::PayoutDisplay() {
   CanvasManager& c = *canvasManager;
   CanvasManager::SetShown(c.MoneyBG, true);
   CanvasManager::SetText(c.MoneyBGText, std::to_string(TotalMoney));
-  engine::Tweens::Of(GetEngine()).Scale(c.MoneyBG.Get(), 1.0f, kDisplayStepTime).SetOwner(this).OnComplete([this] {
-    PayoutFly();
-  });
+  engine::Tweens::Of(GetEngine())
+      .Scale(c.MoneyBG.Get(), 1.0f, kDisplayStepTime)
+      .SetOwner(this)
+      .OnComplete([this] { PayoutFly(); });
 }
 
 void ThrowShoot::PayoutFly() {

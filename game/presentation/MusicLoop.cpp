@@ -31,4 +31,6 @@ void MusicLoop::Describe(engine::FieldVisitor& v) const {
   v.Field("loops", loops_);
 }
 
-void MusicLoop::DescribeStatics(engine::FieldVisitor& v) { v.Field("MusicLoop.nextAt", static_cast<float>(nextAt_)); }
+void MusicLoop::DescribeStatics(engine::FieldVisitor& v) {
+  v.Field("MusicLoop.nextAt", static_cast<float>(nextAt_));
+}

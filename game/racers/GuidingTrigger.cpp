@@ -60,8 +60,7 @@ void GuidingTrigger::PlayerEnter(engine::SceneObject& racer) {
 void GuidingTrigger::SlideTo(engine::SceneObject& racer, int32_t tier) {
   engine::Tweens* tweens = GetEngine().GetSystem<engine::Tweens>();
   if (!tweens || static_cast<size_t>(tier) >= LevelObjList.size() || !LevelObjList[tier]) return;
-  tweens->MoveX(&racer, LevelObjList[tier]->Position().x, kSlideTime)
-      .SetEase(engine::Ease::Linear);
+  tweens->MoveX(&racer, LevelObjList[tier]->Position().x, kSlideTime).SetEase(engine::Ease::Linear);
 }
 
 void GuidingTrigger::Describe(engine::FieldVisitor& v) const {

@@ -36,12 +36,14 @@ void Player::Update() {
 }
 
 RideLook::Lists Player::Looks() const {
-  return {SkinSelect, BikingLevelList, GlidingLevelList, SurfingLevelList, BoardingLevelList, RifleLevelList, ArcheryLevelList};
+  return {SkinSelect,        BikingLevelList, GlidingLevelList, SurfingLevelList,
+          BoardingLevelList, RifleLevelList,  ArcheryLevelList};
 }
 
 void Player::EnterGate() {
   isEnterGate = false;
-  RideLook::SwitchRide(Looks(), animator.Get(), RideLook::PlanEntry(SegmentSort, level, enterGate), segmentLevel);
+  RideLook::SwitchRide(Looks(), animator.Get(), RideLook::PlanEntry(SegmentSort, level, enterGate),
+                       segmentLevel);
 }
 
 void Player::LevelEndGate() {

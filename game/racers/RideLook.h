@@ -28,7 +28,8 @@ class RideLook {
   };
 
   // Entry `entry` of the level's plan row, or -1 when the entry lies outside the row.
-  static int32_t PlanEntry(const std::vector<std::vector<int32_t>>& segmentSort, int32_t level, int32_t entry);
+  static int32_t PlanEntry(const std::vector<std::vector<int32_t>>& segmentSort, int32_t level,
+                           int32_t entry);
   // Animation trigger of a ride mode: "Biking", "Gliding", "Surf", "Board"; nullptr otherwise.
   static const char* TriggerOf(int32_t rideMode);
   // The ride switch: trigger, every outfit hidden then the mode's shown, and for a tier of 0 to
@@ -37,7 +38,8 @@ class RideLook {
   static void SwitchRide(const Lists& lists, engine::Animator* animator, int32_t rideMode, int32_t tier);
   // Hides entry i of the four ride vehicle lists for every i below the length of the biking
   // list; a shorter list is walked only as far as it goes.
-  static void HideVehicles(const List& biking, const List& gliding, const List& surfing, const List& boarding);
+  static void HideVehicles(const List& biking, const List& gliding, const List& surfing,
+                           const List& boarding);
   // Shows the rifle (weapon 10) or the bow (any other weapon) of the tier; hides nothing.
   // A tier outside 0 to 2 shows nothing.
   static void ShowWeapon(const Lists& lists, int32_t weapon, int32_t tier);

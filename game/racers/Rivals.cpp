@@ -164,7 +164,8 @@ int32_t Rivals::LuckRoll() {
 
 bool Rivals::DodgeTarget(float rockX, float& targetX) {
   if (rockX == 0.0f) {
-    targetX = LuckRoll() <= kMiddleLaneRoll ? engine::Random::Range(2.0f, 5.0f) : engine::Random::Range(-4.0f, 2.5f);
+    targetX = LuckRoll() <= kMiddleLaneRoll ? engine::Random::Range(2.0f, 5.0f)
+                                            : engine::Random::Range(-4.0f, 2.5f);
     return true;
   }
   if (rockX >= Lanes::kLeft && rockX < 0.0f) {
@@ -184,11 +185,13 @@ void Rivals::SlideTo(float x) {
 }
 
 RideLook::Lists Rivals::Looks() const {
-  return {RivalsCosmeticsList, BikingLevelList, GlidingLevelList, SurfingLevelList, BoardingLevelList, RifleLevelList, ArcheryLevelList};
+  return {RivalsCosmeticsList, BikingLevelList, GlidingLevelList, SurfingLevelList,
+          BoardingLevelList,   RifleLevelList,  ArcheryLevelList};
 }
 
 void Rivals::EnterGate() {
-  RideLook::SwitchRide(Looks(), animator.Get(), RideLook::PlanEntry(SegmentSort, level, enterGate), segmentLevel);
+  RideLook::SwitchRide(Looks(), animator.Get(), RideLook::PlanEntry(SegmentSort, level, enterGate),
+                       segmentLevel);
 }
 
 void Rivals::LevelEndGate() {

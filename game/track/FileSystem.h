@@ -28,8 +28,8 @@ class FileSystemError : public std::runtime_error {
 };
 
 template <class T>
-concept JsonRecord = std::default_initializable<T> && requires(T record, const T& constRecord,
-                                                               const engine::JsonValue& json) {
+concept JsonRecord = std::default_initializable<T> &&
+    requires(T record, const T& constRecord, const engine::JsonValue& json) {
   { constRecord.ToJson() } -> std::same_as<engine::JsonValue>;
   record.FromJson(json);
 };

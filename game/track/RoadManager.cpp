@@ -92,11 +92,20 @@ void RoadManager::BuildIndex(int index, const std::vector<int32_t>& row) {
 
 void RoadManager::InstantiateRidePiece(int rideMode, int index) {
   switch (rideMode) {
-    case 0: InstantiateBikeRoad(index); break;
-    case 1: InstantiateGlideRoad(index); break;
-    case 2: InstantiateSurfRoad(index); break;
-    case 3: InstantiateSnowBoardRoad(index); break;
-    default: break;
+    case 0:
+      InstantiateBikeRoad(index);
+      break;
+    case 1:
+      InstantiateGlideRoad(index);
+      break;
+    case 2:
+      InstantiateSurfRoad(index);
+      break;
+    case 3:
+      InstantiateSnowBoardRoad(index);
+      break;
+    default:
+      break;
   }
 }
 

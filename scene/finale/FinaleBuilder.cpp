@@ -78,8 +78,10 @@ engine::TemplateRef MakeBulletImpact() {
   t->name = "BulletImpact";
   t->build = [](SceneObject& root) {
     // The copy stands with no rotation, so the discs are turned inside it to face the shooter.
-    SetLook(root, {MeshShape::Cylinder, {0.34f, 0.03f, 0.34f}, kHole, 0.1f, {90, 0, 0}, 14}).castShadow = false;
-    AddPart(root, "Scorch", {MeshShape::Cylinder, {0.6f, 0.02f, 0.6f}, kScorch, 0.05f, {90, 0, 0}, 14}, {0, 0, 0.02f})
+    SetLook(root, {MeshShape::Cylinder, {0.34f, 0.03f, 0.34f}, kHole, 0.1f, {90, 0, 0}, 14}).castShadow =
+        false;
+    AddPart(root, "Scorch", {MeshShape::Cylinder, {0.6f, 0.02f, 0.6f}, kScorch, 0.05f, {90, 0, 0}, 14},
+            {0, 0, 0.02f})
         .GetComponent<engine::MeshRenderer>()
         ->castShadow = false;
   };
@@ -165,20 +167,21 @@ SceneObject& BuildOverlay(engine::Engine& engine, CameraScope& scope) {
   AddOverlayImage(engine, quad, "ReticleVertical", kScreenCentre, {5, 2 * kWindowRadius}, kReticle,
                   ImageShape::Rectangle);
   for (float offset : {-260.0f, 260.0f}) {
-    AddOverlayImage(engine, quad, "ReticlePostH", {kScreenCentre.x + offset, kScreenCentre.y}, {220, 16}, kReticle,
-                    ImageShape::Rectangle);
-    AddOverlayImage(engine, quad, "ReticlePostV", {kScreenCentre.x, kScreenCentre.y + offset}, {16, 220}, kReticle,
-                    ImageShape::Rectangle);
+    AddOverlayImage(engine, quad, "ReticlePostH", {kScreenCentre.x + offset, kScreenCentre.y}, {220, 16},
+                    kReticle, ImageShape::Rectangle);
+    AddOverlayImage(engine, quad, "ReticlePostV", {kScreenCentre.x, kScreenCentre.y + offset}, {16, 220},
+                    kReticle, ImageShape::Rectangle);
   }
-  Image& centreRing = AddOverlayImage(engine, quad, "ReticleRing", kScreenCentre, {90, 90}, kReticle, ImageShape::Ring);
+  Image& centreRing =
+      AddOverlayImage(engine, quad, "ReticleRing", kScreenCentre, {90, 90}, kReticle, ImageShape::Ring);
   centreRing.ringThickness = 0.12f;
   AddOverlayImage(engine, quad, "ReticleDot", kScreenCentre, {14, 14}, kDot, ImageShape::Circle);
 
   engine::Ref<Image>* rings[4] = {&scope.circle1, &scope.circle2, &scope.circle3, &scope.circle4};
   for (int i = 0; i < 4; ++i) {
     const float diameter = 2 * kWindowRadius - 18.0f - 30.0f * static_cast<float>(i);
-    Image& ring = AddOverlayImage(engine, quad, "circle" + std::to_string(i + 1), kScreenCentre, {diameter, diameter},
-                                  kRingColors[i], ImageShape::Ring);
+    Image& ring = AddOverlayImage(engine, quad, "circle" + std::to_string(i + 1), kScreenCentre,
+                                  {diameter, diameter}, kRingColors[i], ImageShape::Ring);
     ring.ringThickness = 16.0f / (diameter / 2);
     ring.fillMethod = engine::FillMethod::Radial;
     *rings[i] = &ring;
@@ -233,7 +236,8 @@ void BuildFinale(engine::Engine& engine, const RacersScene& racers, const UiScen
 
   SceneObject& bullet = *engine.CreateObject("Bullet", &scope);
   bullet.SetLocalPosition({0, -0.04f, 0.5f});
-  SetLook(bullet, {MeshShape::Capsule, {0.07f, 0.24f, 0.07f}, kBrass, 0.9f, {90, 0, 0}, 10}).castShadow = false;
+  SetLook(bullet, {MeshShape::Capsule, {0.07f, 0.24f, 0.07f}, kBrass, 0.9f, {90, 0, 0}, 10}).castShadow =
+      false;
   bullet.AddComponent<Bullet>();
   bullet.SetActive(false);
 

@@ -11,7 +11,8 @@ namespace {
 
 // Segments a to g: top, top right, bottom right, bottom, bottom left, top left, middle.
 constexpr std::array<unsigned, 10> kDigitSegments{
-    0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110, 0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111,
+    0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110,
+    0b1101101, 0b1111101, 0b0000111, 0b1111111, 0b1101111,
 };
 constexpr unsigned kMinusSegments = 0b1000000;
 
@@ -30,13 +31,13 @@ void AddDigit(engine::SceneObject& holder, unsigned segments, float x, float hei
     engine::Vec3 center;
     engine::Vec3 size;
   } bars[7] = {
-      {{x, halfH - t / 2, 0}, {w, t, depth}},                  // a
-      {{x + halfW - t / 2, halfH / 2, 0}, {t, halfH, depth}},  // b
-      {{x + halfW - t / 2, -halfH / 2, 0}, {t, halfH, depth}}, // c
-      {{x, -halfH + t / 2, 0}, {w, t, depth}},                 // d
-      {{x - halfW + t / 2, -halfH / 2, 0}, {t, halfH, depth}}, // e
-      {{x - halfW + t / 2, halfH / 2, 0}, {t, halfH, depth}},  // f
-      {{x, 0, 0}, {w, t, depth}},                              // g
+      {{x, halfH - t / 2, 0}, {w, t, depth}},                   // a
+      {{x + halfW - t / 2, halfH / 2, 0}, {t, halfH, depth}},   // b
+      {{x + halfW - t / 2, -halfH / 2, 0}, {t, halfH, depth}},  // c
+      {{x, -halfH + t / 2, 0}, {w, t, depth}},                  // d
+      {{x - halfW + t / 2, -halfH / 2, 0}, {t, halfH, depth}},  // e
+      {{x - halfW + t / 2, halfH / 2, 0}, {t, halfH, depth}},   // f
+      {{x, 0, 0}, {w, t, depth}},                               // g
   };
   for (int i = 0; i < 7; ++i) {
     if ((segments & (1u << i)) == 0) continue;
@@ -46,8 +47,8 @@ void AddDigit(engine::SceneObject& holder, unsigned segments, float x, float hei
 
 }  // namespace
 
-engine::SceneObject& AddNumber(engine::SceneObject& parent, const std::string& text, engine::Vec3 center, float height,
-                               engine::Color color) {
+engine::SceneObject& AddNumber(engine::SceneObject& parent, const std::string& text, engine::Vec3 center,
+                               float height, engine::Color color) {
   engine::SceneObject& holder = AddMarker(parent, "Number" + text, center);
   const float advance = height * 0.8f;
   const float start = -advance * static_cast<float>(text.size() - 1) / 2;

@@ -42,7 +42,8 @@ void BuildGround(engine::SceneObject& range) {
   SetLook(range, {MeshShape::Box, {kRangeWidth, 0.3f, kRangeLength}, kGround, 0.05f}, {0, -0.16f, mid});
   // Firing lines on the ground, and a low wall down each side.
   for (float x : {-12.0f, -4.0f, 4.0f, 12.0f}) {
-    AddPart(range, "LaneLine", {MeshShape::Box, {0.15f, 0.02f, kRangeLength - 6}, kLaneLine, 0.1f}, {x, 0.0f, mid});
+    AddPart(range, "LaneLine", {MeshShape::Box, {0.15f, 0.02f, kRangeLength - 6}, kLaneLine, 0.1f},
+            {x, 0.0f, mid});
   }
   for (float x : {-kRangeWidth / 2, kRangeWidth / 2}) {
     AddPart(range, "SideWall", {MeshShape::Box, {0.8f, 2.4f, kRangeLength}, kWall, 0.1f}, {x, 1.2f, mid});

@@ -22,13 +22,13 @@ struct RacerColors {
 
 // The joints the outfits, weapons and the pose attach to.
 struct Figure {
-  engine::SceneObject* body = nullptr;   // the whole figure, lifted and turned by the pose
+  engine::SceneObject* body = nullptr;  // the whole figure, lifted and turned by the pose
   engine::SceneObject* hips = nullptr;
   engine::SceneObject* torso = nullptr;  // upper body, leaning from the hips
   engine::SceneObject* head = nullptr;
-  engine::SceneObject* armL = nullptr;   // hang from the shoulders along -y
+  engine::SceneObject* armL = nullptr;  // hang from the shoulders along -y
   engine::SceneObject* armR = nullptr;
-  engine::SceneObject* legL = nullptr;   // hang from the hips along -y
+  engine::SceneObject* legL = nullptr;  // hang from the hips along -y
   engine::SceneObject* legR = nullptr;
   RacerPose* pose = nullptr;
 };

@@ -114,7 +114,8 @@ Player* BuildRunner(engine::Engine& engine, engine::SceneObject& carrier) {
   return player;
 }
 
-Rivals* BuildRival(engine::Engine& engine, const RacerLook& look, float x, int speed, engine::SceneObject& runner) {
+Rivals* BuildRival(engine::Engine& engine, const RacerLook& look, float x, int speed,
+                   engine::SceneObject& runner) {
   engine::SceneObject* racer = engine.CreateObject(look.name);
   racer->SetPosition({x, 0, kRacersStartZ});
   AddRacerBody(*racer);

@@ -2,8 +2,8 @@
 // The run's camera: a rig riding behind and above the runner's carrier and looking down the
 // track, and the main camera it drives. The finale switches the rig's object off for its own.
 
-#include "engine/core/Object.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class Engine;

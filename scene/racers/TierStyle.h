@@ -10,12 +10,12 @@
 namespace scene {
 
 struct TierStyle {
-  float scale;           // overall size
-  engine::Color metal;   // main colour
-  engine::Color trim;    // accents
+  float scale;          // overall size
+  engine::Color metal;  // main colour
+  engine::Color trim;   // accents
   float shininess;
-  bool stripes;          // tier 1 and up
-  bool flair;            // tier 2: fins, lights, a glow
+  bool stripes;  // tier 1 and up
+  bool flair;    // tier 2: fins, lights, a glow
 };
 
 // One style a tier, lowest first (the tier table's order and count).

@@ -53,19 +53,20 @@ void AddArch(engine::SceneObject& root, Color frame) {
         AddPart(root, "Panel" + std::to_string(tier), panel, {Lanes::kX[static_cast<size_t>(tier)], 2.2f, 0});
     // One, two or three bars: the tier this lane gives.
     for (int bar = 0; bar <= tier; ++bar) {
-      AddPart(shown, "TierBar" + std::to_string(bar), {MeshShape::Box, {2.2f, 0.32f, 0.1f}, {1, 1, 1, 1}, 0.4f},
-              {0, 0.9f - 0.55f * bar, -0.06f});
+      AddPart(shown, "TierBar" + std::to_string(bar),
+              {MeshShape::Box, {2.2f, 0.32f, 0.1f}, {1, 1, 1, 1}, 0.4f}, {0, 0.9f - 0.55f * bar, -0.06f});
     }
     AddTierCount(shown, tier);
   }
 }
 
 engine::SceneObject& AddSign(engine::SceneObject& root, const GateLook& look) {
-  engine::SceneObject& objs = AddPart(root, "Objs", {MeshShape::Box, {4.2f, 1.8f, 0.2f}, look.frame, 0.3f},
-                                      {0, 7.3f, 0});
+  engine::SceneObject& objs =
+      AddPart(root, "Objs", {MeshShape::Box, {4.2f, 1.8f, 0.2f}, look.frame, 0.3f}, {0, 7.3f, 0});
   if (look.sign == Sign::Rifle) {
     AddPart(objs, "Barrel", {MeshShape::Box, {3.0f, 0.16f, 0.16f}, kDarkMetal, 0.7f}, {0.3f, 0.15f, -0.2f});
-    AddPart(objs, "Stock", {MeshShape::Box, {0.9f, 0.45f, 0.2f}, {0.45f, 0.28f, 0.12f, 1}}, {-1.3f, -0.1f, -0.2f});
+    AddPart(objs, "Stock", {MeshShape::Box, {0.9f, 0.45f, 0.2f}, {0.45f, 0.28f, 0.12f, 1}},
+            {-1.3f, -0.1f, -0.2f});
   } else {
     AddPart(objs, "Bow", {MeshShape::Torus, {1.5f, 0.12f, 1.5f}, {0.50f, 0.30f, 0.12f, 1}, 0.3f, {90, 0, 0}},
             {0, 0, -0.2f});

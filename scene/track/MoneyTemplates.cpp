@@ -20,7 +20,8 @@ const engine::Color kPaperBand{0.93f, 0.96f, 0.82f, 1};
 void SetMoneyStackLook(engine::SceneObject& object) {
   SetLook(object, {MeshShape::Box, {0.55f, kMoneyStackHeight, 0.32f}, kNoteGreen, 0.2f});
   // A dark seam under each bundle, so a stack of them reads as layers of notes, not a column.
-  AddPart(object, "Seam", {MeshShape::Box, {0.56f, 0.014f, 0.33f}, kNoteEdge, 0.1f}, {0, -kMoneyStackHeight / 2 + 0.006f, 0});
+  AddPart(object, "Seam", {MeshShape::Box, {0.56f, 0.014f, 0.33f}, kNoteEdge, 0.1f},
+          {0, -kMoneyStackHeight / 2 + 0.006f, 0});
   AddPart(object, "Band", {MeshShape::Box, {0.12f, kMoneyStackHeight + 0.004f, 0.33f}, kPaperBand, 0.1f}, {});
 }
 

@@ -22,7 +22,8 @@ constexpr float kSpotDepth = 14.0f;
 
 void AddSurface(engine::SceneObject& root, const PieceLook& look) {
   float mid = look.length / 2;
-  SetLook(root, {MeshShape::Box, {kRoadWidth, kSlabDepth, look.length}, look.road, 0.05f}, {0, -kSlabDepth / 2, mid});
+  SetLook(root, {MeshShape::Box, {kRoadWidth, kSlabDepth, look.length}, look.road, 0.05f},
+          {0, -kSlabDepth / 2, mid});
   MeshLook kerb{MeshShape::Box, {0.5f, 0.4f, look.length}, look.kerb, 0.2f};
   AddPart(root, "KerbLeft", kerb, {-(kRoadWidth + 0.5f) / 2, -0.1f, mid});
   AddPart(root, "KerbRight", kerb, {(kRoadWidth + 0.5f) / 2, -0.1f, mid});
@@ -37,7 +38,8 @@ void AddSurface(engine::SceneObject& root, const PieceLook& look) {
 void AddFinish(engine::SceneObject& root) {
   engine::SceneObject& finish = AddMarker(root, "Finish", {0, 0, kFinishLine});
   SetLook(finish, {MeshShape::Box, {kRoadWidth, 0.03f, 1.0f}, {0.97f, 0.97f, 0.97f, 1}}, {0, 0.015f, 0});
-  AddPart(finish, "Stripe", {MeshShape::Box, {kRoadWidth, 0.04f, 0.35f}, {0.08f, 0.08f, 0.08f, 1}}, {0, 0.02f, 0});
+  AddPart(finish, "Stripe", {MeshShape::Box, {kRoadWidth, 0.04f, 0.35f}, {0.08f, 0.08f, 0.08f, 1}},
+          {0, 0.02f, 0});
   AddBox(finish, {0, 2.5f, 0}, {kRoadWidth + 1, 5.0f, 1.0f}, Volume::Trigger, Rays::Ignore);
   const struct {
     const char* name;

@@ -6,7 +6,8 @@
 
 namespace scene {
 
-engine::SceneObject& AddMarker(engine::SceneObject& parent, const std::string& name, engine::Vec3 localPosition) {
+engine::SceneObject& AddMarker(engine::SceneObject& parent, const std::string& name,
+                               engine::Vec3 localPosition) {
   engine::SceneObject* marker = parent.GetEngine().CreateObject(name, &parent);
   marker->SetLocalPosition(localPosition);
   return *marker;
@@ -41,16 +42,16 @@ void SetUp(engine::Collider& collider, engine::Vec3 center, Volume volume, Rays 
 
 }  // namespace
 
-engine::BoxCollider& AddBox(engine::SceneObject& object, engine::Vec3 center, engine::Vec3 size, Volume volume,
-                            Rays rays) {
+engine::BoxCollider& AddBox(engine::SceneObject& object, engine::Vec3 center, engine::Vec3 size,
+                            Volume volume, Rays rays) {
   auto* box = object.AddComponent<engine::BoxCollider>();
   SetUp(*box, center, volume, rays);
   box->size = size;
   return *box;
 }
 
-engine::SphereCollider& AddSphere(engine::SceneObject& object, engine::Vec3 center, float radius, Volume volume,
-                                  Rays rays) {
+engine::SphereCollider& AddSphere(engine::SceneObject& object, engine::Vec3 center, float radius,
+                                  Volume volume, Rays rays) {
   auto* sphere = object.AddComponent<engine::SphereCollider>();
   SetUp(*sphere, center, volume, rays);
   sphere->radius = radius;

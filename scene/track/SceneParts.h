@@ -10,7 +10,7 @@ namespace engine {
 class SceneObject;
 class BoxCollider;
 class SphereCollider;
-}
+}  // namespace engine
 
 namespace scene {
 
@@ -25,7 +25,8 @@ struct MeshLook {
 };
 
 // An empty child at a local position: a marker the code reads positions from.
-engine::SceneObject& AddMarker(engine::SceneObject& parent, const std::string& name, engine::Vec3 localPosition);
+engine::SceneObject& AddMarker(engine::SceneObject& parent, const std::string& name,
+                               engine::Vec3 localPosition);
 // Gives an object its look, with the shape centred on `offset`.
 engine::MeshRenderer& SetLook(engine::SceneObject& object, const MeshLook& look, engine::Vec3 offset = {});
 // A child that only carries a look, at a local position.
@@ -36,9 +37,9 @@ engine::SceneObject& AddPart(engine::SceneObject& parent, const std::string& nam
 enum class Volume { Solid, Trigger };
 enum class Rays { Hit, Ignore };
 
-engine::BoxCollider& AddBox(engine::SceneObject& object, engine::Vec3 center, engine::Vec3 size, Volume volume,
-                            Rays rays);
-engine::SphereCollider& AddSphere(engine::SceneObject& object, engine::Vec3 center, float radius, Volume volume,
-                                  Rays rays);
+engine::BoxCollider& AddBox(engine::SceneObject& object, engine::Vec3 center, engine::Vec3 size,
+                            Volume volume, Rays rays);
+engine::SphereCollider& AddSphere(engine::SceneObject& object, engine::Vec3 center, float radius,
+                                  Volume volume, Rays rays);
 
 }  // namespace scene

@@ -10,8 +10,8 @@
 
 #include "app/Script.h"
 #include "engine/io/Preferences.h"
-#include "tests/support/RunnerProcess.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/RunnerProcess.h"
 
 using testsupport::Num;
 
@@ -80,7 +80,8 @@ TEST_F(RunnerTest, BadInputExitsWithAClearMessage) {
       {"--bogus", 2, "usage: runner"},
       {"--seed -4", 2, "--seed"},
       {"--seconds", 2, "--seconds"},
-      {"--headless " + Prefs() + " --script " + badScript.string() + " --dump " + dump.string(), 2, "bad.txt:2:"},
+      {"--headless " + Prefs() + " --script " + badScript.string() + " --dump " + dump.string(), 2,
+       "bad.txt:2:"},
       {"--headless --seconds 0 --prefs " + notDb.string(), 1, notDb.string()},
       {"--prefs " + notDb.string() + " prefs list", 1, notDb.string()},
       {"--headless --seconds 0 --prefs /proc/nowhere/prefs.db", 1, "/proc/nowhere"},
@@ -89,7 +90,8 @@ TEST_F(RunnerTest, BadInputExitsWithAClearMessage) {
       {"--headless " + Prefs() + " --script " + dir_.string(), 2, "is a directory"},
       {"--headless " + Prefs() + " --script " + longScript.string(), 2, "more than 1000000 s of game time"},
       {"--headless " + Prefs() + " --seconds 0 --dump " + dump.string() + ".d/x.json", 1, "does not exist"},
-      {"--headless " + Prefs() + " --seconds 0 --screenshot " + dump.string() + ".d/x.png", 1, "does not exist"},
+      {"--headless " + Prefs() + " --seconds 0 --screenshot " + dump.string() + ".d/x.png", 1,
+       "does not exist"},
   };
   for (const Case& c : cases) {
     Result r = RunRunner(c.args);
@@ -194,13 +196,15 @@ TEST_F(RunnerTest, AnUnusableHomeIsRefusedUnlessTheStoreIsGiven) {
     std::string home;
     std::string said;
   } cases[] = {{"rel", "HOME is 'rel', not an absolute path"},
-               {(dir_ / "gone").string(), "HOME is '" + (dir_ / "gone").string() + "', which is not an existing folder"}};
+               {(dir_ / "gone").string(),
+                "HOME is '" + (dir_ / "gone").string() + "', which is not an existing folder"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.home);
     Result refused = RunCommand(cd + "HOME=" + c.home + " " + runner + " --headless --seconds 0.1 2>&1");
     EXPECT_EQ(refused.code, 1) << refused.output;
     EXPECT_NE(refused.output.find(c.said), std::string::npos) << refused.output;
-    Result given = RunCommand(cd + "HOME=" + c.home + " " + runner + " --headless --seconds 0.1 --prefs p.db 2>&1");
+    Result given =
+        RunCommand(cd + "HOME=" + c.home + " " + runner + " --headless --seconds 0.1 --prefs p.db 2>&1");
     EXPECT_EQ(given.code, 0) << given.output;
     EXPECT_FALSE(fs::exists(dir_ / "rel"));
     EXPECT_FALSE(fs::exists(dir_ / "gone"));
@@ -212,7 +216,8 @@ TEST_F(RunnerTest, AnEventLogThatCannotBeWrittenIsToldOnceAndTheGamePlays) {
   fs::create_directories(dir_ / "data" / "runner" / "events.jsonl");  // a folder where the log goes
   Result r = RunRunner("--headless --seconds 1");
   EXPECT_EQ(r.code, 0) << r.output;
-  const std::string warning = "runner: warning: analytics log '" + (dir_ / "data" / "runner" / "events.jsonl").string();
+  const std::string warning =
+      "runner: warning: analytics log '" + (dir_ / "data" / "runner" / "events.jsonl").string();
   const size_t first = r.output.find(warning);
   EXPECT_NE(first, std::string::npos) << r.output;
   EXPECT_EQ(r.output.find(warning, first + 1), std::string::npos) << "told once";
@@ -248,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(PlanRows, TrackDumpTest, testing::Values(0, 1, 2, 3, 4,
                          testsupport::NameBy([](int c) { return "Level" + Num(c); }));
 
 TEST(ScriptParse, CommandsAndErrors) {
-  auto ok = ParseScript("wait 1.5\nframes 4\npress Start Button\ndown 10 20\nmove 30 -5\nup\ndump x.json\n", "s");
+  auto ok =
+      ParseScript("wait 1.5\nframes 4\npress Start Button\ndown 10 20\nmove 30 -5\nup\ndump x.json\n", "s");
   ASSERT_FALSE(ok.error);
   ASSERT_EQ(ok.commands.size(), 7u);
   EXPECT_EQ(ok.commands[2].text, "Start Button");

@@ -128,7 +128,8 @@ TEST(ScriptPressTest, BadPressStopsTheRunAndNamesTheLine) {
   } cases[] = {
       {"press Missing\n", "script line 1: press", "no object named 'Missing'"},
       {"frames 1\npress SettingsPanel\n", "script line 2: press", "'SettingsPanel' is inactive"},
-      {"frames 1\n\npress CloseSettingsPanelButton\n", "script line 3: press", "'CloseSettingsPanelButton' is inactive"},
+      {"frames 1\n\npress CloseSettingsPanelButton\n", "script line 3: press",
+       "'CloseSettingsPanelButton' is inactive"},
       {"press StartButton\npress StartButton\n", "script line 2: press", "'StartButton' is inactive"},
       {"press Player\n", "script line 1: press", "'Player' is not a user-interface element"},
       {"press LevelText\n", "script line 1: press", "nothing at the centre of 'LevelText' takes a finger"},
@@ -167,7 +168,8 @@ TEST(ScriptPressTest, DownOnANameHoldsTheFingerAtItsCentreUntilUp) {
     EXPECT_EQ(s.log, c.log) << c.script;
     ASSERT_EQ(s.input->Fingers().size(), 1u) << c.script;
     EXPECT_EQ(!s.input->Fingers()[0].up, c.heldAtEnd) << c.script;
-    EXPECT_FLOAT_EQ(s.engine.Find("Player")->Position().x, 0.0f) << c.script << ": a finger on an element does not steer";
+    EXPECT_FLOAT_EQ(s.engine.Find("Player")->Position().x, 0.0f)
+        << c.script << ": a finger on an element does not steer";
   }
 }
 
@@ -229,9 +231,7 @@ TEST(ScriptPressTest, DownReadsCoordinatesWhenItStartsWithANumber) {
 TEST(ScriptPressTest, FingerScriptIsInCanvasCoordinates) {
   // On a 540 x 960 window a drag of 270 canvas units is 135 pixels, a quarter of the width:
   // 3 world units at the runner's sensitivity. The drag starts above the buttons.
-  const struct {
-    Vec2 screen;
-  } cases[] = {{{1080, 1920}}, {{540, 960}}, {{720, 1600}}};
+  const struct { Vec2 screen; } cases[] = {{{1080, 1920}}, {{540, 960}}, {{720, 1600}}};
   for (const auto& c : cases) {
     ScriptScene s(c.screen);
     auto r = s.Run("down 540 1200\nmove 675 1250\nmove 810 1100\nup\n");

@@ -43,16 +43,28 @@ INSTANTIATE_TEST_SUITE_P(
         // Two lanes away needs 8 / 24 + 0.15 s; at 20 units a second that is 9.7 units.
         LaneCase{"MoneyTooCloseToReachIsLetGo", {{Kind::Money, 4.0f, 5.0f}}, -4.0f, -4.0f},
         LaneCase{"ARockAheadIsAvoidedToTheNearestLane", {{Kind::Rock, 0.0f, 12.0f}}, 0.5f, 4.0f},
-        LaneCase{"AMedalOutweighsMoney", {{Kind::Money, -4.0f, 14.0f}, {Kind::Medal, 4.0f, 14.0f}}, 0.0f, 4.0f},
+        LaneCase{
+            "AMedalOutweighsMoney", {{Kind::Money, -4.0f, 14.0f}, {Kind::Medal, 4.0f, 14.0f}}, 0.0f, 4.0f},
         LaneCase{"ALineOfMoneyOutweighsOneMedalFarAway",
-                 {{Kind::Money, -4.0f, 10.0f}, {Kind::Money, -4.0f, 12.0f}, {Kind::Money, -4.0f, 14.0f},
+                 {{Kind::Money, -4.0f, 10.0f},
+                  {Kind::Money, -4.0f, 12.0f},
+                  {Kind::Money, -4.0f, 14.0f},
                   {Kind::Medal, 4.0f, 28.0f}},
-                 0.0f, -4.0f},
+                 0.0f,
+                 -4.0f},
         LaneCase{"MoneyBehindARockInTheSameLaneIsNotWorthTheHit",
-                 {{Kind::Rock, 4.0f, 12.0f}, {Kind::Money, 4.0f, 14.0f}}, 4.0f, 0.0f},
-        LaneCase{"ObjectsOffTheLanesAreIgnored", {{Kind::Rock, 10.0f, 10.0f}, {Kind::Money, -9.0f, 10.0f}}, 4.0f, 4.0f},
+                 {{Kind::Rock, 4.0f, 12.0f}, {Kind::Money, 4.0f, 14.0f}},
+                 4.0f,
+                 0.0f},
+        LaneCase{"ObjectsOffTheLanesAreIgnored",
+                 {{Kind::Rock, 10.0f, 10.0f}, {Kind::Money, -9.0f, 10.0f}},
+                 4.0f,
+                 4.0f},
         LaneCase{"ObjectsBehindAreIgnored", {{Kind::Money, 4.0f, -0.5f}}, 0.0f, 0.0f},
-        LaneCase{"EqualLanesGoToTheNearer", {{Kind::Money, -4.0f, 20.0f}, {Kind::Money, 4.0f, 20.0f}}, 1.0f, 4.0f}),
+        LaneCase{"EqualLanesGoToTheNearer",
+                 {{Kind::Money, -4.0f, 20.0f}, {Kind::Money, 4.0f, 20.0f}},
+                 1.0f,
+                 4.0f}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LaneOfTest, LanesAreFourUnitsApartAndTwoWide) {
@@ -91,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Angles, AimFingerTest,
                                          FingerCase{{540, 960}, -15.0f}, FingerCase{{540, 960}, 7.25f},
                                          // A point near the top: the finger has little room above it.
                                          FingerCase{{540, 1800}, 10.0f}, FingerCase{{1000, 960}, 15.0f}),
-                         testsupport::NameBy([](const FingerCase& c) { return "Degrees" + Num(c.angle) + "At" + Num(c.centre.x) + "x" + Num(c.centre.y); }));
+                         testsupport::NameBy([](const FingerCase& c) {
+                           return "Degrees" + Num(c.angle) + "At" + Num(c.centre.x) + "x" + Num(c.centre.y);
+                         }));
 
 std::vector<AimSample> Samples(const std::vector<std::optional<int>>& values) {
   std::vector<AimSample> out;

@@ -22,10 +22,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CanvasManager.h"
+#include "game/flow/PlayerManager.h"
 #include "game/objects/Medal.h"
 #include "game/objects/Money.h"
 #include "game/objects/Rock.h"
-#include "game/flow/PlayerManager.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/racers/Player.h"
 #include "game/racers/Rivals.h"
@@ -71,13 +71,18 @@ class LevelPlayTest : public testing::Test {
       std::ostringstream s;
       s << engine::AnalyticsSdkName(e.sdk) << " " << engine::AnalyticsOperationName(e.operation);
       switch (e.operation) {
-        case engine::AnalyticsOperation::Initialise: break;
+        case engine::AnalyticsOperation::Initialise:
+          break;
         case engine::AnalyticsOperation::ProgressionEvent:
           s << " " << engine::ProgressionStatusName(e.status) << " " << e.id;
           break;
-        case engine::AnalyticsOperation::DesignEvent: s << " " << e.id << " " << e.value; break;
+        case engine::AnalyticsOperation::DesignEvent:
+          s << " " << e.id << " " << e.value;
+          break;
         case engine::AnalyticsOperation::LevelStarted:
-        case engine::AnalyticsOperation::LevelCompleted: s << " " << e.level; break;
+        case engine::AnalyticsOperation::LevelCompleted:
+          s << " " << e.level;
+          break;
       }
       lines.push_back(s.str());
     }
@@ -101,7 +106,8 @@ std::vector<std::string> Keys(const engine::Preferences& prefs) {
 }
 
 TEST_F(LevelPlayTest, AFreshInstallationPlaysLevelOneWithTheAutopilotAndMovesOnToLevelTwo) {
-  const std::vector<LevelReport> reports = Play(LevelsSettings{.levels = 1, .bot = true, .skill = 1.0f, .seed = kSeed});
+  const std::vector<LevelReport> reports =
+      Play(LevelsSettings{.levels = 1, .bot = true, .skill = 1.0f, .seed = kSeed});
   ASSERT_EQ(reports.size(), 1u);
   const LevelReport& r = reports[0];
   EXPECT_EQ(r.level, 1);
@@ -115,8 +121,8 @@ TEST_F(LevelPlayTest, AFreshInstallationPlaysLevelOneWithTheAutopilotAndMovesOnT
   EXPECT_EQ(r.payout, r.medals * *r.zone);  // income 1: the zone times the medals
 
   // The stored keys: the first-play values, the switches, the banked payout and the next level.
-  EXPECT_EQ(Keys(*prefs_), (std::vector<std::string>{"FirstPlay", "Haptic", "HsMultiplier", "IncomeMultiplier",
-                                                     "Level", "Sound", "TotalMoney"}));
+  EXPECT_EQ(Keys(*prefs_), (std::vector<std::string>{"FirstPlay", "Haptic", "HsMultiplier",
+                                                     "IncomeMultiplier", "Level", "Sound", "TotalMoney"}));
   EXPECT_EQ(prefs_->GetInt("FirstPlay"), 1);
   EXPECT_EQ(prefs_->GetFloat("HsMultiplier"), 0.0f);
   EXPECT_EQ(prefs_->GetFloat("IncomeMultiplier"), 1.0f);
@@ -133,19 +139,20 @@ TEST_F(LevelPlayTest, AFreshInstallationPlaysLevelOneWithTheAutopilotAndMovesOnT
     s << v;
     return s.str();
   };
-  EXPECT_EQ(AnalyticsLines(), (std::vector<std::string>{
-                                  "analytics initialise",
-                                  "analytics progressionEvent start Level00001",
-                                  "publisher levelStarted 0",
-                                  "analytics designEvent LevelComplete:00001:MedalCount " + number(r.medals),
-                                  "analytics designEvent LevelComplete:00001:Aim " + number(*r.zone),
-                                  "analytics designEvent LevelComplete:00001:UpgradeLvl " + number(tierPoints),
-                                  "analytics progressionEvent complete Level00001",
-                                  "publisher levelCompleted 0",
-                                  "analytics initialise",
-                                  "analytics progressionEvent start Level00002",
-                                  "publisher levelStarted 1",
-                              }));
+  EXPECT_EQ(AnalyticsLines(),
+            (std::vector<std::string>{
+                "analytics initialise",
+                "analytics progressionEvent start Level00001",
+                "publisher levelStarted 0",
+                "analytics designEvent LevelComplete:00001:MedalCount " + number(r.medals),
+                "analytics designEvent LevelComplete:00001:Aim " + number(*r.zone),
+                "analytics designEvent LevelComplete:00001:UpgradeLvl " + number(tierPoints),
+                "analytics progressionEvent complete Level00001",
+                "publisher levelCompleted 0",
+                "analytics initialise",
+                "analytics progressionEvent start Level00002",
+                "publisher levelStarted 1",
+            }));
   EXPECT_EQ(LevelText(), "LEVEL 2");
 }
 
@@ -157,7 +164,8 @@ TEST_F(LevelPlayTest, ALevelThatNeverMovesOnFailsWithinBoundedGameTime) {
   for (bool bot : {false, true}) {
     SCOPED_TRACE(bot ? "autopilot" : "start and next pressed");
     engine_->LoadSceneNow(scene::kSampleScene);
-    LevelPlayer player(*engine_, LevelsSettings{.levels = 1, .bot = bot, .seed = kSeed, .maxLevelSeconds = 120});
+    LevelPlayer player(*engine_,
+                       LevelsSettings{.levels = 1, .bot = bot, .seed = kSeed, .maxLevelSeconds = 120});
     const double start = engine_->TimeExact();
     // Past the bound by far, so that a missing bound fails here rather than hanging.
     for (int frame = 0; frame < 60 * 600 && !player.Finished() && !player.Fault(); ++frame) {
@@ -172,8 +180,9 @@ TEST_F(LevelPlayTest, ALevelThatNeverMovesOnFailsWithinBoundedGameTime) {
     }
     ASSERT_TRUE(player.Fault());
     EXPECT_TRUE(player.PanelShown());
-    EXPECT_NE(player.Fault()->find("showed its level-end panel but did not move on to the next level in 120 s"),
-              std::string::npos)
+    EXPECT_NE(
+        player.Fault()->find("showed its level-end panel but did not move on to the next level in 120 s"),
+        std::string::npos)
         << *player.Fault();
     EXPECT_LE(engine_->TimeExact() - start, 121.0);
     EXPECT_TRUE(player.Reports().empty());
@@ -249,15 +258,17 @@ TEST_F(LevelPlayTest, TheAutopilotPlaysThreeLevelsInARow) {
     SCOPED_TRACE(FormatLevelLine(r));
     EXPECT_EQ(r.tiers.size(), 5u);
     EXPECT_GE(r.placing, 1);
-    if (r.zone) EXPECT_EQ(r.payout, r.medals * *r.zone);
-    else EXPECT_EQ(r.payout, 0);
+    if (r.zone)
+      EXPECT_EQ(r.payout, r.medals * *r.zone);
+    else
+      EXPECT_EQ(r.payout, 0);
   }
   EXPECT_EQ(LevelText(), "LEVEL 4");
 }
 
 struct TierCase {
-  int storedLevel;    // picks the plan row and so the finale weapon
-  int carried;        // money every racer carries into each gate
+  int storedLevel;  // picks the plan row and so the finale weapon
+  int carried;      // money every racer carries into each gate
   int tier;
   float fieldOfView;  // the scope's zoom for that tier
 };
@@ -278,7 +289,9 @@ TEST_P(EveryTierTest, ALevelPlaysThroughAtEveryTier) {
   engine_->LoadSceneNow(scene::kSampleScene);
   // Plan rows 1, 3 and 4 end with the rifle, rows 0 and 2 with the bow.
   const bool rifle = c.storedLevel % 5 == 1 || c.storedLevel % 5 >= 3;
-  auto weapons = [rifle](const auto& racer) -> const auto& { return rifle ? racer.RifleLevelList : racer.ArcheryLevelList; };
+  auto weapons = [rifle](const auto& racer) -> const auto& {
+    return rifle ? racer.RifleLevelList : racer.ArcheryLevelList;
+  };
   LevelPlayer player(*engine_, LevelsSettings{.levels = 1, .bot = false, .seed = kSeed});
   bool checkedFinale = false;
   while (!player.Finished() && !player.Fault()) {
@@ -319,13 +332,12 @@ TEST_P(EveryTierTest, ALevelPlaysThroughAtEveryTier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, EveryTierTest,
-                         testing::Values(TierCase{0, 5, 0, 12.0f}, TierCase{1, 20, 1, 8.0f}, TierCase{2, 30, 2, 4.0f},
-                                         TierCase{4, 27, 2, 4.0f}),
+                         testing::Values(TierCase{0, 5, 0, 12.0f}, TierCase{1, 20, 1, 8.0f},
+                                         TierCase{2, 30, 2, 4.0f}, TierCase{4, 27, 2, 4.0f}),
                          [](const auto& info) {
                            return "Row" + std::to_string(info.param.storedLevel % 5) + "Tier" +
                                   std::to_string(info.param.tier);
                          });
-
 
 // The autopilot's shop: on the main screen it buys by its policy while the balance pays, then
 // starts. 1000 to spend; prices 150, 240, 380, 600 per upgrade.
@@ -384,11 +396,12 @@ TEST(LevelFiguresTest, AJsonLineHoldsEveryRacersCountsAndTiers) {
   r.payout = 70;
   r.balance = 500;
   r.headStartBought = 1;
-  EXPECT_EQ(FormatLevelJson(r, 0.8f, ShopPolicy::Cheapest),
-            R"({"level":3,"planRow":2,"skill":0.8,"shop":"cheapest","startSpeed":19.1,)"
-            R"("carried":{"Player":[30,17],"Rivals1":[4],"Rivals2":[]},)"
-            R"("tiers":{"Player":[2,1],"Rivals1":[0],"Rivals2":[]},"place":1,"medals":0,"zone":10,"payout":70,)"
-            R"("balance":500,"bought":{"income":0,"headStart":1},"frames":0})");
+  EXPECT_EQ(
+      FormatLevelJson(r, 0.8f, ShopPolicy::Cheapest),
+      R"({"level":3,"planRow":2,"skill":0.8,"shop":"cheapest","startSpeed":19.1,)"
+      R"("carried":{"Player":[30,17],"Rivals1":[4],"Rivals2":[]},)"
+      R"("tiers":{"Player":[2,1],"Rivals1":[0],"Rivals2":[]},"place":1,"medals":0,"zone":10,"payout":70,)"
+      R"("balance":500,"bought":{"income":0,"headStart":1},"frames":0})");
   r.zone.reset();
   EXPECT_NE(FormatLevelJson(r, 0.8f, ShopPolicy::None).find(R"("zone":null)"), std::string::npos) << "a miss";
 }

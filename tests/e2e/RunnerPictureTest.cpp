@@ -147,7 +147,8 @@ TEST_F(RunnerPictureTest, LaterFramesAndScriptsAreCapturedToo) {
   fs::path script = dir_ / "script.txt";
   std::ofstream(script) << "wait 0.2\n";
   fs::path shot = dir_ / "later.png";
-  Result r = RunRunner("--screenshot " + shot.string() + " --seconds 0.5 --script " + script.string() + " " + Prefs());
+  Result r = RunRunner("--screenshot " + shot.string() + " --seconds 0.5 --script " + script.string() + " " +
+                       Prefs());
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("runner: 43 frames"), std::string::npos) << r.output;
   Png png(shot);

@@ -35,7 +35,9 @@ void Expect(bool holds, const char* promise) {
   if (!holds) Broken(promise);
 }
 
-std::string Bytes(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+std::string Bytes(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
 
 // A scratch folder of this process, removed when it ends.
 const fs::path& Scratch() {
@@ -101,7 +103,8 @@ void Script(const uint8_t* data, size_t size) {
   }
   for (const ScriptCommand& cmd : result.commands) {
     Expect(std::isfinite(cmd.number) && cmd.number >= 0, "script numbers are finite and not negative");
-    if (cmd.kind == ScriptCommand::Kind::Wait) Expect(cmd.number <= kMaxGameSeconds, "a wait is within the limit");
+    if (cmd.kind == ScriptCommand::Kind::Wait)
+      Expect(cmd.number <= kMaxGameSeconds, "a wait is within the limit");
     if (cmd.kind == ScriptCommand::Kind::Frames) {
       Expect(cmd.number <= kMaxGameSeconds * 60 && cmd.number == std::floor(cmd.number),
              "a frame count is whole and within the limit");
@@ -128,7 +131,8 @@ void CommandLine(const uint8_t* data, size_t size) {
   if (options.seconds) {
     Expect(*options.seconds >= 0 && *options.seconds <= kMaxGameSeconds, "--seconds is within the limit");
   }
-  Expect(options.measureFrames >= 0 && options.measureFrames <= 1000000, "--measure-frames is within its range");
+  Expect(options.measureFrames >= 0 && options.measureFrames <= 1000000,
+         "--measure-frames is within its range");
 }
 
 // A file of any bytes is refused untouched or opened as a working store; a read-only open
@@ -150,7 +154,8 @@ void PreferencesFile(const uint8_t* data, size_t size) {
     auto prefs = engine::Preferences::Open(path.string());
     prefs->SetInt("Level", 7);
     prefs->Batch([&] { prefs->SetFloat("HsMultiplier", 0.5f); });
-    Expect(prefs->GetInt("Level") == 7 && prefs->GetFloat("HsMultiplier") == 0.5f, "an opened store keeps writes");
+    Expect(prefs->GetInt("Level") == 7 && prefs->GetFloat("HsMultiplier") == 0.5f,
+           "an opened store keeps writes");
   } catch (const engine::PreferencesError&) {
   }
 }

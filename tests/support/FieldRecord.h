@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
-#include "engine/core/FieldVisitor.h"
 
 namespace testsupport {
 

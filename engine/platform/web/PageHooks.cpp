@@ -38,12 +38,18 @@ const char* Reply(std::string text) {
 const char* ResultName(UiSystem::CentreHit::Result result) {
   using R = UiSystem::CentreHit::Result;
   switch (result) {
-    case R::Reaches: return "Reaches";
-    case R::NoObject: return "NoObject";
-    case R::Inactive: return "Inactive";
-    case R::NotAnElement: return "NotAnElement";
-    case R::NothingTakesFingers: return "NothingTakesFingers";
-    case R::Covered: return "Covered";
+    case R::Reaches:
+      return "Reaches";
+    case R::NoObject:
+      return "NoObject";
+    case R::Inactive:
+      return "Inactive";
+    case R::NotAnElement:
+      return "NotAnElement";
+    case R::NothingTakesFingers:
+      return "NothingTakesFingers";
+    case R::Covered:
+      return "Covered";
   }
   return "NoObject";
 }
@@ -126,7 +132,8 @@ EMSCRIPTEN_KEEPALIVE const char* runner_fingers() {
   for (const engine::Finger& f : input->Fingers()) {
     if (f.up) continue;  // lifted this frame: gone
     text += std::string(first ? "" : ", ") + "{\"id\": " + std::to_string(f.id) +
-            ", \"x\": " + engine::Number(f.screenPosition.x) + ", \"y\": " + engine::Number(f.screenPosition.y) +
+            ", \"x\": " + engine::Number(f.screenPosition.x) +
+            ", \"y\": " + engine::Number(f.screenPosition.y) +
             ", \"startedOverGui\": " + (f.startedOverGui ? "true" : "false") + "}";
     first = false;
   }
@@ -138,7 +145,8 @@ EMSCRIPTEN_KEEPALIVE const char* runner_figures() {
   const Hooked& s = State();
   if (!s.loop) return engine::Reply("null");
   engine::FrameFigures f = s.loop->Figures();
-  std::string text = "{\"frames\": " + std::to_string(f.frames) + ", \"medianMs\": " + engine::Number(f.medianMs) +
+  std::string text = "{\"frames\": " + std::to_string(f.frames) +
+                     ", \"medianMs\": " + engine::Number(f.medianMs) +
                      ", \"p99Ms\": " + engine::Number(f.p99Ms) +
                      ", \"medianIntervalMs\": " + engine::Number(f.medianIntervalMs) +
                      ", \"p99IntervalMs\": " + engine::Number(f.p99IntervalMs) +

@@ -1,8 +1,8 @@
 #pragma once
 // What the page's script (and the browser tests driving it) can ask of the running game:
 // the state dump, where a user-interface element sits on the page, the fingers on the screen,
-// the frame figures, and preference writes to set up a case. Exported from the module as C functions; the page wraps
-// them as window.runnerDump() and friends.
+// the frame figures, and preference writes to set up a case. Exported from the module as C functions; the
+// page wraps them as window.runnerDump() and friends.
 
 namespace engine {
 

@@ -17,8 +17,16 @@ namespace {
 EM_JS(int, runner_audio_open, (), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
-  var audio = {ctx : null, master : null, clips : [null], buffers : [null], playing : 0, paused : false, volume : 1,
-               droppedBeforeStart : 0};
+  var audio = {
+    ctx : null,
+    master : null,
+    clips : [null],
+    buffers : [null],
+    playing : 0,
+    paused : false,
+    volume : 1,
+    droppedBeforeStart : 0
+  };
   Module.runnerAudio = audio;
   audio.buffer = function(id) {
     if (!audio.ctx || !audio.clips[id]) return null;
@@ -51,9 +59,8 @@ EM_JS(int, runner_audio_open, (), {
     if (!audio.paused && audio.ctx.state != "running") audio.ctx.resume();
   };
   audio.activate = activate;
-  [ "touchend", "pointerup", "mousedown", "click", "keydown" ].forEach(function(type) {
-    document.addEventListener(type, activate, true);
-  });
+  [ "touchend", "pointerup", "mousedown", "click", "keydown" ].forEach(
+      function(type) { document.addEventListener(type, activate, true); });
   return 1;
 });
 

@@ -24,7 +24,7 @@ EM_JS(void, runner_canvas_rect, (const char* selector, double* out), {
 EM_JS(double, runner_canvas_option, (const char* name), {
   var options = Module.runnerCanvas || {};
   var given = options[UTF8ToString(name)];
-  if (given === null || given === undefined || given === "") return -1;
+  if (given == = null || given == = undefined || given == = "") return -1;
   var value = Number(given);
   return isFinite(value) && value >= 0 ? value : -1;
 });
@@ -33,7 +33,7 @@ EM_JS(double, runner_canvas_option, (const char* name), {
 // it asked already (Module.runnerGpu, the renderer's name), else asked of a probe canvas before
 // the page's canvas gets its one context.
 EM_JS(int, runner_software_gpu, (), {
-  var software = /SwiftShader|llvmpipe|softpipe|Software/i;
+  var software = / SwiftShader | llvmpipe | softpipe | Software / i;
   if (typeof Module.runnerGpu == "string") return software.test(Module.runnerGpu) ? 1 : 0;
   var gl = document.createElement("canvas").getContext("webgl2");
   if (!gl) return 0;
@@ -115,7 +115,8 @@ bool WebCanvas::UpdateSize() {
   DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, renderScale_, sceneWidth, sceneHeight);
   sceneWidth = std::min(sceneWidth, width);
   sceneHeight = std::min(sceneHeight, height);
-  if (width == pixelWidth_ && height == pixelHeight_ && sceneWidth == sceneWidth_ && sceneHeight == sceneHeight_) {
+  if (width == pixelWidth_ && height == pixelHeight_ && sceneWidth == sceneWidth_ &&
+      sceneHeight == sceneHeight_) {
     return false;
   }
   bool screenChanged = width != pixelWidth_ || height != pixelHeight_;

@@ -5,7 +5,8 @@
 namespace engine {
 
 namespace {
-EM_JS(int, runner_can_vibrate, (), { return typeof navigator != "undefined" && "vibrate" in navigator ? 1 : 0; });
+EM_JS(int, runner_can_vibrate, (),
+      { return typeof navigator != "undefined" && "vibrate" in navigator ? 1 : 0; });
 
 EM_JS(void, runner_vibrate, (const int* pattern, int count), {
   if (typeof navigator == "undefined" || !("vibrate" in navigator)) return;
@@ -19,11 +20,16 @@ EM_JS(void, runner_vibrate, (const int* pattern, int count), {
 
 std::vector<int> WebHaptics::PatternFor(HapticType type) {
   switch (type) {
-    case HapticType::SoftImpact: return {10};
-    case HapticType::MediumImpact: return {20};
-    case HapticType::HeavyImpact: return {35};
-    case HapticType::Success: return {15, 60, 25};
-    case HapticType::Failure: return {40, 50, 40, 50, 40};
+    case HapticType::SoftImpact:
+      return {10};
+    case HapticType::MediumImpact:
+      return {20};
+    case HapticType::HeavyImpact:
+      return {35};
+    case HapticType::Success:
+      return {15, 60, 25};
+    case HapticType::Failure:
+      return {40, 50, 40, 50, 40};
   }
   return {};
 }

@@ -20,9 +20,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     if (!t.isChanged) continue;
     double x = static_cast<double>(t.clientX), y = static_cast<double>(t.clientY);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: self->TouchDown(t.identifier, x, y); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: self->TouchMove(t.identifier, x, y); break;
-      default: self->TouchUp(t.identifier, x, y); break;  // end and cancel
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        self->TouchDown(t.identifier, x, y);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        self->TouchMove(t.identifier, x, y);
+        break;
+      default:
+        self->TouchUp(t.identifier, x, y);
+        break;  // end and cancel
     }
   }
   // Handled here: no scrolling, no zoom, no mouse events made up from the touch.
@@ -37,18 +43,21 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
       if (e->button != 0) return EM_FALSE;
       self->MouseDown(x, y);
       return EM_TRUE;
-    case EMSCRIPTEN_EVENT_MOUSEMOVE: self->MouseMove(x, y); return EM_FALSE;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      self->MouseMove(x, y);
+      return EM_FALSE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
       if (e->button != 0) return EM_FALSE;
       self->MouseUp(x, y);
       return EM_FALSE;
-    default: return EM_FALSE;
+    default:
+      return EM_FALSE;
   }
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
   return static_cast<WebInput*>(user)->Key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN, e->repeat) ? EM_TRUE
-                                                                                                  : EM_FALSE;
+                                                                                                 : EM_FALSE;
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {

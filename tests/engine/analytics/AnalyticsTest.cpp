@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -7,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
@@ -57,8 +57,9 @@ TEST_F(AnalyticsTest, RecorderSeesEveryCallInOrderWithItsFields) {
   const auto& events = recorder->Events();
   ASSERT_EQ(events.size(), 8u);
   const AnalyticsOperation order[] = {
-      AnalyticsOperation::Initialise,  AnalyticsOperation::ProgressionEvent, AnalyticsOperation::LevelStarted,
-      AnalyticsOperation::DesignEvent, AnalyticsOperation::DesignEvent,      AnalyticsOperation::DesignEvent,
+      AnalyticsOperation::Initialise,       AnalyticsOperation::ProgressionEvent,
+      AnalyticsOperation::LevelStarted,     AnalyticsOperation::DesignEvent,
+      AnalyticsOperation::DesignEvent,      AnalyticsOperation::DesignEvent,
       AnalyticsOperation::ProgressionEvent, AnalyticsOperation::LevelCompleted};
   for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].operation, order[i]) << i;
   EXPECT_EQ(events[1].status, ProgressionStatus::Start);
@@ -86,7 +87,8 @@ TEST_F(AnalyticsTest, LogFileHoldsOneParsableLinePerCallInOrder) {
   const auto lines = ReadLines(folder_ / "user" / "data" / "events.jsonl");
   ASSERT_EQ(lines.size(), 8u);
   const std::regex iso(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z)");
-  for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line.at("time").get<std::string>(), iso)) << line;
+  for (const auto& line : lines)
+    EXPECT_TRUE(std::regex_match(line.at("time").get<std::string>(), iso)) << line;
   EXPECT_EQ(lines[0], json::parse(R"({"sdk":"analytics","op":"initialise","frame":0,"time":")" +
                                   lines[0]["time"].get<std::string>() + "\"}"));
   EXPECT_EQ(lines[1]["op"], "progressionEvent");
@@ -111,8 +113,8 @@ TEST_F(AnalyticsTest, EachCallIsInTheFileBeforeTheNextOne) {
   JsonLinesSink sink(file.string());
   ASSERT_TRUE(sink.IsOpen());
   for (int level = 0; level < 3; ++level) {
-    sink.Record(AnalyticsEvent{.operation = AnalyticsOperation::LevelStarted, .sdk = AnalyticsSdk::Publisher,
-                               .level = level});
+    sink.Record(AnalyticsEvent{
+        .operation = AnalyticsOperation::LevelStarted, .sdk = AnalyticsSdk::Publisher, .level = level});
     const auto lines = ReadLines(file);
     ASSERT_EQ(lines.size(), static_cast<size_t>(level + 1));
     EXPECT_EQ(lines.back()["level"], level);

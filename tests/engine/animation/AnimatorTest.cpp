@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/StateDump.h"
-#include "engine/animation/Animator.h"
 
 using namespace engine;
 

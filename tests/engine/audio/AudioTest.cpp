@@ -62,20 +62,39 @@ INSTANTIATE_TEST_SUITE_P(
     Synth, ClipBuild,
     testing::Values(
         BuildCase{"Tone", 0.2f, {Note{.length = 0.2f, .freq = 440.0f}}, {}, 0.7f, false},
-        BuildCase{"NoteLongerThanTheClipIsCut", 0.1f, {Note{.length = 2.0f, .freq = 220.0f, .release = 0.0f}}, {},
-                  0.5f, false},
-        BuildCase{"GlideAndVibrato", 0.3f,
-                  {Note{.length = 0.3f, .freq = 300.0f, .freqEnd = 100.0f, .glide = 0.2f, .vibratoRate = 5.0f,
+        BuildCase{"NoteLongerThanTheClipIsCut",
+                  0.1f,
+                  {Note{.length = 2.0f, .freq = 220.0f, .release = 0.0f}},
+                  {},
+                  0.5f,
+                  false},
+        BuildCase{"GlideAndVibrato",
+                  0.3f,
+                  {Note{.length = 0.3f,
+                        .freq = 300.0f,
+                        .freqEnd = 100.0f,
+                        .glide = 0.2f,
+                        .vibratoRate = 5.0f,
                         .vibratoDepth = 0.01f}},
-                  {}, 0.9f, false},
-        BuildCase{"LowAndHighPassNoise", 0.2f, {},
+                  {},
+                  0.9f,
+                  false},
+        BuildCase{"LowAndHighPassNoise",
+                  0.2f,
+                  {},
                   {NoiseBurst{.length = 0.2f, .cutoffStart = 5000.0f, .cutoffEnd = 200.0f},
                    NoiseBurst{.start = 0.05f, .length = 0.1f, .highPass = true, .seed = 9}},
-                  1.0f, false},
+                  1.0f,
+                  false},
         BuildCase{"NothingAdded", 0.1f, {}, {}, 0.8f, true},
-        BuildCase{"PartsStartingAfterTheEnd", 0.1f, {Note{.start = 0.5f, .length = 0.2f}},
-                  {NoiseBurst{.start = 0.2f, .length = 0.1f}}, 0.8f, true},
-        BuildCase{"PartialsNearNyquistLeftOut", 0.1f, {Note{.length = 0.1f, .freq = 20000.0f}}, {}, 0.8f, true},
+        BuildCase{"PartsStartingAfterTheEnd",
+                  0.1f,
+                  {Note{.start = 0.5f, .length = 0.2f}},
+                  {NoiseBurst{.start = 0.2f, .length = 0.1f}},
+                  0.8f,
+                  true},
+        BuildCase{
+            "PartialsNearNyquistLeftOut", 0.1f, {Note{.length = 0.1f, .freq = 20000.0f}}, {}, 0.8f, true},
         BuildCase{"NegativeLengthIsEmpty", -1.0f, {Note{}}, {}, 0.8f, true}),
     [](const testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
 
@@ -107,7 +126,8 @@ TEST(ClipBuildTest, MixesOnlyWhenTheSamplesAreFirstRead) {
   b.Add(Note{.length = 0.1f, .freq = 440.0f});
   const auto clip = b.Finish("Clips/Lazy", 0.5f);
   EXPECT_FALSE(clip->samples.Made());
-  EXPECT_EQ(clip->samples.size(), static_cast<size_t>(0.1f * kSynthSampleRate)) << "the length is known unmixed";
+  EXPECT_EQ(clip->samples.size(), static_cast<size_t>(0.1f * kSynthSampleRate))
+      << "the length is known unmixed";
   EXPECT_FALSE(clip->samples.Made());
   EXPECT_NEAR(Peak(*clip), 0.5f, 1e-6f);
   EXPECT_TRUE(clip->samples.Made());
@@ -126,7 +146,9 @@ TEST(ClipSamplesTest, MakerRunsOnceOnTheFirstRead) {
       [](const ClipSamples& s) { EXPECT_EQ(s.back(), -0.25f); },
       [](const ClipSamples& s) { EXPECT_EQ(*s.data(), 0.0f); },
       [](const ClipSamples& s) { EXPECT_EQ(std::distance(s.begin(), s.end()), 3); },
-      [](const ClipSamples& s) { EXPECT_EQ(s, ClipSamples(std::vector<float>{0.0f, 0.5f, -0.25f})); },
+      [](const ClipSamples& s) {
+        EXPECT_EQ(s, ClipSamples(std::vector<float>{0.0f, 0.5f, -0.25f}));
+      },
   };
   for (size_t i = 0; i < reads.size(); ++i) {
     SCOPED_TRACE(i);
@@ -171,7 +193,9 @@ class FakeBackend : public AudioBackend {
  public:
   explicit FakeBackend(BackendLog& log) : log_(log) {}
   void Upload(const AudioClip& clip) override { log_.uploads.push_back(clip.path); }
-  void PlayOneShot(const AudioClip& clip, float volume) override { log_.plays.emplace_back(clip.path, volume); }
+  void PlayOneShot(const AudioClip& clip, float volume) override {
+    log_.plays.emplace_back(clip.path, volume);
+  }
   void SetMasterVolume(float volume) override { log_.masterVolumes.push_back(volume); }
 
  private:

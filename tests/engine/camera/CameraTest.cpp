@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/debug/StateDump.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/debug/StateDump.h"
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -61,15 +60,21 @@ TEST_P(WorldToScreen, ProjectsThroughTheCamera) {
 
 INSTANTIATE_TEST_SUITE_P(
     Camera, WorldToScreen,
-    testing::Values(ProjectCase{"AheadIsTheCentre", {0, 0, 0}, {0, 0, 0}, 90, {0, 0, 10}, {540, 960, 10}},
-                    ProjectCase{"TopEdge", {0, 0, 0}, {0, 0, 0}, 90, {0, 10, 10}, {540, 1920, 10}},
-                    ProjectCase{"RightEdge", {0, 0, 0}, {0, 0, 0}, 90, {5.625f, 0, 10}, {1080, 960, 10}},
-                    ProjectCase{"BottomLeftQuarter", {0, 0, 0}, {0, 0, 0}, 90, {-2.8125f, -5, 10}, {270, 480, 10}},
-                    ProjectCase{"NarrowFovMagnifies", {0, 0, 0}, {0, 0, 0}, 12, {0, 0.5f, 10}, {540, 960 + 960 * 0.5f / (10 * std::tan(6 * kDegToRad)), 10}},
-                    ProjectCase{"CameraPositionCounts", {3, 2, -5}, {0, 0, 0}, 90, {3, 2, 5}, {540, 960, 10}},
-                    ProjectCase{"TurnedRightSeesPlusX", {0, 0, 0}, {0, 90, 0}, 90, {10, 0, 0}, {540, 960, 10}},
-                    ProjectCase{"PitchedDownSeesBelow", {0, 10, 0}, {90, 0, 0}, 90, {0, 0, 0}, {540, 960, 10}},
-                    ProjectCase{"BehindHasNegativeDepth", {0, 0, 0}, {0, 0, 0}, 90, {0, 0, -4}, {540, 960, -4}}),
+    testing::Values(
+        ProjectCase{"AheadIsTheCentre", {0, 0, 0}, {0, 0, 0}, 90, {0, 0, 10}, {540, 960, 10}},
+        ProjectCase{"TopEdge", {0, 0, 0}, {0, 0, 0}, 90, {0, 10, 10}, {540, 1920, 10}},
+        ProjectCase{"RightEdge", {0, 0, 0}, {0, 0, 0}, 90, {5.625f, 0, 10}, {1080, 960, 10}},
+        ProjectCase{"BottomLeftQuarter", {0, 0, 0}, {0, 0, 0}, 90, {-2.8125f, -5, 10}, {270, 480, 10}},
+        ProjectCase{"NarrowFovMagnifies",
+                    {0, 0, 0},
+                    {0, 0, 0},
+                    12,
+                    {0, 0.5f, 10},
+                    {540, 960 + 960 * 0.5f / (10 * std::tan(6 * kDegToRad)), 10}},
+        ProjectCase{"CameraPositionCounts", {3, 2, -5}, {0, 0, 0}, 90, {3, 2, 5}, {540, 960, 10}},
+        ProjectCase{"TurnedRightSeesPlusX", {0, 0, 0}, {0, 90, 0}, 90, {10, 0, 0}, {540, 960, 10}},
+        ProjectCase{"PitchedDownSeesBelow", {0, 10, 0}, {90, 0, 0}, 90, {0, 0, 0}, {540, 960, 10}},
+        ProjectCase{"BehindHasNegativeDepth", {0, 0, 0}, {0, 0, 0}, 90, {0, 0, -4}, {540, 960, -4}}),
     [](const testing::TestParamInfo<ProjectCase>& info) { return std::string(info.param.name); });
 
 TEST(CameraTest, ProjectionFollowsTheScreenSize) {
@@ -78,9 +83,11 @@ TEST(CameraTest, ProjectionFollowsTheScreenSize) {
   auto* cam = engine.CreateObject("cam")->AddComponent<Camera>();
   cam->fieldOfView = 90;
   input->SetScreenSize(540, 960);
-  ExpectNear(cam->WorldToScreenPoint({5.625f, 10, 10}), {540, 960, 10}, 0.05f, "top right on a half-size window");
+  ExpectNear(cam->WorldToScreenPoint({5.625f, 10, 10}), {540, 960, 10}, 0.05f,
+             "top right on a half-size window");
   input->SetScreenSize(1920, 1080);  // landscape: wider view
-  ExpectNear(cam->WorldToScreenPoint({10 * 1920.0f / 1080.0f, 0, 10}), {1920, 540, 10}, 0.05f, "right edge, landscape");
+  ExpectNear(cam->WorldToScreenPoint({10 * 1920.0f / 1080.0f, 0, 10}), {1920, 540, 10}, 0.05f,
+             "right edge, landscape");
 }
 
 // ---- main camera and rigs ------------------------------------------------------------------

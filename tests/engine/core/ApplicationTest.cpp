@@ -1,8 +1,6 @@
 // Where the user's data goes: the environment's folders, else the user database's home, and
 // never a folder shared with other users.
 
-#include "engine/core/Application.h"
-
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
@@ -12,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "tests/engine/io/Unprivileged.h"
 
 namespace {
@@ -20,9 +19,9 @@ using engine::Application;
 
 struct FolderCase {
   const char* name;
-  const char* xdg;   // null: unset
-  const char* home;  // null: unset
-  const char* expected;  // null: the user database's home + "/.local/share/runner"
+  const char* xdg;                // null: unset
+  const char* home;               // null: unset
+  const char* expected;           // null: the user database's home + "/.local/share/runner"
   const char* refusal = nullptr;  // refused instead, saying this
 };
 
@@ -31,7 +30,8 @@ class UserDataFolder : public ::testing::TestWithParam<FolderCase> {};
 // Each case runs in a child, so the test program's own environment stays as it was.
 TEST_P(UserDataFolder, ComesFromTheEnvironmentOrTheUserDatabase) {
   const FolderCase& c = GetParam();
-  std::string expected = c.expected ? c.expected : std::string(getpwuid(getuid())->pw_dir) + "/.local/share/runner";
+  std::string expected =
+      c.expected ? c.expected : std::string(getpwuid(getuid())->pw_dir) + "/.local/share/runner";
   pid_t child = fork();
   if (child == 0) {
     c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"NeitherSet", nullptr, nullptr, nullptr},
                       FolderCase{"BothEmpty", "", "", nullptr},
                       // A set HOME is never passed over for another folder, nor made.
-                      FolderCase{"RelativeHomeIsRefused", nullptr, "home", nullptr, "HOME is 'home', not an absolute path"},
+                      FolderCase{"RelativeHomeIsRefused", nullptr, "home", nullptr,
+                                 "HOME is 'home', not an absolute path"},
                       FolderCase{"MissingHomeIsRefused", nullptr, "/no/such/home", nullptr,
                                  "HOME is '/no/such/home', which is not an existing folder"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -70,8 +71,9 @@ TEST(UserDataFolderRefusal, AUserWithoutAHomeIsRefusedNotSentToASharedFolder) {
     int code = unprivileged::Run([xdg] {
       xdg ? setenv("XDG_DATA_HOME", xdg, 1) : unsetenv("XDG_DATA_HOME");
       unsetenv("HOME");
-      const std::string said = xdg ? "XDG_DATA_HOME is 'data', not an absolute path, so it is ignored, HOME is unset"
-                                   : "XDG_DATA_HOME is unset, HOME is unset";
+      const std::string said =
+          xdg ? "XDG_DATA_HOME is 'data', not an absolute path, so it is ignored, HOME is unset"
+              : "XDG_DATA_HOME is unset, HOME is unset";
       try {
         std::string folder = Application::FindPersistentDataPath();
         fprintf(stderr, "got %s\n", folder.c_str());

@@ -22,7 +22,10 @@ class Recorder : public Component {
  public:
   Recorder(Log& log, std::string name) : log_(log), name_(std::move(name)) {
     SetTicking(engine::TickUpdate | engine::TickLate);
-    RegisterOperation("Ping", [this] { Note("Ping"); if (onPing) onPing(*this); });
+    RegisterOperation("Ping", [this] {
+      Note("Ping");
+      if (onPing) onPing(*this);
+    });
   }
   std::function<void(Recorder&)> onStart, onUpdate, onPing;
   void Awake() override { Note("Awake"); }
@@ -79,9 +82,7 @@ const LifecycleCase kCases[] = {
      {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start", "a.Update1", "b.Update1",
       "a.Late1", "b.Late1", "a.Update2", "b.Update2", "a.Late2", "b.Late2"}},
     {"CopyMadeInStartStartsBeforeFirstFrame",
-     [](Engine& e, Log& log) {
-       Add(e, log, "a")->onStart = [&e, &log](Recorder&) { Add(e, log, "made"); };
-     },
+     [](Engine& e, Log& log) { Add(e, log, "a")->onStart = [&e, &log](Recorder&) { Add(e, log, "made"); }; },
      1,
      {"a.Awake", "a.OnEnable", "a.Start", "made.Awake", "made.OnEnable", "made.Start", "a.Update1",
       "made.Update1", "a.Late1", "made.Late1"}},
@@ -93,8 +94,8 @@ const LifecycleCase kCases[] = {
        };
      },
      2,
-     {"a.Awake", "a.OnEnable", "a.Start", "a.Update1", "made.Awake", "made.OnEnable", "a.Late1",
-      "made.Start", "a.Update2", "made.Update2", "a.Late2", "made.Late2"}},
+     {"a.Awake", "a.OnEnable", "a.Start", "a.Update1", "made.Awake", "made.OnEnable", "a.Late1", "made.Start",
+      "a.Update2", "made.Update2", "a.Late2", "made.Late2"}},
     {"DisabledComponentAwakesButNeverStarts",
      [](Engine& e, Log& log) { Add(e, log, "a")->SetEnabled(false); },
      2,

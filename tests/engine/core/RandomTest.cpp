@@ -1,10 +1,10 @@
 // The shared generator's seed: the one given, or a fresh one from the system's entropy.
 
-#include "engine/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "engine/core/Random.h"
 
 namespace {
 

@@ -250,7 +250,10 @@ class TimerRace : public Component {
  public:
   TimerRace() {
     SetTicking(engine::TickUpdate);
-    RegisterOperation("Fire", [this] { timedFrame = GetEngine().FrameCount(); order.push_back("timed"); });
+    RegisterOperation("Fire", [this] {
+      timedFrame = GetEngine().FrameCount();
+      order.push_back("timed");
+    });
   }
   void Arm() {
     Invoke("Fire", 3.0f);
@@ -367,7 +370,9 @@ TEST(FixedSteps, EachFrameRunsTheStepsItsTimeCoversAtMostFive) {
   } cases[] = {
       {"OneStepAFrame", {0.02f, 0.02f, 0.02f}, {1, 1, 1}},
       {"RemainderCarriesOver", {0.05f, 0.05f, 0.05f, 0.05f}, {2, 3, 2, 3}},
-      {"SixtyFramesASecondMakeFiftySteps", {1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f}, {0, 1, 1, 1, 1, 1}},
+      {"SixtyFramesASecondMakeFiftySteps",
+       {1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f, 1 / 60.f},
+       {0, 1, 1, 1, 1, 1}},
       {"ShortFramesAddUp", {0.01f, 0.01f, 0.01f, 0.01f}, {0, 1, 0, 1}},
       // A stall runs five steps and drops the rest instead of catching up later.
       {"StallIsCapped", {0.5f, 0.02f}, {5, 1}},

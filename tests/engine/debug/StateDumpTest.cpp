@@ -49,7 +49,9 @@ struct Counters {
   static inline std::vector<std::vector<int>> plan{{5}};
 };
 
-nlohmann::ordered_json Dump(const Engine& engine) { return nlohmann::ordered_json::parse(StateDump::ToJson(engine)); }
+nlohmann::ordered_json Dump(const Engine& engine) {
+  return nlohmann::ordered_json::parse(StateDump::ToJson(engine));
+}
 
 TEST(StateDumpTest, ComponentFieldsKeepTheirNamesAndOrderPrivateOnesAndTablesIncluded) {
   Engine engine;
@@ -155,7 +157,8 @@ TEST_F(DumpFile, WritesTheWholeDumpAndLeavesNoTemporaryFile) {
   text << in.rdbuf();
   EXPECT_EQ(nlohmann::ordered_json::parse(text.str())["objects"][0]["name"], "Thing");
   std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(path.parent_path())) files.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(path.parent_path()))
+    files.push_back(e.path().filename());
   EXPECT_EQ(files, std::vector<std::string>{"x.json"});
 }
 

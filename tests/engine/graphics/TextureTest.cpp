@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/debug/StateDump.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Texture.h"
 
 using namespace engine;

@@ -56,7 +56,8 @@ TEST(HapticsTest, EveryTypeHasItsOwnName) {
                             HapticType::Success, HapticType::Failure};
   std::set<std::string> names;
   for (HapticType type : all) names.insert(HapticTypeName(type));
-  EXPECT_EQ(names, (std::set<std::string>{"SoftImpact", "MediumImpact", "HeavyImpact", "Success", "Failure"}));
+  EXPECT_EQ(names,
+            (std::set<std::string>{"SoftImpact", "MediumImpact", "HeavyImpact", "Success", "Failure"}));
 }
 
 }  // namespace

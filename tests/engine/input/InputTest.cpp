@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,9 +55,15 @@ struct Ev {
 
 void Send(Input& input, const Ev& e) {
   switch (e.kind) {
-    case Ev::Down: input.Down(e.id, {e.x, e.y}); break;
-    case Ev::Move: input.Move(e.id, {e.x, e.y}); break;
-    case Ev::Up: input.Up(e.id); break;
+    case Ev::Down:
+      input.Down(e.id, {e.x, e.y});
+      break;
+    case Ev::Move:
+      input.Move(e.id, {e.x, e.y});
+      break;
+    case Ev::Up:
+      input.Up(e.id);
+      break;
   }
 }
 
@@ -73,8 +78,8 @@ std::string Show(const std::vector<Finger>& fingers) {
   std::string out;
   for (const Finger& f : fingers) {
     if (!out.empty()) out += "; ";
-    out += std::to_string(f.id) + "@" + Num(f.screenPosition.x) + "," + Num(f.screenPosition.y) + " d=" +
-           Num(f.ScreenDelta().x) + "," + Num(f.ScreenDelta().y);
+    out += std::to_string(f.id) + "@" + Num(f.screenPosition.x) + "," + Num(f.screenPosition.y) +
+           " d=" + Num(f.ScreenDelta().x) + "," + Num(f.ScreenDelta().y);
     if (f.down) out += " down";
     if (f.up) out += " up";
   }
@@ -93,8 +98,9 @@ TEST_P(FingerFrames, EventsApplyInTheNextFrameInOrder) {
   const FingerCase& c = GetParam();
   InputFixture f;
   std::vector<std::string> updates;  // the finger-update event, as "frame:id"
-  f.input->OnFingerUpdate().AddListener(
-      [&](const Finger& finger) { updates.push_back(std::to_string(f.engine.FrameCount()) + ":" + std::to_string(finger.id)); });
+  f.input->OnFingerUpdate().AddListener([&](const Finger& finger) {
+    updates.push_back(std::to_string(f.engine.FrameCount()) + ":" + std::to_string(finger.id));
+  });
   std::vector<std::string> expectedUpdates;
   for (size_t i = 0; i < c.frames.size(); ++i) {
     for (const Ev& e : c.frames[i]) Send(*f.input, e);
@@ -122,17 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {{{Ev::Down, 1, 10, 10}}, {{Ev::Down, 1, 40, 10}}},
                    {"1@10,10 d=0,0 down", "1@40,10 d=30,0"}},
         FingerCase{"StrayAndNonFiniteEventsAreIgnored",
-                   {{{Ev::Move, 3, 5, 5}, {Ev::Up, 3}, {Ev::Down, 0, kNaN, 1}}, {{Ev::Down, 0, 1, 1}, {Ev::Move, 0, kNaN, 9}}},
+                   {{{Ev::Move, 3, 5, 5}, {Ev::Up, 3}, {Ev::Down, 0, kNaN, 1}},
+                    {{Ev::Down, 0, 1, 1}, {Ev::Move, 0, kNaN, 9}}},
                    {"", "0@1,1 d=0,0 down"}},
-        FingerCase{"TwoFingersInTheOrderTheyWentDown",
-                   {{{Ev::Down, 2, 50, 50}, {Ev::Down, 0, 10, 10}}, {{Ev::Up, 2}, {Ev::Move, 0, 20, 10}}, {}},
-                   {"2@50,50 d=0,0 down; 0@10,10 d=0,0 down", "2@50,50 d=0,0 up; 0@20,10 d=10,0", "0@20,10 d=0,0"}},
+        FingerCase{
+            "TwoFingersInTheOrderTheyWentDown",
+            {{{Ev::Down, 2, 50, 50}, {Ev::Down, 0, 10, 10}}, {{Ev::Up, 2}, {Ev::Move, 0, 20, 10}}, {}},
+            {"2@50,50 d=0,0 down; 0@10,10 d=0,0 down", "2@50,50 d=0,0 up; 0@20,10 d=10,0", "0@20,10 d=0,0"}},
         FingerCase{"DownAfterUpInOneFrameWaitsForTheNext",
                    {{{Ev::Down, 0, 10, 10}}, {{Ev::Up, 0}, {Ev::Down, 0, 300, 300}}, {}},
                    {"0@10,10 d=0,0 down", "0@10,10 d=0,0 up", "0@300,300 d=0,0 down"}},
-        FingerCase{"TapInsideOneFrame",
-                   {{{Ev::Down, 0, 7, 8}, {Ev::Up, 0}}, {}},
-                   {"0@7,8 d=0,0 down up", ""}}),
+        FingerCase{
+            "TapInsideOneFrame", {{{Ev::Down, 0, 7, 8}, {Ev::Up, 0}}, {}}, {"0@7,8 d=0,0 down up", ""}}),
     [](const testing::TestParamInfo<FingerCase>& info) { return std::string(info.param.name); });
 
 TEST(InputTest, FingerThatWentDownOverTheInterfaceIsMarked) {
@@ -155,9 +162,9 @@ TEST(InputTest, FingerThatWentDownOverTheInterfaceIsMarked) {
 struct DragCase {
   const char* name;
   float startX;
-  float dragPixels;   // horizontal finger movement
+  float dragPixels;  // horizontal finger movement
   float expectedX;
-  bool overPanel = false;    // the finger goes down over the user interface
+  bool overPanel = false;  // the finger goes down over the user interface
   bool enabled = true;
   bool ignoreGui = true;
   int screenWidth = 1080;
@@ -207,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"FingerDownOverInterfaceDoesNotSteer", 0.0f, 270.0f, 0.0f, true},
         DragCase{"OverInterfaceSteersWhenNotIgnored", 0.0f, 270.0f, 3.0f, true, true, false},
         DragCase{"DisabledDoesNotSteer", 1.0f, 270.0f, 1.0f, false, false},
-        DragCase{"WholeWidthIsTheSensitivity", -30.0f, 1080.0f, 0.0f, false, true, true, 1080, -100.0f, 100.0f, 30.0f},
+        DragCase{"WholeWidthIsTheSensitivity", -30.0f, 1080.0f, 0.0f, false, true, true, 1080, -100.0f,
+                 100.0f, 30.0f},
         DragCase{"EdgesThatMeetHoldItThere", 2.0f, 540.0f, 1.0f, false, true, true, 1080, 1.0f, 1.0f}),
     [](const testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
@@ -253,10 +261,10 @@ TEST(InputTest, FingerThatPressedTheInterfaceNeverSteers) {
 
 struct TurnCase {
   const char* name;
-  bool withMulti;      // a MultiFingerUpdate on the same object
-  bool pitchYawOn;     // FingerPitchYaw enabled
-  bool multiOn;        // MultiFingerUpdate enabled
-  float dx, dy;        // drag in pixels
+  bool withMulti;   // a MultiFingerUpdate on the same object
+  bool pitchYawOn;  // FingerPitchYaw enabled
+  bool multiOn;     // MultiFingerUpdate enabled
+  float dx, dy;     // drag in pixels
   float expectedYaw, expectedPitch;
   int expectedDeltas;  // frames in which the multi-finger listeners got a movement
 };
@@ -336,7 +344,8 @@ TEST(InputTest, DumpShowsTheSettingsOfTheFingerComponents) {
   EXPECT_EQ(comps[0]["fields"]["sensitivity"], 1.0f);
   EXPECT_EQ(comps[1]["type"], "FingerPitchYaw");
   EXPECT_EQ(comps[1]["fields"]["yawMax"], 15.0f);
-  for (const char* key : {"yawSensitivity", "pitchSensitivity", "yawMin", "pitchMin", "pitchMax", "ignoreStartedOverGui"}) {
+  for (const char* key :
+       {"yawSensitivity", "pitchSensitivity", "yawMin", "pitchMin", "pitchMax", "ignoreStartedOverGui"}) {
     EXPECT_TRUE(comps[1]["fields"].contains(key)) << key;
   }
   EXPECT_EQ(comps[2]["type"], "MultiFingerUpdate");

@@ -1,8 +1,6 @@
 // The file layer: reads, atomic durable replacement through links with the mode kept, and
 // failures that leave nothing behind.
 
-#include "engine/io/Files.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/Files.h"
 #include "tests/engine/io/SyncLog.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,7 +46,8 @@ class FilesTest : public ::testing::Test {
   // Names of everything in `folder`, to show that no temporary is left.
   static std::vector<std::string> Listing(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -146,7 +146,8 @@ TEST_P(RefusedWrite, ThrowsNamingTheCauseAndLeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedWrite,
-    ::testing::Values(RefusedCase{"MissingFolder", "absent/out.json", Missing::Refuse, "absent' does not exist"},
+    ::testing::Values(RefusedCase{"MissingFolder", "absent/out.json", Missing::Refuse,
+                                  "absent' does not exist"},
                       RefusedCase{"FolderAsTarget", "folder", Missing::Refuse, "is a directory"},
                       RefusedCase{"FolderAsTargetWhenCreating", "folder", Missing::Create, "is a directory"},
                       RefusedCase{"TrailingSlash", "folder/", Missing::Create, "names a folder"},
@@ -188,9 +189,10 @@ TEST_F(FilesTest, ReadsGiveEveryByteOrNameTheCause) {
   EXPECT_EQ(Files::ReadBytes((dir_ / "bytes").string()), std::string("\xFE\xFF\0A", 4));
   EXPECT_EQ(Files::ReadText((dir_ / "bytes").string()), "A");
   EXPECT_EQ(Files::ReadText("file://" + (dir_ / "bytes").string()), "A");
-  const std::pair<std::string, const char*> failures[] = {{(dir_ / "absent").string(), "no such file"},
-                                                          {dir_.string(), "is a directory"},
-                                                          {"file://" + (dir_ / "absent").string(), "file://"}};
+  const std::pair<std::string, const char*> failures[] = {
+      {(dir_ / "absent").string(), "no such file"},
+      {dir_.string(), "is a directory"},
+      {"file://" + (dir_ / "absent").string(), "file://"}};
   for (const auto& [path, cause] : failures) {
     try {
       Files::ReadText(path);

@@ -1,16 +1,16 @@
-#include "engine/io/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <limits>
+#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "engine/io/Json.h"
 #include "tests/support/CaseName.h"
 
 using testsupport::Num;
@@ -116,9 +116,7 @@ TEST(JsonValue, ParseErrorsCarryPositionAndCause) {
   EXPECT_EQ(JsonValue::Parse("\xEF\xBB\xBF[1]").Dump(), "[1]");
 }
 
-TEST(JsonValue, DumpRefusesInvalidUtf8) {
-  EXPECT_THROW(JsonValue(std::string("bad\xFF")).Dump(), JsonError);
-}
+TEST(JsonValue, DumpRefusesInvalidUtf8) { EXPECT_THROW(JsonValue(std::string("bad\xFF")).Dump(), JsonError); }
 
 struct ReadCase {
   const char* text;
@@ -144,18 +142,23 @@ const auto kString = [](const JsonValue& v) { (void)v.AsString(); };
 const auto kBool = [](const JsonValue& v) { (void)v.AsBool(); };
 const auto kAt1 = [](const JsonValue& v) { (void)v.At(1); };
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TypedRead,
-    ::testing::Values(ReadCase{"2147483647", kInt, false}, ReadCase{"-2147483648", kInt, false},
-                      ReadCase{"2147483648", kInt, true}, ReadCase{"3.0", kInt, false},
-                      ReadCase{"3.5", kInt, true}, ReadCase{"\"3\"", kInt, true}, ReadCase{"true", kInt, true},
-                      ReadCase{"null", kInt, true}, ReadCase{"9223372036854775807", kInt64, false},
-                      ReadCase{"9223372036854775808", kInt64, true}, ReadCase{"1e300", kInt64, true},
-                      ReadCase{"7", kDouble, false}, ReadCase{"\"7\"", kDouble, true},
-                      ReadCase{"\"x\"", kString, false}, ReadCase{"1", kString, true},
-                      ReadCase{"false", kBool, false}, ReadCase{"0", kBool, true}, ReadCase{"[0]", kAt1, true},
-                      ReadCase{"[0,1]", kAt1, false}, ReadCase{"{}", kAt1, true}),
-                         testsupport::NameBy([](const ReadCase& c) { return std::string(c.text) + (c.throws ? "Throws" : "Reads"); }));
+INSTANTIATE_TEST_SUITE_P(Cases, TypedRead,
+                         ::testing::Values(ReadCase{"2147483647", kInt, false},
+                                           ReadCase{"-2147483648", kInt, false},
+                                           ReadCase{"2147483648", kInt, true}, ReadCase{"3.0", kInt, false},
+                                           ReadCase{"3.5", kInt, true}, ReadCase{"\"3\"", kInt, true},
+                                           ReadCase{"true", kInt, true}, ReadCase{"null", kInt, true},
+                                           ReadCase{"9223372036854775807", kInt64, false},
+                                           ReadCase{"9223372036854775808", kInt64, true},
+                                           ReadCase{"1e300", kInt64, true}, ReadCase{"7", kDouble, false},
+                                           ReadCase{"\"7\"", kDouble, true},
+                                           ReadCase{"\"x\"", kString, false}, ReadCase{"1", kString, true},
+                                           ReadCase{"false", kBool, false}, ReadCase{"0", kBool, true},
+                                           ReadCase{"[0]", kAt1, true}, ReadCase{"[0,1]", kAt1, false},
+                                           ReadCase{"{}", kAt1, true}),
+                         testsupport::NameBy([](const ReadCase& c) {
+                           return std::string(c.text) + (c.throws ? "Throws" : "Reads");
+                         }));
 
 TEST(JsonValue, TryGetReadsPresentMembersAndNamesTheKeyOnWrongType) {
   JsonValue json = JsonValue::Parse(R"({"i":5,"f":0.5,"s":"x","b":true,"v":[1,2],"bad":"no"})");
@@ -167,8 +170,8 @@ TEST(JsonValue, TryGetReadsPresentMembersAndNamesTheKeyOnWrongType) {
   EXPECT_TRUE(json.TryGet("i", i) && json.TryGet("f", f) && json.TryGet("s", s) && json.TryGet("b", b) &&
               json.TryGet("v", v));
   EXPECT_FALSE(json.TryGet("nothing", missing));
-  EXPECT_EQ(std::make_tuple(i, f, s, b, v, missing), std::make_tuple(5, 0.5f, std::string("x"), true,
-                                                                      std::vector<int>{1, 2}, -1));
+  EXPECT_EQ(std::make_tuple(i, f, s, b, v, missing),
+            std::make_tuple(5, 0.5f, std::string("x"), true, std::vector<int>{1, 2}, -1));
   try {
     json.TryGet("bad", i);
     FAIL();
@@ -218,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseDepth,
     ::testing::Values(DepthCase{"ArraysAtTheLimit", Nested(256, "[", "]"), true},
                       DepthCase{"ObjectsAtTheLimit", Nested(256, "{\"a\":", "}"), true},
-                      DepthCase{"BracketsInStringsDoNotCount", "[\"" + std::string(1000, '[') + "\\\"[{\"]", true},
+                      DepthCase{"BracketsInStringsDoNotCount", "[\"" + std::string(1000, '[') + "\\\"[{\"]",
+                                true},
                       DepthCase{"ArraysPastTheLimit", Nested(257, "[", "]"), false, 256},
                       DepthCase{"MixedPastTheLimit", Nested(129, "[{\"k\":", "}]"), false, 128 * 6},
                       // Deep enough to overflow the stack of a recursive reader.
@@ -227,8 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonValue, AnythingButWhitespaceAfterTheValueIsAnError) {
-  const std::string texts[] = {std::string("{\"a\":1}\0garbage", 15), std::string("{} \0", 4),
-                               std::string("\0{}", 3), "{} x", "[1] [2]", "1 2"};
+  const std::string texts[] = {std::string("{\"a\":1}\0garbage", 15),
+                               std::string("{} \0", 4),
+                               std::string("\0{}", 3),
+                               "{} x",
+                               "[1] [2]",
+                               "1 2"};
   for (const std::string& text : texts) EXPECT_THROW(JsonValue::Parse(text), JsonError) << text;
   EXPECT_EQ(JsonValue::Parse("{\"a\":\"x\\u0000y\"} \n\t").Get("a").AsString(), std::string("x\0y", 3));
 }
@@ -282,7 +290,7 @@ TEST(JsonValue, ValuesBuiltPastTheLimitAreRefusedNotOverflowed) {
   EXPECT_TRUE(a == b);
   JsonValue shared = a;
   EXPECT_THROW(shared.Push(1), JsonError);  // a change would have to copy the whole tree
-  b.Push(1);  // b owns its tree alone: changed in place
+  b.Push(1);                                // b owns its tree alone: changed in place
   EXPECT_FALSE(a == b);
 }
 

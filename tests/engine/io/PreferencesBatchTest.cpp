@@ -130,7 +130,10 @@ TEST_F(PreferencesBatchTest, KilledWriterLeavesAllOrNoneOfABatch) {
   pid_t child = fork();
   if (child == 0) {
     auto prefs = Preferences::Open(path);
-    prefs->Batch([&] { prefs->SetInt("Level", 1); prefs->SetInt("TotalMoney", 1); });
+    prefs->Batch([&] {
+      prefs->SetInt("Level", 1);
+      prefs->SetInt("TotalMoney", 1);
+    });
     prefs->Batch([&] {
       prefs->SetInt("Level", 2);
       prefs->SetInt("TotalMoney", 2);

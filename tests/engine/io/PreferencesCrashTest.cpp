@@ -115,7 +115,8 @@ TEST(PreferencesCrash, KilledWritersLoseNoAcknowledgedWriteAndLeaveTheStoreIntac
 
     std::string acks;
     char buffer[4096];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;) acks.append(buffer, static_cast<size_t>(got));
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+      acks.append(buffer, static_cast<size_t>(got));
     close(pipeFds[0]);
     for (size_t at = 0, end; (end = acks.find('\n', at)) != std::string::npos; at = end + 1) {
       std::string line = acks.substr(at, end - at);

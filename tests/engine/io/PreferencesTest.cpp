@@ -1,5 +1,3 @@
-#include "engine/io/Preferences.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -16,6 +14,7 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/io/Preferences.h"
 #include "tests/engine/io/Unprivileged.h"
 #include "tests/support/TempFolder.h"
 
@@ -113,8 +112,12 @@ TEST_F(PreferencesTest, ValuesKeepTypeAndExactValueAcrossReopen) {
 
 TEST_F(PreferencesTest, ExtremeValuesRoundTripBitExact) {
   const int ints[] = {INT_MIN, -1, 0, INT_MAX};
-  const float floats[] = {-0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
-                          -std::numeric_limits<float>::infinity(), 0.1f, 3.0f};
+  const float floats[] = {-0.0f,
+                          std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max(),
+                          -std::numeric_limits<float>::infinity(),
+                          0.1f,
+                          3.0f};
   {
     auto prefs = Preferences::Open(path_);
     for (int value : ints) prefs->SetInt("i" + std::to_string(value), value);
@@ -122,7 +125,8 @@ TEST_F(PreferencesTest, ExtremeValuesRoundTripBitExact) {
   }
   auto prefs = Preferences::Open(path_);
   for (int value : ints) EXPECT_EQ(prefs->GetInt("i" + std::to_string(value)), value);
-  for (float value : floats) EXPECT_EQ(Bits(prefs->GetFloat("f" + std::to_string(Bits(value)))), Bits(value)) << value;
+  for (float value : floats)
+    EXPECT_EQ(Bits(prefs->GetFloat("f" + std::to_string(Bits(value)))), Bits(value)) << value;
 }
 
 TEST_F(PreferencesTest, NaNIsRefusedAndLeavesTheOldValue) {
@@ -147,11 +151,22 @@ TEST_F(PreferencesTest, WriteWithOtherTypeReplacesValue) {
 }
 
 TEST_F(PreferencesTest, KeysAreCaseSensitiveLiteralAndListedInOrder) {
-  const std::string keys[] = {"Level", "level", "LEVEL", "it's", "a;b", "\"q\"", "'); DROP TABLE preferences; --",
-                              "sp ace", "%", "_", "\xc3\xa9t\xc3\xa9", "\xf0\x9f\x9a\x80"};
+  const std::string keys[] = {"Level",
+                              "level",
+                              "LEVEL",
+                              "it's",
+                              "a;b",
+                              "\"q\"",
+                              "'); DROP TABLE preferences; --",
+                              "sp ace",
+                              "%",
+                              "_",
+                              "\xc3\xa9t\xc3\xa9",
+                              "\xf0\x9f\x9a\x80"};
   auto prefs = Preferences::Open(path_);
   for (size_t i = 0; i < std::size(keys); ++i) prefs->SetInt(keys[i], static_cast<int>(i) + 1);
-  for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(prefs->GetInt(keys[i]), static_cast<int>(i) + 1) << keys[i];
+  for (size_t i = 0; i < std::size(keys); ++i)
+    EXPECT_EQ(prefs->GetInt(keys[i]), static_cast<int>(i) + 1) << keys[i];
   EXPECT_FALSE(prefs->Has("lEVEL"));
   EXPECT_EQ(prefs->GetInt("Lev%"), 0);
 
@@ -287,15 +302,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedFile{"Text", nullptr, "Level=3\nTotalMoney=120\nthis is not a database at all, just notes\n"},
         RefusedFile{"TruncatedHeader", nullptr, "SQLite format 3"},
-        RefusedFile{"OtherTables", "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
+        RefusedFile{"OtherTables",
+                    "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);",
                     nullptr},
         RefusedFile{"SameNameOtherLayout", "CREATE TABLE preferences (key TEXT, value TEXT);", nullptr},
-        RefusedFile{"OurTableBesideOthers",
-                    "CREATE TABLE preferences (key TEXT NOT NULL PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
-                    "('int', 'float')), value NOT NULL, CHECK ((kind = 'int' AND typeof(value) = 'integer' AND value "
-                    "BETWEEN -2147483648 AND 2147483647) OR (kind = 'float' AND typeof(value) = 'real'))) WITHOUT ROWID;"
-                    "CREATE TABLE extra (x);",
-                    nullptr},
+        RefusedFile{
+            "OurTableBesideOthers",
+            "CREATE TABLE preferences (key TEXT NOT NULL PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
+            "('int', 'float')), value NOT NULL, CHECK ((kind = 'int' AND typeof(value) = 'integer' AND value "
+            "BETWEEN -2147483648 AND 2147483647) OR (kind = 'float' AND typeof(value) = 'real'))) WITHOUT "
+            "ROWID;"
+            "CREATE TABLE extra (x);",
+            nullptr},
         RefusedFile{"OtherApplication", "PRAGMA application_id = 1234;", nullptr}),
     [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
 
@@ -308,8 +326,8 @@ TEST_F(PreferencesTest, EmptySqliteDatabaseIsAdopted) {
 
 TEST_F(PreferencesTest, UnusablePathsThrow) {
   fs::create_directory(dir_ / "folder");
-  const std::string paths[] = {"", "/proc/runner-prefs-test/prefs.db", "/proc/prefs.db", (dir_ / "folder").string(),
-                               "/dev/null"};
+  const std::string paths[] = {"", "/proc/runner-prefs-test/prefs.db", "/proc/prefs.db",
+                               (dir_ / "folder").string(), "/dev/null"};
   for (const auto& path : paths) {
     EXPECT_THROW(Preferences::Open(path), PreferencesError) << path;
   }

@@ -1,16 +1,18 @@
 // Decoding file bytes to UTF-8, UTF-8 checks and repairs, and quoting text for messages.
 
-#include "engine/io/TextCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/io/TextCodec.h"
 
 namespace {
 
 using engine::TextCodec;
 
-std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Bytes(std::initializer_list<unsigned char> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 struct DecodeCase {
   const char* name;
@@ -29,12 +31,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"PlainUtf8", "{\"a\":1}", "{\"a\":1}"},
         DecodeCase{"Utf8Bom", Bytes({0xEF, 0xBB, 0xBF, '{', '}'}), "{}"},
         DecodeCase{"Utf8BomOnly", Bytes({0xEF, 0xBB, 0xBF}), ""},
-        DecodeCase{"InvalidUtf8Replaced", Bytes({'a', 0xFF, 'b', 0xC3}), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+        DecodeCase{"InvalidUtf8Replaced", Bytes({'a', 0xFF, 'b', 0xC3}),
+                   "a\xEF\xBF\xBD"
+                   "b\xEF\xBF\xBD"},
         DecodeCase{"OverlongAndSurrogateReplaced", Bytes({0xC0, 0xAF, 0xED, 0xA0, 0x80}),
                    "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         DecodeCase{"Utf16LittleEndian", Bytes({0xFF, 0xFE, '{', 0, 0xE9, 0, '}', 0}), "{\xC3\xA9}"},
         DecodeCase{"Utf16BigEndian", Bytes({0xFE, 0xFF, 0, '{', 0, 0xE9, 0, '}'}), "{\xC3\xA9}"},
-        DecodeCase{"Utf16BigEndianAboveLatin", Bytes({0xFE, 0xFF, 0x20, 0xAC, 0x4E, 0x2D}), "\xE2\x82\xAC\xE4\xB8\xAD"},
+        DecodeCase{"Utf16BigEndianAboveLatin", Bytes({0xFE, 0xFF, 0x20, 0xAC, 0x4E, 0x2D}),
+                   "\xE2\x82\xAC\xE4\xB8\xAD"},
         DecodeCase{"Utf16LittleEndianPair", Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x80, 0xDE}), "\xF0\x9F\x9A\x80"},
         DecodeCase{"Utf16BigEndianPair", Bytes({0xFE, 0xFF, 0xD8, 0x3D, 0xDE, 0x80}), "\xF0\x9F\x9A\x80"},
         DecodeCase{"Utf16LoneSurrogate", Bytes({0xFE, 0xFF, 0xDE, 0x80, 0, 'x'}), "\xEF\xBF\xBDx"},
@@ -45,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextCodec, Utf8CheckMatchesRepair) {
   const std::string valid[] = {"", "Level", "\xC3\xA9t\xC3\xA9", "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBD"};
-  const std::string invalid[] = {"\xFF", "a\xC3", "\xC0\x80", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+  const std::string invalid[] = {"\xFF",
+                                 "a\xC3",
+                                 "\xC0\x80",
+                                 "\xE0\x80\x80",
+                                 "\xED\xA0\x80",
+                                 "\xF4\x90\x80\x80",
                                  "\xF8\x88\x80\x80\x80"};
   for (const std::string& text : valid) {
     EXPECT_TRUE(TextCodec::IsValidUtf8(text)) << TextCodec::Quote(text);
@@ -65,7 +75,9 @@ struct QuoteCase {
 
 class Quote : public ::testing::TestWithParam<QuoteCase> {};
 
-TEST_P(Quote, ShowsAtMostEightyBytesEscaped) { EXPECT_EQ(TextCodec::Quote(GetParam().text), GetParam().quoted); }
+TEST_P(Quote, ShowsAtMostEightyBytesEscaped) {
+  EXPECT_EQ(TextCodec::Quote(GetParam().text), GetParam().quoted);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Quote,

@@ -116,7 +116,8 @@ TEST_F(PhysicsWorldTest, EnterFiresOnceWhileOverlapLastsAndAgainAfterReentering)
 TEST_F(PhysicsWorldTest, MoreTouchingPairsThanTheCollisionPoolsHoldAllEnter) {
   Racer("Player", {0, 0, 0});
   constexpr int kPickups = 600;  // beyond the pools kept for pairs and their contacts
-  for (int i = 0; i < kPickups; ++i) Box("Pickup" + std::to_string(i), {0, 0.001f * static_cast<float>(i), 0});
+  for (int i = 0; i < kPickups; ++i)
+    Box("Pickup" + std::to_string(i), {0, 0.001f * static_cast<float>(i), 0});
   Step();
   EXPECT_EQ(log.size(), 2u * kPickups);
   log.clear();
@@ -355,14 +356,15 @@ TEST_P(Leaving, ColliderLeavesRaysAndTriggersAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, Leaving,
     testing::Values(
-        LeaveCase{"Disabled", [](Engine&, SceneObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); },
+        LeaveCase{"Disabled",
+                  [](Engine&, SceneObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); },
                   [](SceneObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(true); }},
         LeaveCase{"ObjectHidden", [](Engine&, SceneObject& p) { p.SetActive(false); },
                   [](SceneObject& p) { p.SetActive(true); }},
         LeaveCase{"ParentHidden", [](Engine&, SceneObject& p) { p.Parent()->SetActive(false); },
                   [](SceneObject& p) { p.Parent()->SetActive(true); }},
-        LeaveCase{"ComponentRemoved", [](Engine& e, SceneObject& p) { e.Destroy(p.GetComponent<BoxCollider>()); },
-                  nullptr},
+        LeaveCase{"ComponentRemoved",
+                  [](Engine& e, SceneObject& p) { e.Destroy(p.GetComponent<BoxCollider>()); }, nullptr},
         LeaveCase{"ObjectDestroyed", [](Engine& e, SceneObject& p) { e.Destroy(&p); }, nullptr},
         LeaveCase{"ParentDestroyed", [](Engine& e, SceneObject& p) { e.Destroy(p.Parent()); }, nullptr}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
@@ -439,7 +441,7 @@ class Rays : public PhysicsWorldTest, public testing::WithParamInterface<RayCase
     egg->AddComponent<SphereCollider>()->radius = 0.5f;
     SceneObject* rotated = Box("Rotated", {20, 0, 0}, {1, 1, 1}, false);
     rotated->SetLocalScale({4, 1, 1});
-    rotated->SetEulerAngles({0, 90, 0});  // its x now points along world -z
+    rotated->SetEulerAngles({0, 90, 0});                           // its x now points along world -z
     rotated->GetComponent<BoxCollider>()->center = {0.25f, 0, 0};  // 1 world unit along -z
     Step();
   }
@@ -565,90 +567,93 @@ std::vector<std::string> RayHits(PhysicsWorldTest& t, std::vector<std::pair<Vec3
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, FarMoves,
-    testing::Values(
-        FarMoveCase{"RayAtTheNewPlace",
-                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
-                      return RayHits(t, {{{0, 0, 70}, {0, 0, 1}}}, 20);
-                    },
-                    {"Pickup"}},
-        FarMoveCase{"RayAtTheOldPlace",
-                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
-                      return RayHits(t, {{{0, 0, 45}, {0, 0, 1}}}, 10);
-                    },
-                    {""}},
-        // A fan tests the held collider where it is now, without handing it over.
-        FarMoveCase{"FanAtTheNewPlaceAndAtTheOld",
-                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
-                      std::vector<std::string> hits;
-                      for (Vec3 origin : {Vec3{0, 0, 72}, Vec3{0, 0, 45}}) {
-                        engine::RayFan fan;
-                        t.physics->Gather(fan, origin, 10);
-                        for (Vec3 d : {Vec3{0, 0, 1}, Vec3{0.05f, 0, 1}, Vec3{1, 0, 0}}) {
-                          auto hit = t.physics->Cast(fan, d, 10);
-                          hits.push_back(hit ? hit->object->Name() : "");
-                        }
-                      }
-                      return hits;
-                    },
-                    {"Pickup", "Pickup", "", "", "", ""}},
-        // A sweep from one origin: the later rays fall inside the first one's reach.
-        FarMoveCase{"SweepFromOneOrigin",
-                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
-                      return RayHits(t, {{{0, 0, 72}, {1, 0, 0}}, {{0, 0, 72}, {0, 0, 1}}, {{0, 0, 72}, {0.05f, 0, 1}}},
-                                     10);
-                    },
-                    {"", "Pickup", "Pickup"}},
-        FarMoveCase{"LongerRayFromTheSameOrigin",
-                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
-                      std::vector<std::string> hits = RayHits(t, {{{0, 0, 60}, {0, 0, 1}}}, 5);
-                      hits.push_back(t.HitName({0, 0, 60}, {0, 0, 1}, 30));
-                      return hits;
-                    },
-                    {"", "Pickup"}},
-        FarMoveCase{"RayAfterItMovedOnAgain",
-                    [](PhysicsWorldTest& t, SceneObject&, SceneObject& pickup) {
-                      std::vector<std::string> hits = RayHits(t, {{{0, 0, 70}, {0, 0, 1}}}, 20);
-                      pickup.SetPosition({0, 0, 120});
-                      t.Step();
-                      hits.push_back(t.HitName({0, 0, 70}, {0, 0, 1}, 20));
-                      hits.push_back(t.HitName({0, 0, 110}, {0, 0, 1}, 20));
-                      return hits;
-                    },
-                    {"Pickup", "", "Pickup"}},
-        FarMoveCase{"OverlapQueries",
-                    [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
-                      std::vector<std::string> found;
-                      for (Vec3 at : {Vec3{0, 0, 50}, Vec3{0, 0, 80}}) {
-                        std::string names;
-                        for (Collider* c : t.physics->OverlapSphere(at, 1)) names += c->GetObject().Name();
-                        found.push_back(names);
-                      }
-                      return found;
-                    },
-                    {"", "Pickup"}},
-        FarMoveCase{"RacerAtTheOldPlace",
-                    [](PhysicsWorldTest& t, SceneObject& racer, SceneObject&) {
-                      racer.SetPosition({0, 0, 50});
-                      t.Step();
-                      return t.log;
-                    },
-                    {}},
-        FarMoveCase{"RacerAtTheNewPlace",
-                    [](PhysicsWorldTest& t, SceneObject& racer, SceneObject&) {
-                      racer.SetPosition({0, 0, 80});
-                      t.Step();
-                      return t.log;
-                    },
-                    {"Player<Pickup", "Pickup<Player"}},
-        // The pickup moves onto the racer in the same step as the racer moves next to it.
-        FarMoveCase{"BothMoveIntoEachOther",
-                    [](PhysicsWorldTest& t, SceneObject& racer, SceneObject& pickup) {
-                      racer.SetPosition({0, 0, 100});
-                      pickup.SetPosition({0, 0, 100.5f});
-                      t.Step();
-                      return t.log;
-                    },
-                    {"Player<Pickup", "Pickup<Player"}}),
+    testing::Values(FarMoveCase{"RayAtTheNewPlace",
+                                [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                                  return RayHits(t, {{{0, 0, 70}, {0, 0, 1}}}, 20);
+                                },
+                                {"Pickup"}},
+                    FarMoveCase{"RayAtTheOldPlace",
+                                [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                                  return RayHits(t, {{{0, 0, 45}, {0, 0, 1}}}, 10);
+                                },
+                                {""}},
+                    // A fan tests the held collider where it is now, without handing it over.
+                    FarMoveCase{"FanAtTheNewPlaceAndAtTheOld",
+                                [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                                  std::vector<std::string> hits;
+                                  for (Vec3 origin : {Vec3{0, 0, 72}, Vec3{0, 0, 45}}) {
+                                    engine::RayFan fan;
+                                    t.physics->Gather(fan, origin, 10);
+                                    for (Vec3 d : {Vec3{0, 0, 1}, Vec3{0.05f, 0, 1}, Vec3{1, 0, 0}}) {
+                                      auto hit = t.physics->Cast(fan, d, 10);
+                                      hits.push_back(hit ? hit->object->Name() : "");
+                                    }
+                                  }
+                                  return hits;
+                                },
+                                {"Pickup", "Pickup", "", "", "", ""}},
+                    // A sweep from one origin: the later rays fall inside the first one's reach.
+                    FarMoveCase{"SweepFromOneOrigin",
+                                [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                                  return RayHits(t,
+                                                 {{{0, 0, 72}, {1, 0, 0}},
+                                                  {{0, 0, 72}, {0, 0, 1}},
+                                                  {{0, 0, 72}, {0.05f, 0, 1}}},
+                                                 10);
+                                },
+                                {"", "Pickup", "Pickup"}},
+                    FarMoveCase{"LongerRayFromTheSameOrigin",
+                                [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                                  std::vector<std::string> hits = RayHits(t, {{{0, 0, 60}, {0, 0, 1}}}, 5);
+                                  hits.push_back(t.HitName({0, 0, 60}, {0, 0, 1}, 30));
+                                  return hits;
+                                },
+                                {"", "Pickup"}},
+                    FarMoveCase{"RayAfterItMovedOnAgain",
+                                [](PhysicsWorldTest& t, SceneObject&, SceneObject& pickup) {
+                                  std::vector<std::string> hits = RayHits(t, {{{0, 0, 70}, {0, 0, 1}}}, 20);
+                                  pickup.SetPosition({0, 0, 120});
+                                  t.Step();
+                                  hits.push_back(t.HitName({0, 0, 70}, {0, 0, 1}, 20));
+                                  hits.push_back(t.HitName({0, 0, 110}, {0, 0, 1}, 20));
+                                  return hits;
+                                },
+                                {"Pickup", "", "Pickup"}},
+                    FarMoveCase{"OverlapQueries",
+                                [](PhysicsWorldTest& t, SceneObject&, SceneObject&) {
+                                  std::vector<std::string> found;
+                                  for (Vec3 at : {Vec3{0, 0, 50}, Vec3{0, 0, 80}}) {
+                                    std::string names;
+                                    for (Collider* c : t.physics->OverlapSphere(at, 1))
+                                      names += c->GetObject().Name();
+                                    found.push_back(names);
+                                  }
+                                  return found;
+                                },
+                                {"", "Pickup"}},
+                    FarMoveCase{"RacerAtTheOldPlace",
+                                [](PhysicsWorldTest& t, SceneObject& racer, SceneObject&) {
+                                  racer.SetPosition({0, 0, 50});
+                                  t.Step();
+                                  return t.log;
+                                },
+                                {}},
+                    FarMoveCase{"RacerAtTheNewPlace",
+                                [](PhysicsWorldTest& t, SceneObject& racer, SceneObject&) {
+                                  racer.SetPosition({0, 0, 80});
+                                  t.Step();
+                                  return t.log;
+                                },
+                                {"Player<Pickup", "Pickup<Player"}},
+                    // The pickup moves onto the racer in the same step as the racer moves next to it.
+                    FarMoveCase{"BothMoveIntoEachOther",
+                                [](PhysicsWorldTest& t, SceneObject& racer, SceneObject& pickup) {
+                                  racer.SetPosition({0, 0, 100});
+                                  pickup.SetPosition({0, 0, 100.5f});
+                                  t.Step();
+                                  return t.log;
+                                },
+                                {"Player<Pickup", "Pickup<Player"}}),
     [](const testing::TestParamInfo<FarMoveCase>& info) { return std::string(info.param.name); });
 
 // A held collider whose center sits off its object: far turns of the object swing the center

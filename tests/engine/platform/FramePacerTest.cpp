@@ -12,7 +12,7 @@ using engine::FramePacer;
 namespace {
 
 TEST(FramePacerTest, FastFramesWaitForTheirSlot) {
-  FramePacer pacer(50.0);  // a frame every 20 ms
+  FramePacer pacer(50.0);                         // a frame every 20 ms
   EXPECT_DOUBLE_EQ(pacer.WaitAfter(1.000), 0.0);  // the first frame sets the schedule
   EXPECT_NEAR(pacer.WaitAfter(1.005), 0.015, 1e-9);
   // The next frame began at 1.020; it took 3 ms.

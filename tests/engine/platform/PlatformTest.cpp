@@ -19,8 +19,8 @@ namespace {
 struct MappingCase {
   const char* name;
   int windowW, windowH, pixelW, pixelH;
-  Vec2 window;     // SDL window units, top left, y down
-  Vec2 expected;   // screen pixels, bottom left, y up
+  Vec2 window;    // SDL window units, top left, y down
+  Vec2 expected;  // screen pixels, bottom left, y up
 };
 
 class ScreenMappingTest : public testing::TestWithParam<MappingCase> {};
@@ -32,7 +32,8 @@ TEST_P(ScreenMappingTest, WindowPointsBecomeBottomLeftPixels) {
   EXPECT_FLOAT_EQ(s.x, c.expected.x);
   EXPECT_FLOAT_EQ(s.y, c.expected.y);
   // A touch at the same place, in SDL's 0..1 units, lands on the same pixel.
-  Vec2 t = m.FromNormalized(c.window.x / static_cast<float>(c.windowW), c.window.y / static_cast<float>(c.windowH));
+  Vec2 t = m.FromNormalized(c.window.x / static_cast<float>(c.windowW),
+                            c.window.y / static_cast<float>(c.windowH));
   EXPECT_NEAR(t.x, c.expected.x, 1e-3);
   EXPECT_NEAR(t.y, c.expected.y, 1e-3);
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GlWindow.h"
 #include "engine/render/RenderTarget.h"

@@ -31,8 +31,9 @@ TEST_P(ShapeTest, EveryShapeIsDrawnWithItsColourWhereItStands) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest,
-                         testing::Values(MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere, MeshShape::Capsule,
-                                         MeshShape::Plane, MeshShape::Torus, MeshShape::Cone, MeshShape::Custom),
+                         testing::Values(MeshShape::Box, MeshShape::Cylinder, MeshShape::Sphere,
+                                         MeshShape::Capsule, MeshShape::Plane, MeshShape::Torus,
+                                         MeshShape::Cone, MeshShape::Custom),
                          [](const auto& info) { return std::string(MeshShapeName(info.param)); });
 
 TEST_F(RenderTest, RepeatedMeshesShareOneDrawCall) {
@@ -51,8 +52,8 @@ TEST_F(RenderTest, RepeatedMeshesShareOneDrawCall) {
 
 TEST_F(RenderTest, MeshesOutsideTheViewAreCulledAndHiddenOnesSkipped) {
   AddCamera();
-  AddMesh(MeshShape::Box, {0, 0, -30}, {1, 0, 0, 1});   // behind the camera
-  AddMesh(MeshShape::Box, {200, 0, 0}, {1, 0, 0, 1});   // far to the side
+  AddMesh(MeshShape::Box, {0, 0, -30}, {1, 0, 0, 1});  // behind the camera
+  AddMesh(MeshShape::Box, {200, 0, 0}, {1, 0, 0, 1});  // far to the side
   AddMesh(MeshShape::Box, {0, 0, 0}, {1, 0, 0, 1})->GetObject().SetActive(false);
   AddMesh(MeshShape::Box, {0, 0, 0}, {1, 0, 0, 1})->SetEnabled(false);
   Picture p = Render(100, 100);

@@ -101,31 +101,64 @@ TEST_P(TweenEnds, LandExactlyOnTheTargetAndCompleteOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenEnds,
     testing::Values(
-        EndCase{"Move", [](Tweens& t, SceneObject& o, SceneObject&) { return t.Move(&o, {0.7f, -1.3f, 9.1f}, 1.0f); },
-                [](SceneObject& o) { EXPECT_EQ(o.Position(), (Vec3{0.7f, -1.3f, 9.1f})); }},
-        EndCase{"MoveToObject", [](Tweens& t, SceneObject& o, SceneObject& s) { return t.Move(&o, &s, 1.0f); },
-                [](SceneObject& o) { EXPECT_EQ(o.Position(), (Vec3{-7.7f, 0.9f, 12.1f})); }},
+        EndCase{"Move",
+                [](Tweens& t, SceneObject& o, SceneObject&) {
+                  return t.Move(&o, {0.7f, -1.3f, 9.1f}, 1.0f);
+                },
+                [](SceneObject& o) {
+                  EXPECT_EQ(o.Position(), (Vec3{0.7f, -1.3f, 9.1f}));
+                }},
+        EndCase{"MoveToObject",
+                [](Tweens& t, SceneObject& o, SceneObject& s) { return t.Move(&o, &s, 1.0f); },
+                [](SceneObject& o) {
+                  EXPECT_EQ(o.Position(), (Vec3{-7.7f, 0.9f, 12.1f}));
+                }},
         EndCase{"MoveX", [](Tweens& t, SceneObject& o, SceneObject&) { return t.MoveX(&o, -4.3f, 1.0f); },
-                [](SceneObject& o) { EXPECT_EQ(o.Position(), (Vec3{-4.3f, 2.2f, 3.3f})); }},
-        EndCase{"MoveXToObject", [](Tweens& t, SceneObject& o, SceneObject& s) { return t.MoveX(&o, &s, 1.0f); },
-                [](SceneObject& o) { EXPECT_EQ(o.Position(), (Vec3{-7.7f, 2.2f, 3.3f})); }},
+                [](SceneObject& o) {
+                  EXPECT_EQ(o.Position(), (Vec3{-4.3f, 2.2f, 3.3f}));
+                }},
+        EndCase{"MoveXToObject",
+                [](Tweens& t, SceneObject& o, SceneObject& s) { return t.MoveX(&o, &s, 1.0f); },
+                [](SceneObject& o) {
+                  EXPECT_EQ(o.Position(), (Vec3{-7.7f, 2.2f, 3.3f}));
+                }},
         EndCase{"MoveY", [](Tweens& t, SceneObject& o, SceneObject&) { return t.MoveY(&o, 0.37f, 1.0f); },
-                [](SceneObject& o) { EXPECT_EQ(o.Position(), (Vec3{1.1f, 0.37f, 3.3f})); }},
+                [](SceneObject& o) {
+                  EXPECT_EQ(o.Position(), (Vec3{1.1f, 0.37f, 3.3f}));
+                }},
         EndCase{"MoveZ", [](Tweens& t, SceneObject& o, SceneObject&) { return t.MoveZ(&o, 40.1f, 1.0f); },
-                [](SceneObject& o) { EXPECT_EQ(o.Position(), (Vec3{1.1f, 2.2f, 40.1f})); }},
-        EndCase{"LocalMove", [](Tweens& t, SceneObject& o, SceneObject&) { return t.LocalMove(&o, {3.1f, 0, 1.7f}, 1.0f); },
-                [](SceneObject& o) { EXPECT_EQ(o.LocalPosition(), (Vec3{3.1f, 0, 1.7f})); }},
-        EndCase{"Jump", [](Tweens& t, SceneObject& o, SceneObject&) { return t.Jump(&o, {-8.9f, 2.2f, 0.3f}, 5.0f, 1, 1.0f); },
-                [](SceneObject& o) { EXPECT_EQ(o.Position(), (Vec3{-8.9f, 2.2f, 0.3f})); }},
-        EndCase{"Rotate", [](Tweens& t, SceneObject& o, SceneObject&) { return t.Rotate(&o, {0, 0, -61}, 1.0f); },
+                [](SceneObject& o) {
+                  EXPECT_EQ(o.Position(), (Vec3{1.1f, 2.2f, 40.1f}));
+                }},
+        EndCase{"LocalMove",
+                [](Tweens& t, SceneObject& o, SceneObject&) {
+                  return t.LocalMove(&o, {3.1f, 0, 1.7f}, 1.0f);
+                },
+                [](SceneObject& o) {
+                  EXPECT_EQ(o.LocalPosition(), (Vec3{3.1f, 0, 1.7f}));
+                }},
+        EndCase{"Jump",
+                [](Tweens& t, SceneObject& o, SceneObject&) {
+                  return t.Jump(&o, {-8.9f, 2.2f, 0.3f}, 5.0f, 1, 1.0f);
+                },
+                [](SceneObject& o) {
+                  EXPECT_EQ(o.Position(), (Vec3{-8.9f, 2.2f, 0.3f}));
+                }},
+        EndCase{"Rotate",
+                [](Tweens& t, SceneObject& o, SceneObject&) {
+                  return t.Rotate(&o, {0, 0, -61}, 1.0f);
+                },
                 [](SceneObject& o) { EXPECT_EQ(o.Rotation(), Quat::Euler(0, 0, -61).Normalized()); }},
         EndCase{"Scale", [](Tweens& t, SceneObject& o, SceneObject&) { return t.Scale(&o, 1.0f, 1.0f); },
-                [](SceneObject& o) { EXPECT_EQ(o.LocalScale(), (Vec3{1, 1, 1})); }},
+                [](SceneObject& o) {
+                  EXPECT_EQ(o.LocalScale(), (Vec3{1, 1, 1}));
+                }},
         EndCase{"Value",
                 [](Tweens& t, SceneObject& o, SceneObject&) {
                   Hook* h = o.AddComponent<Hook>();
                   h->fill = 0.83f;
-                  return t.Value(h, [h] { return h->fill; }, [h](float v) { h->fill = v; }, 0.0f, 1.0f);
+                  return t.Value(
+                      h, [h] { return h->fill; }, [h](float v) { h->fill = v; }, 0.0f, 1.0f);
                 },
                 [](SceneObject& o) { EXPECT_EQ(o.GetComponent<Hook>()->fill, 0.0f); }}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
@@ -214,7 +247,8 @@ TEST_F(TweenTest, EndlessYoyoSwingsBetweenTheTwoHeights) {
     float y;
   };
   // Period 2 s: down over the first second, up over the next.
-  const Sample samples[] = {{0.25f, 0.6825f}, {1.0f, 0.03f}, {1.5f, 0.465f}, {2.0f, 0.9f}, {2.5f, 0.465f}, {3.0f, 0.03f}};
+  const Sample samples[] = {{0.25f, 0.6825f}, {1.0f, 0.03f},  {1.5f, 0.465f},
+                            {2.0f, 0.9f},     {2.5f, 0.465f}, {3.0f, 0.03f}};
   float now = 0;
   for (const Sample& s : samples) {
     Run(s.at - now);
@@ -243,7 +277,9 @@ TEST_F(TweenTest, CountedLoopsRestartOrSwingAndCompleteAfterTheLast) {
   for (const Case& c : cases) {
     SceneObject* o = Make();
     int completed = 0;
-    tweens.MoveX(o, 4.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completed; });
+    tweens.MoveX(o, 4.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+      ++completed;
+    });
     for (size_t i = 0; i < c.xAtQuarters.size(); ++i) {
       EXPECT_EQ(completed, 0) << "before step " << i;
       Run(0.25f);
@@ -282,7 +318,10 @@ TEST_F(TweenTest, DestroyInsideTheSameFrameStopsWritesBeforeTheEndOfFrame) {
   SceneObject* rock = Make();
   Ref<SceneObject> ref = rock;
   int landed = 0;
-  tweens.Jump(rock, {10, 0, 3}, 5.0f, 1, 0.5f).OnComplete([&] { ++landed; engine.Destroy(ref.Get()); });
+  tweens.Jump(rock, {10, 0, 3}, 5.0f, 1, 0.5f).OnComplete([&] {
+    ++landed;
+    engine.Destroy(ref.Get());
+  });
   Hook* hook = Make()->AddComponent<Hook>();
   hook->onUpdate = [&](Hook&) {
     if (engine.Time() >= 0.5f && ref) engine.Destroy(ref.Get());
@@ -305,8 +344,14 @@ TEST_F(TweenTest, MissingTargetsDoNothing) {
       tweens.Jump(none, {1, 2, 3}, 1.0f, 1, 0.0f).OnComplete(count),
       tweens.Rotate(dying, {0, 90, 0}, 0.0f).OnComplete(count),
       tweens.Move(o, none, 0.0f).OnComplete(count),
-      tweens.Value(static_cast<Component*>(nullptr), [] { return 0.0f; }, [](float) {}, 1.0f, 0.0f).OnComplete(count),
-      tweens.Value(hook, {}, [](float) {}, 1.0f, 0.0f).OnComplete(count),
+      tweens
+          .Value(
+              static_cast<Component*>(nullptr), [] { return 0.0f; }, [](float) {}, 1.0f, 0.0f)
+          .OnComplete(count),
+      tweens
+          .Value(
+              hook, {}, [](float) {}, 1.0f, 0.0f)
+          .OnComplete(count),
   };
   for (const TweenHandle& h : handles) {
     EXPECT_FALSE(h.IsActive());
@@ -441,7 +486,8 @@ TEST_F(TweenTest, ChainFromADelayedTweenStartsWhenItEndsNotLater) {
 TEST_F(TweenTest, ZeroLoopsPlaysOnceAndCompletes) {
   SceneObject* o = Make();
   int completed = 0;
-  TweenHandle h = tweens.MoveX(o, 4.0f, 1.0f).SetEase(Ease::Linear).SetLoops(0).OnComplete([&] { ++completed; });
+  TweenHandle h =
+      tweens.MoveX(o, 4.0f, 1.0f).SetEase(Ease::Linear).SetLoops(0).OnComplete([&] { ++completed; });
   const float expected[] = {1, 2, 3, 4, 4, 4};
   for (float x : expected) {
     Run(0.25f);
@@ -457,7 +503,9 @@ TEST_F(TweenTest, StaggeredJumpsHideEachMoneyObjectAsItLands) {
   for (int i = 0; i < 4; ++i) {
     money.push_back(Make({0, 1.0f + 0.07f * i, 40}));
     SceneObject* m = money.back();
-    tweens.Jump(m, marker->Position(), 2.0f, 1, 0.5f).SetDelay(i * 0.125f).OnComplete([m] { m->SetActive(false); });
+    tweens.Jump(m, marker->Position(), 2.0f, 1, 0.5f).SetDelay(i * 0.125f).OnComplete([m] {
+      m->SetActive(false);
+    });
   }
   for (int frame = 1; frame <= 8; ++frame) {
     engine.Frame(0.125f);
@@ -484,7 +532,7 @@ TEST_F(TweenTest, JumpArcPeaksAtTheArcHeightAboveTheStraightPath) {
   };
   const Sample samples[] = {
       {0.25f, {2.5f, 3.75f, 1}, {0, 1.5f + 2.0f, 0}},  // second: peak of the first hop
-      {0.5f, {5, 5, 2}, {0, 2, 0}},                   // first: peak; second: between hops
+      {0.5f, {5, 5, 2}, {0, 2, 0}},                    // first: peak; second: between hops
       {0.75f, {7.5f, 3.75f, 3}, {0, 2.5f + 2.0f, 0}},
       {1.0f, {10, 0, 4}, {0, 3, 0}},
   };
@@ -538,12 +586,13 @@ TEST_F(TweenTest, ValueReadsItsStartWhenItStartsAndWritesEveryAdvance) {
   image->fill = 0.2f;
   int writes = 0;
   tweens
-      .Value(image, [image] { return image->fill; },
-             [image, &writes](float v) {
-               image->fill = v;
-               ++writes;
-             },
-             0.0f, 4.0f)
+      .Value(
+          image, [image] { return image->fill; },
+          [image, &writes](float v) {
+            image->fill = v;
+            ++writes;
+          },
+          0.0f, 4.0f)
       .SetEase(Ease::Linear)
       .SetDelay(0.5f);
   image->fill = 1.0f;  // read at the start, after the delay
@@ -558,7 +607,8 @@ TEST_F(TweenTest, ValueReadsItsStartWhenItStartsAndWritesEveryAdvance) {
 
   // The setter writes into the component: once the component goes, no more writes.
   image->fill = 1.0f;
-  tweens.Value(image, [image] { return image->fill; }, [image](float v) { image->fill = v; }, 0.0f, 1.0f);
+  tweens.Value(
+      image, [image] { return image->fill; }, [image](float v) { image->fill = v; }, 0.0f, 1.0f);
   Run(0.25f);
   engine.Destroy(image);
   Run(1.0f);  // under the address sanitizer a write here would be a use after free

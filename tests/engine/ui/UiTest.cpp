@@ -48,14 +48,16 @@ class UiFixture {
     return o;
   }
   // An element with an image and a button whose clicks and pointer-down entries are logged.
-  Button* LoggedButton(const std::string& name, Vec2 at, Vec2 size = {200, 100}, SceneObject* parent = nullptr) {
+  Button* LoggedButton(const std::string& name, Vec2 at, Vec2 size = {200, 100},
+                       SceneObject* parent = nullptr) {
     SceneObject* o = Element(name, at, size, parent);
     o->AddComponent<Image>();
     auto* b = o->AddComponent<Button>();
     b->onClick.AddListener([this, name] { log.push_back(name + ".click"); });
     auto* t = o->AddComponent<EventTrigger>();
     t->entries.push_back({PointerEventKind::PointerDown, [this, name](const PointerEventData& d) {
-                            log.push_back(name + ".down@" + std::to_string(static_cast<int>(d.canvasPosition.x)));
+                            log.push_back(name + ".down@" +
+                                          std::to_string(static_cast<int>(d.canvasPosition.x)));
                           }});
     return b;
   }
@@ -112,31 +114,32 @@ const Vec2 kOnA{300, 1000}, kOnB{800, 1000}, kNowhere{540, 300}, kEdgeOfA{399, 1
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, PressAndClick,
-    testing::Values(
-        ClickCase{"PressAndReleaseOnIt",
-                  {{Step::Down, kOnA}, {Step::Up}},
-                  {{"A.down@300"}, {"A.down@300", "A.click"}}},
-        ClickCase{"EdgeCountsAsOver", {{Step::Down, kEdgeOfA}, {Step::Up}}, {{"A.down@399"}, {"A.down@399", "A.click"}}},
-        // A spans x 200 to 400 and y 950 to 1050: its very edge is on it, a step past is not.
-        ClickCase{"ExactlyOnTheCornerCountsAsOver",
-                  {{Step::Down, {400, 1050}}, {Step::Up}},
-                  {{"A.down@400"}, {"A.down@400", "A.click"}}},
-        ClickCase{"ExactlyOnTheLeftEdgeCountsAsOver",
-                  {{Step::Down, {200, 1000}}, {Step::Up}},
-                  {{"A.down@200"}, {"A.down@200", "A.click"}}},
-        ClickCase{"JustPastTheEdgeIsOff", {{Step::Down, {401, 1000}}, {Step::Up}}, {{}, {}}},
-        ClickCase{"ReleasedElsewhereNoClick",
-                  {{Step::Down, kOnA}, {Step::Move, kNowhere}, {Step::Up}},
-                  {{"A.down@300"}, {"A.down@300"}, {"A.down@300"}}},
-        ClickCase{"ReleasedOverAnotherButtonClicksNeither",
-                  {{Step::Down, kOnA}, {Step::Move, kOnB}, {Step::Up}},
-                  {{"A.down@300"}, {"A.down@300"}, {"A.down@300"}}},
-        ClickCase{"SlidingOntoAButtonIsNoPress",
-                  {{Step::Down, kNowhere}, {Step::Move, kOnA}, {Step::Up}},
-                  {{}, {}, {}}},
-        ClickCase{"LeavingAndComingBackStillClicks",
-                  {{Step::Down, kOnB}, {Step::Move, kNowhere}, {Step::Move, kOnB}, {Step::Up}},
-                  {{"B.down@800"}, {"B.down@800"}, {"B.down@800"}, {"B.down@800", "B.click"}}}),
+    testing::Values(ClickCase{"PressAndReleaseOnIt",
+                              {{Step::Down, kOnA}, {Step::Up}},
+                              {{"A.down@300"}, {"A.down@300", "A.click"}}},
+                    ClickCase{"EdgeCountsAsOver",
+                              {{Step::Down, kEdgeOfA}, {Step::Up}},
+                              {{"A.down@399"}, {"A.down@399", "A.click"}}},
+                    // A spans x 200 to 400 and y 950 to 1050: its very edge is on it, a step past is not.
+                    ClickCase{"ExactlyOnTheCornerCountsAsOver",
+                              {{Step::Down, {400, 1050}}, {Step::Up}},
+                              {{"A.down@400"}, {"A.down@400", "A.click"}}},
+                    ClickCase{"ExactlyOnTheLeftEdgeCountsAsOver",
+                              {{Step::Down, {200, 1000}}, {Step::Up}},
+                              {{"A.down@200"}, {"A.down@200", "A.click"}}},
+                    ClickCase{"JustPastTheEdgeIsOff", {{Step::Down, {401, 1000}}, {Step::Up}}, {{}, {}}},
+                    ClickCase{"ReleasedElsewhereNoClick",
+                              {{Step::Down, kOnA}, {Step::Move, kNowhere}, {Step::Up}},
+                              {{"A.down@300"}, {"A.down@300"}, {"A.down@300"}}},
+                    ClickCase{"ReleasedOverAnotherButtonClicksNeither",
+                              {{Step::Down, kOnA}, {Step::Move, kOnB}, {Step::Up}},
+                              {{"A.down@300"}, {"A.down@300"}, {"A.down@300"}}},
+                    ClickCase{"SlidingOntoAButtonIsNoPress",
+                              {{Step::Down, kNowhere}, {Step::Move, kOnA}, {Step::Up}},
+                              {{}, {}, {}}},
+                    ClickCase{"LeavingAndComingBackStillClicks",
+                              {{Step::Down, kOnB}, {Step::Move, kNowhere}, {Step::Move, kOnB}, {Step::Up}},
+                              {{"B.down@800"}, {"B.down@800"}, {"B.down@800"}, {"B.down@800", "B.click"}}}),
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST(UiTest, FingerSlidOffAHeldButtonStillSendsItThePointerUp) {
@@ -185,8 +188,8 @@ TEST(UiTest, EventTriggerKindsFireInListOrder) {
   SceneObject* o = f.Element("T", {540, 960}, {300, 300});
   o->AddComponent<Image>();
   auto* t = o->AddComponent<EventTrigger>();
-  for (PointerEventKind k : {PointerEventKind::PointerClick, PointerEventKind::PointerUp, PointerEventKind::PointerDown,
-                             PointerEventKind::PointerDown}) {
+  for (PointerEventKind k : {PointerEventKind::PointerClick, PointerEventKind::PointerUp,
+                             PointerEventKind::PointerDown, PointerEventKind::PointerDown}) {
     t->entries.push_back({k, [&f, k](const PointerEventData&) { f.log.push_back(PointerEventKindName(k)); }});
   }
   f.Down({540, 960});
@@ -219,85 +222,95 @@ TEST_P(TopmostElement, TopmostActiveElementThatTakesFingersGetsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, TopmostElement,
-    testing::Values(
-        HitCase{"LaterSiblingIsOnTop", [](UiFixture&, SceneObject*, SceneObject*) {},
-                {"Front.down@540", "Front.click"}},
-        HitCase{"InactiveElementIgnored",
-                [](UiFixture&, SceneObject*, SceneObject* front) { front->SetActive(false); },
-                {"Back.down@540", "Back.click"}},
-        HitCase{"DisabledImageLetsThrough",
-                [](UiFixture&, SceneObject*, SceneObject* front) { front->GetComponent<Image>()->SetEnabled(false); },
-                {"Back.down@540", "Back.click"}},
-        HitCase{"ImageThatIsNoTargetLetsThrough",
-                [](UiFixture&, SceneObject*, SceneObject* front) { front->GetComponent<Image>()->raycastTarget = false; },
-                {"Back.down@540", "Back.click"}},
-        HitCase{"ChildDrawnOverItsParent",
-                [](UiFixture& f, SceneObject* back, SceneObject* front) {
-                  front->SetActive(false);
-                  f.LoggedButton("Child", {540, 960}, {100, 100}, back);
-                },
-                {"Child.down@540", "Child.click"}},
-        HitCase{"LabelOnAButtonDoesNotStealIt",
-                [](UiFixture& f, SceneObject* back, SceneObject* front) {
-                  front->SetActive(false);
-                  f.Element("Label", {540, 960}, {300, 100}, back)->AddComponent<Text>("PLAY");
-                },
-                {"Back.down@540", "Back.click"}},
-        HitCase{"ImageChildOfAButtonPressesTheButton",
-                [](UiFixture& f, SceneObject* back, SceneObject* front) {
-                  front->SetActive(false);
-                  f.Element("Icon", {540, 960}, {50, 50}, back)->AddComponent<Image>();
-                },
-                {"Back.down@540", "Back.click"}},
-        HitCase{"CoverWithoutHandlerBlocks",
-                [](UiFixture& f, SceneObject*, SceneObject* front) {
-                  front->SetActive(false);
-                  f.Element("Cover", {540, 960}, {1080, 1920})->AddComponent<Image>();
-                },
-                {}},
-        HitCase{"HiddenParentHidesChildren",
-                [](UiFixture& f, SceneObject*, SceneObject* front) {
-                  SceneObject* panel = f.Element("Panel", {540, 960}, {1080, 1920});
-                  front->SetParent(panel);
-                  panel->SetActive(false);
-                },
-                {"Back.down@540", "Back.click"}},
-        HitCase{"ElementScaledToNothingTakesNothing",
-                [](UiFixture&, SceneObject*, SceneObject* front) { front->SetLocalScale({0, 0, 1}); },
-                {"Back.down@540", "Back.click"}},
-        HitCase{"NonInteractableButtonBlocksWithoutClick",
-                [](UiFixture&, SceneObject*, SceneObject* front) { front->GetComponent<Button>()->interactable = false; },
-                {"Front.down@540"}},
-        HitCase{"CanvasWithHigherSortOrderIsOnTop",
-                [](UiFixture& f, SceneObject* back, SceneObject* front) {
-                  front->SetActive(false);
-                  SceneObject* other = f.engine.CreateObject("Overlay");
-                  other->AddComponent<Canvas>()->sortOrder = -1;
-                  f.LoggedButton("Under", {540, 960}, {100, 100}, other);
-                  EXPECT_EQ(back->Parent()->GetComponent<Canvas>()->sortOrder, 0);
-                },
-                {"Back.down@540", "Back.click"}},
-        // The handler search ends at the element's own canvas, even when that canvas sits
-        // under an object that has one.
-        HitCase{"CanvasNestedUnderAHandlerKeepsItsTaps",
-                [](UiFixture& f, SceneObject* back, SceneObject* front) {
-                  front->SetActive(false);
-                  SceneObject* inner = f.engine.CreateObject("Inner", back);
-                  inner->AddComponent<Canvas>();
-                  f.Element("Plain", {540, 960}, {100, 100}, inner)->AddComponent<Image>();
-                },
-                {}},
-        HitCase{"ButtonInACanvasNestedUnderAHandler",
-                [](UiFixture& f, SceneObject* back, SceneObject* front) {
-                  front->SetActive(false);
-                  SceneObject* inner = f.engine.CreateObject("Inner", back);
-                  inner->AddComponent<Canvas>();
-                  f.LoggedButton("InnerButton", {540, 960}, {100, 100}, inner);
-                },
-                {"InnerButton.down@540", "InnerButton.click"}},
-        HitCase{"DisabledCanvasTakesNothing",
-                [](UiFixture& f, SceneObject*, SceneObject*) { f.canvas->GetComponent<Canvas>()->SetEnabled(false); },
-                {}}),
+    testing::Values(HitCase{"LaterSiblingIsOnTop",
+                            [](UiFixture&, SceneObject*, SceneObject*) {},
+                            {"Front.down@540", "Front.click"}},
+                    HitCase{"InactiveElementIgnored",
+                            [](UiFixture&, SceneObject*, SceneObject* front) { front->SetActive(false); },
+                            {"Back.down@540", "Back.click"}},
+                    HitCase{"DisabledImageLetsThrough",
+                            [](UiFixture&, SceneObject*, SceneObject* front) {
+                              front->GetComponent<Image>()->SetEnabled(false);
+                            },
+                            {"Back.down@540", "Back.click"}},
+                    HitCase{"ImageThatIsNoTargetLetsThrough",
+                            [](UiFixture&, SceneObject*, SceneObject* front) {
+                              front->GetComponent<Image>()->raycastTarget = false;
+                            },
+                            {"Back.down@540", "Back.click"}},
+                    HitCase{"ChildDrawnOverItsParent",
+                            [](UiFixture& f, SceneObject* back, SceneObject* front) {
+                              front->SetActive(false);
+                              f.LoggedButton("Child", {540, 960}, {100, 100}, back);
+                            },
+                            {"Child.down@540", "Child.click"}},
+                    HitCase{"LabelOnAButtonDoesNotStealIt",
+                            [](UiFixture& f, SceneObject* back, SceneObject* front) {
+                              front->SetActive(false);
+                              f.Element("Label", {540, 960}, {300, 100}, back)->AddComponent<Text>("PLAY");
+                            },
+                            {"Back.down@540", "Back.click"}},
+                    HitCase{"ImageChildOfAButtonPressesTheButton",
+                            [](UiFixture& f, SceneObject* back, SceneObject* front) {
+                              front->SetActive(false);
+                              f.Element("Icon", {540, 960}, {50, 50}, back)->AddComponent<Image>();
+                            },
+                            {"Back.down@540", "Back.click"}},
+                    HitCase{"CoverWithoutHandlerBlocks",
+                            [](UiFixture& f, SceneObject*, SceneObject* front) {
+                              front->SetActive(false);
+                              f.Element("Cover", {540, 960}, {1080, 1920})->AddComponent<Image>();
+                            },
+                            {}},
+                    HitCase{"HiddenParentHidesChildren",
+                            [](UiFixture& f, SceneObject*, SceneObject* front) {
+                              SceneObject* panel = f.Element("Panel", {540, 960}, {1080, 1920});
+                              front->SetParent(panel);
+                              panel->SetActive(false);
+                            },
+                            {"Back.down@540", "Back.click"}},
+                    HitCase{"ElementScaledToNothingTakesNothing",
+                            [](UiFixture&, SceneObject*, SceneObject* front) {
+                              front->SetLocalScale({0, 0, 1});
+                            },
+                            {"Back.down@540", "Back.click"}},
+                    HitCase{"NonInteractableButtonBlocksWithoutClick",
+                            [](UiFixture&, SceneObject*, SceneObject* front) {
+                              front->GetComponent<Button>()->interactable = false;
+                            },
+                            {"Front.down@540"}},
+                    HitCase{"CanvasWithHigherSortOrderIsOnTop",
+                            [](UiFixture& f, SceneObject* back, SceneObject* front) {
+                              front->SetActive(false);
+                              SceneObject* other = f.engine.CreateObject("Overlay");
+                              other->AddComponent<Canvas>()->sortOrder = -1;
+                              f.LoggedButton("Under", {540, 960}, {100, 100}, other);
+                              EXPECT_EQ(back->Parent()->GetComponent<Canvas>()->sortOrder, 0);
+                            },
+                            {"Back.down@540", "Back.click"}},
+                    // The handler search ends at the element's own canvas, even when that canvas sits
+                    // under an object that has one.
+                    HitCase{"CanvasNestedUnderAHandlerKeepsItsTaps",
+                            [](UiFixture& f, SceneObject* back, SceneObject* front) {
+                              front->SetActive(false);
+                              SceneObject* inner = f.engine.CreateObject("Inner", back);
+                              inner->AddComponent<Canvas>();
+                              f.Element("Plain", {540, 960}, {100, 100}, inner)->AddComponent<Image>();
+                            },
+                            {}},
+                    HitCase{"ButtonInACanvasNestedUnderAHandler",
+                            [](UiFixture& f, SceneObject* back, SceneObject* front) {
+                              front->SetActive(false);
+                              SceneObject* inner = f.engine.CreateObject("Inner", back);
+                              inner->AddComponent<Canvas>();
+                              f.LoggedButton("InnerButton", {540, 960}, {100, 100}, inner);
+                            },
+                            {"InnerButton.down@540", "InnerButton.click"}},
+                    HitCase{"DisabledCanvasTakesNothing",
+                            [](UiFixture& f, SceneObject*, SceneObject*) {
+                              f.canvas->GetComponent<Canvas>()->SetEnabled(false);
+                            },
+                            {}}),
     [](const testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
 
 TEST(UiTest, ScaleGrowsTheRectThatTakesFingers) {
@@ -308,8 +321,9 @@ TEST(UiTest, ScaleGrowsTheRectThatTakesFingers) {
     float scale;
     Vec2 at;
     bool hit;
-  } cases[] = {{1, {639, 960}, true}, {1, {641, 960}, false}, {0.5f, {589, 960}, true}, {0.5f, {591, 960}, false},
-               {2, {739, 1059}, true}, {-1, {639, 960}, true}, {0, {540, 960}, false}};
+  } cases[] = {{1, {639, 960}, true},     {1, {641, 960}, false}, {0.5f, {589, 960}, true},
+               {0.5f, {591, 960}, false}, {2, {739, 1059}, true}, {-1, {639, 960}, true},
+               {0, {540, 960}, false}};
   for (const auto& c : cases) {
     o->SetLocalScale({c.scale, c.scale, 1});
     EXPECT_EQ(f.ui->ElementAt(c.at) == o, c.hit) << "scale " << c.scale << " at " << c.at.x << "," << c.at.y;
@@ -338,12 +352,10 @@ TEST(UiTest, AMinimumTouchTargetLetsFingersNearASmallButtonPressIt) {
     Vec2 at;
     std::string reaches;
   } cases[] = {
-      {{150, 100}, "Small.click"},  // within 60 of its centre
-      {{100, 41}, "Small.click"},
-      {{161, 100}, "none"},       // beyond
-      {{150, 500}, "Right.click"},  // both targets hold it: the nearer centre
-      {{110, 500}, "Left.click"},
-      {{250, 300}, "Edge.click"},
+      {{150, 100}, "Small.click"},                        // within 60 of its centre
+      {{100, 41}, "Small.click"},  {{161, 100}, "none"},  // beyond
+      {{150, 500}, "Right.click"},                        // both targets hold it: the nearer centre
+      {{110, 500}, "Left.click"},  {{250, 300}, "Edge.click"},
       {{310, 300}, "none"},  // in Edge's target, but a panel there keeps the finger
   };
   for (const auto& c : cases) EXPECT_EQ(tap(c.at), c.reaches) << "at " << c.at.x << "," << c.at.y;
@@ -417,10 +429,12 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Second"},
         CanvasChange{"LaterCanvasDisabled",
-                     [](UiFixture&, SceneObject* later) { later->GetComponent<Canvas>()->SetEnabled(false); }, "First"},
-        CanvasChange{"LaterCanvasHidden", [](UiFixture&, SceneObject* later) { later->SetActive(false); }, "First"},
-        CanvasChange{"LaterCanvasDestroyedThisFrame", [](UiFixture& f, SceneObject* later) { f.engine.Destroy(later); },
+                     [](UiFixture&, SceneObject* later) { later->GetComponent<Canvas>()->SetEnabled(false); },
                      "First"},
+        CanvasChange{"LaterCanvasHidden", [](UiFixture&, SceneObject* later) { later->SetActive(false); },
+                     "First"},
+        CanvasChange{"LaterCanvasDestroyedThisFrame",
+                     [](UiFixture& f, SceneObject* later) { f.engine.Destroy(later); }, "First"},
         CanvasChange{"LaterCanvasDestroyedAndFreed",
                      [](UiFixture& f, SceneObject* later) {
                        f.engine.Destroy(later);
@@ -434,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "First"},
         CanvasChange{"LaterCanvasSortedBelow",
-                     [](UiFixture&, SceneObject* later) { later->GetComponent<Canvas>()->sortOrder = -1; }, "First"},
+                     [](UiFixture&, SceneObject* later) { later->GetComponent<Canvas>()->sortOrder = -1; },
+                     "First"},
         CanvasChange{"BothGone",
                      [](UiFixture& f, SceneObject* later) {
                        f.canvas->SetActive(false);
@@ -491,50 +506,83 @@ using R = UiSystem::CentreHit::Result;
 INSTANTIATE_TEST_SUITE_P(
     Ui, HitAtCentre,
     testing::Values(
-        CentreCase{"ButtonReachesItself", "Back", [](UiFixture&, SceneObject*) {}, R::Reaches, "Back", {540, 960}},
-        CentreCase{"LabelReachesItsButton", "Label",
+        CentreCase{
+            "ButtonReachesItself", "Back", [](UiFixture&, SceneObject*) {}, R::Reaches, "Back", {540, 960}},
+        CentreCase{"LabelReachesItsButton",
+                   "Label",
                    [](UiFixture& f, SceneObject* back) {
                      f.Element("Label", {300, 700}, {100, 50}, back)->AddComponent<Text>("PLAY");
                    },
-                   R::Reaches, "Back", {300, 700}},
-        CentreCase{"IconOverItsButtonStillReachesIt", "Back",
+                   R::Reaches,
+                   "Back",
+                   {300, 700}},
+        CentreCase{"IconOverItsButtonStillReachesIt",
+                   "Back",
                    [](UiFixture& f, SceneObject* back) {
                      f.Element("Icon", {540, 960}, {50, 50}, back)->AddComponent<Image>();
                    },
-                   R::Reaches, "Icon", {540, 960}},
-        CentreCase{"LaterSiblingCovers", "Back",
-                   [](UiFixture& f, SceneObject*) { f.Element("Cover", {540, 960}, {20, 20})->AddComponent<Image>(); },
-                   R::Covered, "Cover", {540, 960}},
-        CentreCase{"TextAloneTakesNoFinger", "Title",
-                   [](UiFixture& f, SceneObject*) { f.Element("Title", {540, 1800}, {400, 100})->AddComponent<Text>("T"); },
-                   R::NothingTakesFingers, "", {540, 1800}},
-        CentreCase{"HiddenParentMakesItInactive", "Close",
+                   R::Reaches,
+                   "Icon",
+                   {540, 960}},
+        CentreCase{"LaterSiblingCovers",
+                   "Back",
+                   [](UiFixture& f, SceneObject*) {
+                     f.Element("Cover", {540, 960}, {20, 20})->AddComponent<Image>();
+                   },
+                   R::Covered,
+                   "Cover",
+                   {540, 960}},
+        CentreCase{"TextAloneTakesNoFinger",
+                   "Title",
+                   [](UiFixture& f, SceneObject*) {
+                     f.Element("Title", {540, 1800}, {400, 100})->AddComponent<Text>("T");
+                   },
+                   R::NothingTakesFingers,
+                   "",
+                   {540, 1800}},
+        CentreCase{"HiddenParentMakesItInactive",
+                   "Close",
                    [](UiFixture& f, SceneObject*) {
                      SceneObject* panel = f.Element("Panel", {540, 1500}, {1000, 400});
                      f.Element("Close", {540, 1500}, {100, 100}, panel)->AddComponent<Image>();
                      panel->SetActive(false);
                    },
-                   R::Inactive, "", {0, 0}},
-        CentreCase{"ObjectOffTheCanvasIsNoElement", "Player",
-                   [](UiFixture& f, SceneObject*) { f.engine.CreateObject("Player"); }, R::NotAnElement, "", {0, 0}},
-        CentreCase{"ActiveObjectBeforeAnInactiveElementOfTheSameName", "Dup",
+                   R::Inactive,
+                   "",
+                   {0, 0}},
+        CentreCase{"ObjectOffTheCanvasIsNoElement",
+                   "Player",
+                   [](UiFixture& f, SceneObject*) { f.engine.CreateObject("Player"); },
+                   R::NotAnElement,
+                   "",
+                   {0, 0}},
+        CentreCase{"ActiveObjectBeforeAnInactiveElementOfTheSameName",
+                   "Dup",
                    [](UiFixture& f, SceneObject*) {
                      f.Element("Dup", {100, 100}, {10, 10})->SetActive(false);
                      f.engine.CreateObject("Dup");
                    },
-                   R::NotAnElement, "", {0, 0}},
-        CentreCase{"ActiveElementBeforeEverythingElseOfTheSameName", "Dup",
+                   R::NotAnElement,
+                   "",
+                   {0, 0}},
+        CentreCase{"ActiveElementBeforeEverythingElseOfTheSameName",
+                   "Dup",
                    [](UiFixture& f, SceneObject*) {
                      f.Element("Dup", {100, 100}, {10, 10})->SetActive(false);
                      f.engine.CreateObject("Dup");
                      f.Element("Dup", {300, 200}, {10, 10})->AddComponent<Image>();
                    },
-                   R::Reaches, "Dup", {300, 200}},
-        CentreCase{"DestroyedElementIsGone", "Gone",
+                   R::Reaches,
+                   "Dup",
+                   {300, 200}},
+        CentreCase{"DestroyedElementIsGone",
+                   "Gone",
                    [](UiFixture& f, SceneObject*) {
                      f.engine.Destroy(f.Element("Gone", {100, 100}, {10, 10}));
                    },
-                   R::NoObject, "", {0, 0}},
+                   R::NoObject,
+                   "",
+                   {0, 0}},
         CentreCase{"UnknownName", "Missing", [](UiFixture&, SceneObject*) {}, R::NoObject, "", {0, 0}}),
     [](const testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
 
@@ -562,13 +610,15 @@ TEST_P(CanvasScaling, WholeReferenceAreaFitsCentred) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ui, CanvasScaling,
-                         testing::Values(ScaleCase{{1080, 1920}, 1.0f, {0, 0}},
-                                         ScaleCase{{540, 960}, 0.5f, {0, 0}},
-                                         ScaleCase{{1080, 1080}, 0.5625f, {236.25f, 0}},  // wide: bars left and right
-                                         ScaleCase{{540, 1200}, 0.5f, {0, 120}},          // tall: bars top and bottom
-                                         ScaleCase{{0, 0}, 1.0f, {0, 0}}),
-                         testsupport::NameBy([](const ScaleCase& c) { return "Screen" + Num(c.screen.x) + "x" + Num(c.screen.y); }));                // no screen: 1:1
+INSTANTIATE_TEST_SUITE_P(
+    Ui, CanvasScaling,
+    testing::Values(ScaleCase{{1080, 1920}, 1.0f, {0, 0}}, ScaleCase{{540, 960}, 0.5f, {0, 0}},
+                    ScaleCase{{1080, 1080}, 0.5625f, {236.25f, 0}},  // wide: bars left and right
+                    ScaleCase{{540, 1200}, 0.5f, {0, 120}},          // tall: bars top and bottom
+                    ScaleCase{{0, 0}, 1.0f, {0, 0}}),
+    testsupport::NameBy([](const ScaleCase& c) {
+      return "Screen" + Num(c.screen.x) + "x" + Num(c.screen.y);
+    }));  // no screen: 1:1
 
 TEST(UiTest, FingerOnAResizedWindowReachesTheSameElement) {
   UiFixture f;
@@ -587,8 +637,13 @@ TEST(UiTest, FingerOnAResizedWindowReachesTheSameElement) {
 TEST(UiTest, FillAmountIsClampedToUnitRange) {
   const struct {
     float in, out;
-  } cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {-0.5f, 0.0f}, {1.5f, 1.0f},
-               {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f}};
+  } cases[] = {{0.25f, 0.25f},
+               {0.0f, 0.0f},
+               {1.0f, 1.0f},
+               {-0.5f, 0.0f},
+               {1.5f, 1.0f},
+               {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+               {std::numeric_limits<float>::infinity(), 1.0f}};
   Engine engine;
   auto* image = engine.CreateObject("circle1")->AddComponent<Image>();
   EXPECT_FLOAT_EQ(image->FillAmount(), 1.0f) << "a new image is full";
@@ -610,7 +665,8 @@ TEST(UiTest, ComponentsDescribeTheirFields) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Names(*o->AddComponent<Canvas>()), (V{"sortOrder"}));
   EXPECT_EQ(Names(*o->AddComponent<UiRect>()), (V{"size", "canvasPosition"}));
-  EXPECT_EQ(Names(*o->AddComponent<Image>()), (V{"color", "shape", "fillMethod", "fillAmount", "clockwise", "raycastTarget"}));
+  EXPECT_EQ(Names(*o->AddComponent<Image>()),
+            (V{"color", "shape", "fillMethod", "fillAmount", "clockwise", "raycastTarget"}));
   EXPECT_EQ(Names(*o->AddComponent<Text>()), (V{"text", "fontSize", "color", "alignment", "raycastTarget"}));
   EXPECT_EQ(Names(*o->AddComponent<Button>()), (V{"interactable", "listeners", "clicks"}));
   EXPECT_EQ(Names(*o->AddComponent<EventTrigger>()), (V{"entries"}));
@@ -635,13 +691,15 @@ TEST(UiTest, ComponentsDescribeTheValuesTheyHold) {
   label->fontSize = 48;
   label->alignment = TextAlignment::Left;
   label->raycastTarget = false;
-  o->GetComponent<EventTrigger>()->entries.push_back({PointerEventKind::PointerUp, [](const PointerEventData&) {}});
+  o->GetComponent<EventTrigger>()->entries.push_back(
+      {PointerEventKind::PointerUp, [](const PointerEventData&) {}});
 
   EXPECT_EQ(Values(*f.canvas->GetComponent<Canvas>()), (V{"sortOrder=2"}));
   EXPECT_EQ(Values(*o->GetComponent<UiRect>()), (V{"size=200,100", "canvasPosition=300,1000"}));
   EXPECT_EQ(Values(*image), (V{"color=1,0.5,0,1", "shape=Ring", "fillMethod=Radial", "fillAmount=0.25",
                                "clockwise=false", "raycastTarget=true"}));
-  EXPECT_EQ(Values(*label), (V{"text=PLAY", "fontSize=48", "color=1,1,1,1", "alignment=Left", "raycastTarget=false"}));
+  EXPECT_EQ(Values(*label),
+            (V{"text=PLAY", "fontSize=48", "color=1,1,1,1", "alignment=Left", "raycastTarget=false"}));
   EXPECT_EQ(Values(*button), (V{"interactable=true", "listeners=2", "clicks=1"}));
   EXPECT_EQ(Values(*o->GetComponent<EventTrigger>()), (V{"entries=PointerDown,PointerUp"}));
 }

@@ -84,8 +84,7 @@ TEST_P(PayoutTest, NextBanksThePayoutAndRaisesTheLevel) {
   EXPECT_EQ(Canvas().LevelText->text, p.levelText);
   EXPECT_EQ(Canvas().TotalMoneyText->text, std::to_string(p.moneyAfter));
   ASSERT_GE(Lines().size(), 2u);
-  EXPECT_EQ(Lines()[0],
-            std::string("analytics progressionEvent complete ") + p.levelId);
+  EXPECT_EQ(Lines()[0], std::string("analytics progressionEvent complete ") + p.levelId);
   EXPECT_EQ(Lines()[1], "publisher levelCompleted " + std::to_string(p.level));
 }
 
@@ -93,8 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, PayoutTest,
     ::testing::Values(Payout{"FirstLevelPaysThirtyFive", 0, 0, 35, 1, 35, "LEVEL 2", "Level00001"},
                       Payout{"MissKeepsTheBalance", 3, 500, 0, 4, 500, "LEVEL 5", "Level00004"},
-                      Payout{"BalanceStopsAtTheLargestInt", 9, kIntMax - 10, 35, 10, kIntMax, "LEVEL 11", "Level00010"},
-                      Payout{"LevelStopsAtTheLargestInt", kIntMax, 10, 5, kIntMax, 15, "LEVEL 2147483648", "Level2147483648"}),
+                      Payout{"BalanceStopsAtTheLargestInt", 9, kIntMax - 10, 35, 10, kIntMax, "LEVEL 11",
+                             "Level00010"},
+                      Payout{"LevelStopsAtTheLargestInt", kIntMax, 10, 5, kIntMax, 15, "LEVEL 2147483648",
+                             "Level2147483648"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NextLevelTest, TwoFingersLiftedTogetherOnNextBankOnce) {

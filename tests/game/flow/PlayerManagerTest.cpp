@@ -1,9 +1,8 @@
 // Forward motion: the start speed from the head-start bonus and the carrier's advance.
 
-#include "game/flow/PlayerManager.h"
-
 #include <gtest/gtest.h>
 
+#include "game/flow/PlayerManager.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -26,9 +25,10 @@ TEST_P(StartSpeed, IsTheHeadStartOverNineteen) {
   EXPECT_FLOAT_EQ(PlayerManager::speed, GetParam().speed);
 }
 
-INSTANTIATE_TEST_SUITE_P(HeadStarts, StartSpeed,
-                         ::testing::Values(StartCase{0.0f, 19.0f}, StartCase{0.3f, 19.3f}, StartCase{1.5f, 20.5f}),
-                         testsupport::NameBy([](const StartCase& c) { return "HeadStart" + Num(c.headStart); }));
+INSTANTIATE_TEST_SUITE_P(
+    HeadStarts, StartSpeed,
+    ::testing::Values(StartCase{0.0f, 19.0f}, StartCase{0.3f, 19.3f}, StartCase{1.5f, 20.5f}),
+    testsupport::NameBy([](const StartCase& c) { return "HeadStart" + Num(c.headStart); }));
 
 class ForwardMotion : public RacersFixture, public ::testing::WithParamInterface<float> {};
 

@@ -1,7 +1,5 @@
 // First-play initialisation over a real preferences database.
 
-#include "game/flow/ProgressStore.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "engine/io/Preferences.h"
+#include "game/flow/ProgressStore.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -26,12 +25,8 @@ using Store = std::map<std::string, Stored>;
 
 class ProgressStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
-  }
-  void TearDown() override {
-    prefs_.reset();
-  }
+  void SetUp() override { prefs_ = engine::Preferences::Open(temp_.File("prefs.db")); }
+  void TearDown() override { prefs_.reset(); }
 
   Store Contents() const {
     Store out;
@@ -49,8 +44,9 @@ TEST_F(ProgressStoreTest, FreshStoreGetsTheFirstPlayValuesAndNothingElse) {
   EXPECT_EQ(ProgressStore::ReadInt(*prefs_, ProgressStore::kLevel), 0);
   EXPECT_EQ(ProgressStore::ReadFloat(*prefs_, ProgressStore::kIncomeMultiplier), 0.0f);
   ProgressStore::InitFirstPlay(*prefs_);
-  EXPECT_EQ(Contents(), (Store{{"FirstPlay", {false, 1}}, {"HsMultiplier", {true, 0.0f}},
-                               {"IncomeMultiplier", {true, 1.0f}}}));
+  EXPECT_EQ(
+      Contents(),
+      (Store{{"FirstPlay", {false, 1}}, {"HsMultiplier", {true, 0.0f}}, {"IncomeMultiplier", {true, 1.0f}}}));
   // A second scene start finds the marker and writes nothing.
   ProgressStore::WriteFloat(*prefs_, ProgressStore::kIncomeMultiplier, 1.5f);
   ProgressStore::InitFirstPlay(*prefs_);

@@ -86,8 +86,9 @@ TEST_F(CameraScopeTest, UnsubscribesWhenDestroyed) {
 
 TEST_F(CameraScopeTest, DescribesEveryFieldInOrder) {
   const testsupport::FieldRecord r = testsupport::FieldRecord::Of(*cameraScope);
-  EXPECT_EQ(r.Names(), (std::vector<std::string>{"camera", "ShootRay", "quad", "cinCamera", "cinCamera2", "circle1",
-                                               "circle2", "circle3", "circle4", "bullet", "fingerListener"}));
+  EXPECT_EQ(r.Names(),
+            (std::vector<std::string>{"camera", "ShootRay", "quad", "cinCamera", "cinCamera2", "circle1",
+                                      "circle2", "circle3", "circle4", "bullet", "fingerListener"}));
   EXPECT_EQ(r.components.at("camera"), viewCamera);
   EXPECT_EQ(r.components.at("circle4"), rings[3]);
 }

@@ -178,18 +178,21 @@ class FinaleFixture : public ObjectsFixture {
     carrier->SetPosition(runner->Position());
     runner->SetParent(carrier, true);
     runner->AddComponent<engine::DragToMove>();
-    Dress(*runner, {&player->BikingLevelList, &player->GlidingLevelList, &player->SurfingLevelList,
-                    &player->BoardingLevelList},
+    Dress(*runner,
+          {&player->BikingLevelList, &player->GlidingLevelList, &player->SurfingLevelList,
+           &player->BoardingLevelList},
           {&player->RifleLevelList, &player->ArcheryLevelList});
     scoreText = E().CreateObject("ScoreText")->AddComponent<engine::Text>("");
     player->ScoreText = scoreText;
   }
 
   void DressRival(Rivals& rival) {
-    Dress(rival.GetObject(), {&rival.BikingLevelList, &rival.GlidingLevelList, &rival.SurfingLevelList,
-                              &rival.BoardingLevelList},
-          {&rival.RifleLevelList, &rival.ArcheryLevelList});
-    for (int i = 0; i < 2; ++i) rival.rivalMoneyList.push_back(E().CreateObject("Stacked", &rival.GetObject()));
+    Dress(
+        rival.GetObject(),
+        {&rival.BikingLevelList, &rival.GlidingLevelList, &rival.SurfingLevelList, &rival.BoardingLevelList},
+        {&rival.RifleLevelList, &rival.ArcheryLevelList});
+    for (int i = 0; i < 2; ++i)
+      rival.rivalMoneyList.push_back(E().CreateObject("Stacked", &rival.GetObject()));
   }
 
   void BuildFinish() {
@@ -251,7 +254,8 @@ class FinaleFixture : public ObjectsFixture {
 
     engine::SceneObject* ringHolder = E().CreateObject("Rings");
     for (int i = 0; i < 4; ++i) {
-      auto* image = E().CreateObject("circle" + std::to_string(i + 1), ringHolder)->AddComponent<engine::Image>();
+      auto* image =
+          E().CreateObject("circle" + std::to_string(i + 1), ringHolder)->AddComponent<engine::Image>();
       image->fillMethod = engine::FillMethod::Radial;
       rings.push_back(image);
     }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/game/objects/FinaleFixture.h"
-#include "tests/support/VecExpect.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/VecExpect.h"
 
 using testsupport::Num;
 
@@ -30,8 +30,8 @@ constexpr float kAimPast = -15.0f;
 class FinaleTest : public FinaleFixture {
  protected:
   // Seconds from the arrival at which each watched condition first held, frame by frame.
-  std::map<std::string, double> Watch(const std::map<std::string, std::function<bool()>>& conditions, double t0,
-                                      double until) {
+  std::map<std::string, double> Watch(const std::map<std::string, std::function<bool()>>& conditions,
+                                      double t0, double until) {
     std::map<std::string, double> first;
     while (E().TimeExact() - t0 <= until) {
       for (const auto& [name, holds] : conditions) {
@@ -79,11 +79,17 @@ TEST_F(FinaleTest, TimelineOfAHit) {
           {"heavy pulse", [&] { return Pulses(engine::HapticType::HeavyImpact) == 1; }},
           {"bullet shown", [&] { return bullet->ActiveSelf(); }},
           {"bullet landed",
-           [&] { return bullet->ActiveSelf() && (bullet->Position() - throwShoot->hitPoint).Length() < 1e-4f; }},
+           [&] {
+             return bullet->ActiveSelf() && (bullet->Position() - throwShoot->hitPoint).Length() < 1e-4f;
+           }},
           {"rings empty", [&] { return rings[3]->FillAmount() == 0.0f; }},
-          {"target label at its spot", [&] { return targetText->GetObject().Position() == ScopePos->Position(); }},
+          {"target label at its spot",
+           [&] { return targetText->GetObject().Position() == ScopePos->Position(); }},
           {"payout box shown", [&] { return MoneyBG->ActiveSelf(); }},
-          {"scope backdrop grown", [&] { return ScopeBG->LocalScale() == engine::Vec3{1, 1, 1}; }},
+          {"scope backdrop grown",
+           [&] {
+             return ScopeBG->LocalScale() == engine::Vec3{1, 1, 1};
+           }},
           {"payout box image off", [&] { return !MoneyBG->GetComponent<engine::Image>()->Enabled(); }},
           {"labels hidden",
            [&, shown = false]() mutable {
@@ -122,7 +128,8 @@ TEST_F(FinaleTest, TimelineOfAHit) {
 
   EXPECT_FALSE(MoneyBG->ActiveSelf());
   EXPECT_FALSE(MedalCounterObj->ActiveSelf());
-  EXPECT_EQ(ProgressStore::ReadInt(*prefs_, ProgressStore::kTotalMoney), 100) << "the display writes no store";
+  EXPECT_EQ(ProgressStore::ReadInt(*prefs_, ProgressStore::kTotalMoney), 100)
+      << "the display writes no store";
   EXPECT_EQ(scopeCamera->fieldOfView, 4.0f);
   for (const auto* ring : rings) EXPECT_EQ(ring->FillAmount(), 0.0f);
   EXPECT_EQ(Plays("Sound/LevelEnd", 1.0f), 1);
@@ -230,14 +237,18 @@ TEST_P(FinaleMissTest, PaysNothingShowsNothingAndStillShowsThePanel) {
   EXPECT_EQ(totalMoneyText->text, "0") << "no payout display";
   EXPECT_EQ(throwShoot->hitPoint, editorHitPoint) << "kept on a miss";
   ExpectNear(bullet->Position(), editorHitPoint);
-  EXPECT_TRUE(scope->GetComponent<engine::FingerPitchYaw>()->Enabled()) << "finger look stays on after a miss";
+  EXPECT_TRUE(scope->GetComponent<engine::FingerPitchYaw>()->Enabled())
+      << "finger look stays on after a miss";
   EXPECT_TRUE(scope->GetComponent<engine::MultiFingerUpdate>()->Enabled());
   EXPECT_EQ(Plays("Sound/Shoot", 1.0f), 1) << "the bullet still goes";
   for (const auto& o : E().Objects()) EXPECT_NE(o->Name(), "BulletImpact(Clone)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Misses, FinaleMissTest,
-                         ::testing::Values(MissCase{"PastTheBoard", kAimPast}, MissCase{"ZoneNotANumber", kAimFrame}),
-                         [](const ::testing::TestParamInfo<MissCase>& info) { return std::string(info.param.label); });
+                         ::testing::Values(MissCase{"PastTheBoard", kAimPast},
+                                           MissCase{"ZoneNotANumber", kAimFrame}),
+                         [](const ::testing::TestParamInfo<MissCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 }  // namespace

@@ -56,9 +56,13 @@ TEST_P(PlacingTest, RacersEndAtTheirSpotsByArrivalOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, PlacingTest,
-    ::testing::Values(PlacingCase{"RunnerFirst", {"Player", "Rivals1", "Rivals2"}, "ThirthPlace", "SecondPlace", "FirstPlace"},
-                      PlacingCase{"RunnerSecond", {"Rivals2", "Player", "Rivals1"}, "SecondPlace", "ThirthPlace", "FirstPlace"},
-                      PlacingCase{"RunnerThird", {"Rivals1", "Rivals2", "Player"}, "ThirthPlace", "SecondPlace", "ThirthPlace"}),
+    ::testing::Values(
+        PlacingCase{
+            "RunnerFirst", {"Player", "Rivals1", "Rivals2"}, "ThirthPlace", "SecondPlace", "FirstPlace"},
+        PlacingCase{
+            "RunnerSecond", {"Rivals2", "Player", "Rivals1"}, "SecondPlace", "ThirthPlace", "FirstPlace"},
+        PlacingCase{
+            "RunnerThird", {"Rivals1", "Rivals2", "Player"}, "ThirthPlace", "SecondPlace", "ThirthPlace"}),
     [](const ::testing::TestParamInfo<PlacingCase>& info) { return std::string(info.param.label); });
 
 TEST_F(LevelEndTest, FourthEntryChangesNothingButTheCount) {
@@ -190,10 +194,10 @@ TEST_F(LevelEndTest, WithoutTheRunnerTheFinaleNeverStarts) {
 TEST_F(LevelEndTest, DescribesEveryFieldInOrder) {
   Step();
   const testsupport::FieldRecord r = testsupport::FieldRecord::Of(*levelEnd);
-  EXPECT_EQ(r.Names(), (std::vector<std::string>{"enter", "enterPlace", "player", "rivalsManager", "canvasManager",
-                                               "FirstPlace", "SecondPlace", "ThirthPlace", "cameraScope",
-                                               "audiosource", "audioClipReady", "audioClipShoot",
-                                               "audioClipCountdown"}));
+  EXPECT_EQ(r.Names(), (std::vector<std::string>{"enter", "enterPlace", "player", "rivalsManager",
+                                                 "canvasManager", "FirstPlace", "SecondPlace", "ThirthPlace",
+                                                 "cameraScope", "audiosource", "audioClipReady",
+                                                 "audioClipShoot", "audioClipCountdown"}));
   EXPECT_EQ(r.components.at("player"), player);
   EXPECT_EQ(r.components.at("rivalsManager"), rivalsManager);
   EXPECT_EQ(r.components.at("canvasManager"), canvas);

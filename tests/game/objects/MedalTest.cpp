@@ -100,7 +100,7 @@ TEST_F(MedalTest, StartFindsItsPartnersAndSound) {
   engine::SceneObject* medal = AddMedal({0, 1, 10});
   testsupport::FieldRecord fields = testsupport::FieldRecord::Of(*medal->GetComponent<Medal>());
   EXPECT_EQ(fields.Names(), (std::vector<std::string>{"player", "canvasManager", "audiosource", "audioClip",
-                                                    "rivalsManager"}));
+                                                      "rivalsManager"}));
   EXPECT_EQ(fields.components["player"], player);
   EXPECT_EQ(fields.components["canvasManager"], canvas);
   EXPECT_EQ(fields.components["audiosource"], source);
@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Times, MedalSpinTest,
                                            SpinCase{0, 75, 45}, SpinCase{0, 150, 90},
                                            SpinCase{0, 600 + 45, 135}, SpinCase{30, 30, 75},
                                            SpinCase{30, 90, 75}),
-                         testsupport::NameBy([](const SpinCase& c) { return "From" + Num(c.startYaw) + "After" + Num(c.frame) + "Frames"; }));
+                         testsupport::NameBy([](const SpinCase& c) {
+                           return "From" + Num(c.startYaw) + "After" + Num(c.frame) + "Frames";
+                         }));
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/objects/Money.h"
 #include "tests/game/objects/ObjectsFixture.h"
-#include "tests/support/VecExpect.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/VecExpect.h"
 
 using testsupport::Num;
 
@@ -233,7 +233,7 @@ TEST_F(MoneyTest, StartFindsItsPartnersAndSound) {
   engine::SceneObject* pickup = AddPickup({0, 0, 10});
   testsupport::FieldRecord fields = testsupport::FieldRecord::Of(*pickup->GetComponent<Money>());
   EXPECT_EQ(fields.Names(), (std::vector<std::string>{"moneyPrefab", "roadManager", "rivalsManager",
-                                                    "audiosource", "audioClip"}));
+                                                      "audiosource", "audioClip"}));
   EXPECT_EQ(fields.components["roadManager"], roads);
   EXPECT_EQ(fields.components["rivalsManager"], rivalsManager);
   EXPECT_EQ(fields.components["audiosource"], source);

@@ -36,9 +36,9 @@
 #include "game/racers/RivalsManager.h"
 #include "game/track/RoadManager.h"
 #include "tests/support/FieldRecord.h"
-#include "tests/support/TestSounds.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestSounds.h"
 
 class ObjectsFixture : public ::testing::Test {
  protected:

@@ -1,18 +1,17 @@
 // Rocks: the speed a hit takes from each racer, the knock and pulse for the runner, the jump off
 // the road by lane and the rock's end.
 
-#include "game/objects/Rock.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "game/objects/Rock.h"
 #include "tests/game/racers/RacersFixture.h"
-#include "tests/support/VecExpect.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FieldRecord.h"
+#include "tests/support/VecExpect.h"
 
 using testsupport::Num;
 
@@ -68,8 +67,9 @@ TEST_P(RunnerSpeed, HitTakesOneStepFromTwentyAndTwentyOneOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RunnerSpeed,
-                         ::testing::Values(SpeedCase{19, 19}, SpeedCase{20, 19}, SpeedCase{21, 20}, SpeedCase{22, 22},
-                                           SpeedCase{19.3f, 19.3f}, SpeedCase{20.1f, 20.1f}, SpeedCase{0, 0}),
+                         ::testing::Values(SpeedCase{19, 19}, SpeedCase{20, 19}, SpeedCase{21, 20},
+                                           SpeedCase{22, 22}, SpeedCase{19.3f, 19.3f},
+                                           SpeedCase{20.1f, 20.1f}, SpeedCase{0, 0}),
                          testsupport::NameBy([](const SpeedCase& c) { return "From" + Num(c.before); }));
 
 struct RivalSpeedCase {
@@ -93,8 +93,9 @@ TEST_P(RivalSpeed, HitSlowsOnlyTwentyOneAndTwentyTwoSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RivalSpeed,
-                         ::testing::Values(RivalSpeedCase{20, 20}, RivalSpeedCase{21, 18}, RivalSpeedCase{22, 19},
-                                           RivalSpeedCase{19, 19}, RivalSpeedCase{18, 18}, RivalSpeedCase{23, 23}),
+                         ::testing::Values(RivalSpeedCase{20, 20}, RivalSpeedCase{21, 18},
+                                           RivalSpeedCase{22, 19}, RivalSpeedCase{19, 19},
+                                           RivalSpeedCase{18, 18}, RivalSpeedCase{23, 23}),
                          testsupport::NameBy([](const RivalSpeedCase& c) { return "From" + Num(c.before); }));
 
 struct JumpCase {

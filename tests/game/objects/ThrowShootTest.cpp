@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/game/objects/FinaleFixture.h"
-#include "tests/support/VecExpect.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/VecExpect.h"
 
 using testsupport::Num;
 
@@ -48,7 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PayoutCase{1e30f, 1, 1, kMax},
                       PayoutCase{std::numeric_limits<float>::infinity(), 0, 5, 0},  // not a number pays 0
                       PayoutCase{std::nanf(""), 3, 5, 0}),
-                         testsupport::NameBy([](const PayoutCase& c) { return "Income" + Num(c.income) + "Medals" + Num(c.medals) + "Zone" + Num(c.value); }));
+    testsupport::NameBy([](const PayoutCase& c) {
+      return "Income" + Num(c.income) + "Medals" + Num(c.medals) + "Zone" + Num(c.value);
+    }));
 
 struct ZoneCase {
   const char* name;
@@ -65,17 +67,18 @@ TEST_P(ZoneValueTest, OptionalSignAndDigitsWithinThirtyTwoBits) {
   if (c.valid) EXPECT_EQ(value, c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ZoneValueTest,
-                         ::testing::Values(ZoneCase{"10", true, 10}, ZoneCase{"+7", true, 7}, ZoneCase{"-3", true, -3},
-                                           ZoneCase{"007", true, 7}, ZoneCase{"0", true, 0},
-                                           ZoneCase{"2147483647", true, kMax}, ZoneCase{"-2147483648", true, kMin},
-                                           ZoneCase{"2147483648", false, 0}, ZoneCase{"-2147483649", false, 0},
-                                           ZoneCase{"99999999999999999999999", false, 0}, ZoneCase{"", false, 0},
-                                           ZoneCase{"-", false, 0}, ZoneCase{"+-1", false, 0},
-                                           ZoneCase{"1.5", false, 0}, ZoneCase{" 5", false, 0},
-                                           ZoneCase{"5 ", false, 0}, ZoneCase{"5a", false, 0},
-                                           ZoneCase{"0x10", false, 0}, ZoneCase{"Board", false, 0}),
-                         testsupport::NameBy([](const ZoneCase& c) { return "Zone" + std::string(c.name) + (c.valid ? "" : "Refused"); }));
+INSTANTIATE_TEST_SUITE_P(
+    Names, ZoneValueTest,
+    ::testing::Values(ZoneCase{"10", true, 10}, ZoneCase{"+7", true, 7}, ZoneCase{"-3", true, -3},
+                      ZoneCase{"007", true, 7}, ZoneCase{"0", true, 0}, ZoneCase{"2147483647", true, kMax},
+                      ZoneCase{"-2147483648", true, kMin}, ZoneCase{"2147483648", false, 0},
+                      ZoneCase{"-2147483649", false, 0}, ZoneCase{"99999999999999999999999", false, 0},
+                      ZoneCase{"", false, 0}, ZoneCase{"-", false, 0}, ZoneCase{"+-1", false, 0},
+                      ZoneCase{"1.5", false, 0}, ZoneCase{" 5", false, 0}, ZoneCase{"5 ", false, 0},
+                      ZoneCase{"5a", false, 0}, ZoneCase{"0x10", false, 0}, ZoneCase{"Board", false, 0}),
+    testsupport::NameBy([](const ZoneCase& c) {
+      return "Zone" + std::string(c.name) + (c.valid ? "" : "Refused");
+    }));
 
 class ThrowShootTest : public FinaleFixture {
  protected:
@@ -160,8 +163,9 @@ TEST_F(ThrowShootTest, DisplayedTotalSaturates) {
 TEST_F(ThrowShootTest, DescribesFieldsInOrderAndTheStaticApart) {
   Step();
   const testsupport::FieldRecord r = testsupport::FieldRecord::Of(*throwShoot);
-  EXPECT_EQ(r.Names(), (std::vector<std::string>{"player", "canvasManager", "camera", "BulletImpact", "hitPoint", "timer",
-                                               "timeCounter", "isShoot", "audiosource", "audioClip"}));
+  EXPECT_EQ(r.Names(),
+            (std::vector<std::string>{"player", "canvasManager", "camera", "BulletImpact", "hitPoint",
+                                      "timer", "timeCounter", "isShoot", "audiosource", "audioClip"}));
   ThrowShoot::TotalMoney = 42;
   testsupport::FieldRecord statics;
   ThrowShoot::DescribeStatics(statics);

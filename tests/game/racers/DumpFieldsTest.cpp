@@ -92,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"RivalsManager", {"firstRivals:component", "secondRivals:component"}},
         FieldsCase{"RayThrower", {"origin:object", "satellite:object"}},
         FieldsCase{"Gate",
-                   {"roadManager:component", "rivalsManager:component", "player:component", "rivalsSpeedMin:int",
-                    "rivalsSpeedMid:int", "rivalsSpeedMax:int", "playerSpeedMin:int", "playerSpeedMid:int",
-                    "playerSpeedMax:int", "objs:object"}},
+                   {"roadManager:component", "rivalsManager:component", "player:component",
+                    "rivalsSpeedMin:int", "rivalsSpeedMid:int", "rivalsSpeedMax:int", "playerSpeedMin:int",
+                    "playerSpeedMid:int", "playerSpeedMax:int", "objs:object"}},
         FieldsCase{"GuidingTrigger",
-                   {"LevelObjList:objects", "rivalsManager:component", "roadManager:component", "playerSegment:int",
-                    "rival1Segment:int", "rival2Segment:int"}},
+                   {"LevelObjList:objects", "rivalsManager:component", "roadManager:component",
+                    "playerSegment:int", "rival1Segment:int", "rival2Segment:int"}},
         FieldsCase{"LevelEndGate", {}}),
-                         testsupport::NameBy([](const FieldsCase& c) { return std::string(c.type); }));
+    testsupport::NameBy([](const FieldsCase& c) { return std::string(c.type); }));
 
 TEST(DumpStatics, SharedCountersAndSpeedKeepTheirKinds) {
   testsupport::FieldRecord r;
@@ -107,7 +107,7 @@ TEST(DumpStatics, SharedCountersAndSpeedKeepTheirKinds) {
   Player::DescribeStatics(r);
   Gate::DescribeStatics(r);
   EXPECT_EQ(r.Kinds(), (std::vector<std::string>{"PlayerManager.speed:float", "Player.CashCounter:int",
-                                                "Gate.SegmentCounter:int"}));
+                                                 "Gate.SegmentCounter:int"}));
 }
 
 }  // namespace

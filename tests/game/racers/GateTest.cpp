@@ -1,10 +1,9 @@
 // Gates: the tier rule, what a passage does to the runner and to a rival, tier points, and
 // which gates hide their sign.
 
-#include "game/racers/Gate.h"
-
 #include <gtest/gtest.h>
 
+#include "game/racers/Gate.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -80,7 +79,8 @@ TEST_P(RunnerPass, SetsTierSpeedAndPointsAndTakesTheMoney) {
   EXPECT_EQ(Player::CashCounter, 0);
   EXPECT_TRUE(roads->moneyList.empty());
   for (const auto& money : carried) EXPECT_FALSE(money) << "carried money outlives the gate";
-  EXPECT_EQ(player->PlayerCash->ActiveSelf(), GetParam().count > 0) << "the gate leaves the bottom money as it was";
+  EXPECT_EQ(player->PlayerCash->ActiveSelf(), GetParam().count > 0)
+      << "the gate leaves the bottom money as it was";
   EXPECT_TRUE(drag->Enabled());
   EXPECT_FALSE(clip->ActiveSelf());
   ASSERT_EQ(Haptic().Pulses().size(), 1u);
@@ -133,7 +133,8 @@ TEST_P(GateSign, OnlyLevelEndGatesHideTheirSignForTheRunner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, GateSign,
-                         ::testing::Values(SignCase{"Gate_Rifle(Clone)", true}, SignCase{"Gate_Archer(Clone)", true},
+                         ::testing::Values(SignCase{"Gate_Rifle(Clone)", true},
+                                           SignCase{"Gate_Archer(Clone)", true},
                                            SignCase{"Gate_Bike(Clone)", false}, SignCase{"Gate_Rifle", false},
                                            SignCase{"Gate_Archer(Clone) ", false}),
                          testsupport::NameBy([](const SignCase& c) { return std::string(c.gateName); }));

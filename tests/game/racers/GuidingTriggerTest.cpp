@@ -1,13 +1,12 @@
 // The hand-over before a gate: slides into the tier's lane, the runner's money thrown onto the
 // tier marker one after another, and steering turned off.
 
-#include "game/racers/GuidingTrigger.h"
-
 #include <gtest/gtest.h>
 
+#include "game/racers/GuidingTrigger.h"
 #include "tests/game/racers/RacersFixture.h"
-#include "tests/support/VecExpect.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/VecExpect.h"
 
 using testsupport::Num;
 

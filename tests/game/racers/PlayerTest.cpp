@@ -1,12 +1,11 @@
 // The runner's look switch: ride animation, outfit and vehicle at gates, finale weapon, and
 // what its scene start resets.
 
-#include "game/racers/Player.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include "game/racers/Player.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -25,14 +24,16 @@ class PlayerTest : public RacersFixture {
   // Every vehicle of the four ride lists that shows.
   std::vector<std::string> ShownVehicles() const {
     std::vector<std::string> out;
-    for (const ObjectList* list : {&playerLook.biking, &playerLook.gliding, &playerLook.surfing, &playerLook.boarding}) {
+    for (const ObjectList* list :
+         {&playerLook.biking, &playerLook.gliding, &playerLook.surfing, &playerLook.boarding}) {
       for (const std::string& name : Shown(*list)) out.push_back(name);
     }
     return out;
   }
 
   const ObjectList& VehiclesOf(int mode) const {
-    const ObjectList* lists[] = {&playerLook.biking, &playerLook.gliding, &playerLook.surfing, &playerLook.boarding};
+    const ObjectList* lists[] = {&playerLook.biking, &playerLook.gliding, &playerLook.surfing,
+                                 &playerLook.boarding};
     return *lists[mode];
   }
 
@@ -63,11 +64,18 @@ class RideSwitch : public PlayerTest, public ::testing::WithParamInterface<int> 
 // The ride mode at each of the four gates, by level, written out from the level plan.
 std::array<int, 4> GateModes(int level) {
   switch (level) {
-    case 0: return {2, 0, 1, 3};
-    case 1: return {1, 3, 0, 2};
-    case 2: case 7: case -3: return {3, 2, 0, 1};
-    case 3: return {0, 3, 0, 2};
-    case 4: return {2, 1, 0, 3};
+    case 0:
+      return {2, 0, 1, 3};
+    case 1:
+      return {1, 3, 0, 2};
+    case 2:
+    case 7:
+    case -3:
+      return {3, 2, 0, 1};
+    case 3:
+      return {0, 3, 0, 2};
+    case 4:
+      return {2, 1, 0, 3};
   }
   ADD_FAILURE() << "no plan written out for level " << level;
   return {};
@@ -153,12 +161,12 @@ TEST_P(FinaleWeapon, ShowsTheWeaponOfThePlanRowAndTier) {
   EXPECT_TRUE(ShownVehicles().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FinaleWeapon,
-                         ::testing::Values(WeaponCase{0, 0, "", "Bow0"}, WeaponCase{1, 2, "Rifle2", ""},
-                                           WeaponCase{3, 1, "Rifle1", ""}, WeaponCase{2, 2, "", "Bow2"},
-                                           WeaponCase{6, 0, "Rifle0", ""}, WeaponCase{1, -1, "", ""},
-                                           WeaponCase{1, 3, "", ""}),
-                         testsupport::NameBy([](const WeaponCase& c) { return "Level" + Num(c.level) + "Tier" + Num(c.tier); }));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FinaleWeapon,
+    ::testing::Values(WeaponCase{0, 0, "", "Bow0"}, WeaponCase{1, 2, "Rifle2", ""},
+                      WeaponCase{3, 1, "Rifle1", ""}, WeaponCase{2, 2, "", "Bow2"},
+                      WeaponCase{6, 0, "Rifle0", ""}, WeaponCase{1, -1, "", ""}, WeaponCase{1, 3, "", ""}),
+    testsupport::NameBy([](const WeaponCase& c) { return "Level" + Num(c.level) + "Tier" + Num(c.tier); }));
 
 TEST_F(PlayerTest, BothFlagsInOneFrameSwitchRideThenShowTheWeapon) {
   Build(1);

@@ -35,9 +35,9 @@
 #include "game/racers/RivalsManager.h"
 #include "game/track/RoadManager.h"
 #include "tests/support/FieldRecord.h"
-#include "tests/support/TestSounds.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestSounds.h"
 
 namespace racerstest {
 
@@ -129,7 +129,8 @@ class RacersFixture : public ::testing::Test {
   }
 
   // A trigger box with its centre at `position`.
-  engine::SceneObject* Volume(const std::string& name, engine::Vec3 position, engine::Vec3 size = {12, 5, 1}) {
+  engine::SceneObject* Volume(const std::string& name, engine::Vec3 position,
+                              engine::Vec3 size = {12, 5, 1}) {
     engine::SceneObject* o = engine_->CreateObject(name);
     o->SetPosition(position);
     auto* box = o->AddComponent<engine::BoxCollider>();
@@ -202,7 +203,7 @@ class RacersFixture : public ::testing::Test {
   }
 
   Wardrobe MakeWardrobe(engine::SceneObject& racer) {
-    return {HiddenList("Outfit", 4, racer),   HiddenList("Bike", 3, racer),  HiddenList("Glider", 3, racer),
+    return {HiddenList("Outfit", 4, racer),    HiddenList("Bike", 3, racer),  HiddenList("Glider", 3, racer),
             HiddenList("Surfboard", 3, racer), HiddenList("Board", 3, racer), HiddenList("Rifle", 3, racer),
             HiddenList("Bow", 3, racer)};
   }

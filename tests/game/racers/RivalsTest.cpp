@@ -1,8 +1,6 @@
 // Rivals: luck from the gap to the runner, forward motion, the sweep's rhythm and yaws, and
 // what the money and rock rays see and decide.
 
-#include "game/racers/Rivals.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +8,10 @@
 #include <set>
 
 #include "game/objects/Rock.h"
+#include "game/racers/Rivals.h"
 #include "tests/game/racers/RacersFixture.h"
-#include "tests/support/VecExpect.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/VecExpect.h"
 
 using testsupport::Num;
 
@@ -134,8 +133,9 @@ TEST_P(RockYaw, OnlyRaysWithinThirtyDegreesJudgeRocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Yaws, RockYaw,
-                         ::testing::Values(RockYawCase{0, true}, RockYawCase{30, true}, RockYawCase{-30, true},
-                                           RockYawCase{40, false}, RockYawCase{-40, false}, RockYawCase{80, false}),
+                         ::testing::Values(RockYawCase{0, true}, RockYawCase{30, true},
+                                           RockYawCase{-30, true}, RockYawCase{40, false},
+                                           RockYawCase{-40, false}, RockYawCase{80, false}),
                          testsupport::NameBy([](const RockYawCase& c) { return "Yaw" + Num(c.yaw); }));
 
 TEST_F(RivalsTest, RockIsJudgedOnceByWhicheverRivalFindsItFirst) {
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DodgeCase{4, true, false, -4, 2.5f, 1, 0}, DodgeCase{0.5f, true, false, -4, 2.5f, 1, 0},
                       DodgeCase{0, true, false, -4, 2.5f, 2.5000001f, 5},
                       DodgeCase{-4.01f, false, false, 0, 0, 1, 0}, DodgeCase{4.5f, false, false, 0, 0, 1, 0}),
-                         testsupport::NameBy([](const DodgeCase& c) { return "RockAt" + Num(c.rockX); }));
+    testsupport::NameBy([](const DodgeCase& c) { return "RockAt" + Num(c.rockX); }));
 
 struct RivalLookCase {
   int level;
@@ -366,7 +366,9 @@ INSTANTIATE_TEST_SUITE_P(PlanRows, RivalLook,
                                            RivalLookCase{4, 2, "Surf", "Outfit2", "Surfboard2", "Rifle2"},
                                            RivalLookCase{7, 2, "Board", "Outfit3", "Board2", "Bow2"},
                                            RivalLookCase{1, 3, "Gliding", "Outfit1", "", ""}),
-                         testsupport::NameBy([](const RivalLookCase& c) { return "Level" + Num(c.level) + "Tier" + Num(c.tier); }));
+                         testsupport::NameBy([](const RivalLookCase& c) {
+                           return "Level" + Num(c.level) + "Tier" + Num(c.tier);
+                         }));
 
 TEST_F(RivalsTest, SteeringMovesOnlyXAndMovesDoNotStopEachOther) {
   Build();

@@ -47,7 +47,8 @@ class LoopbackHttpServer {
     address.sin_port = 0;
     socklen_t length = sizeof address;
     if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 8) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        listen(listener_, 8) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
       ADD_FAILURE() << "cannot listen on loopback";
       return;
     }
@@ -61,7 +62,9 @@ class LoopbackHttpServer {
     if (listener_ >= 0) close(listener_);
   }
 
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
  private:
   void Serve() {
@@ -98,10 +101,14 @@ class LoopbackHttpServer {
 
   static const char* Reason(int status) {
     switch (status) {
-      case 200: return "OK";
-      case 302: return "Found";
-      case 404: return "Not Found";
-      default: return "Error";
+      case 200:
+        return "OK";
+      case 302:
+        return "Found";
+      case 404:
+        return "Not Found";
+      default:
+        return "Error";
     }
   }
 
@@ -125,13 +132,9 @@ constexpr const char* kSampleJson =
 
 class LevelFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedAssets_ = engine::Application::BundledAssetsPath();
-  }
+  void SetUp() override { savedAssets_ = engine::Application::BundledAssetsPath(); }
 
-  void TearDown() override {
-    engine::Application::SetBundledAssetsPath(savedAssets_);
-  }
+  void TearDown() override { engine::Application::SetBundledAssetsPath(savedAssets_); }
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
@@ -160,13 +163,13 @@ class LevelFileName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(LevelFileName, UsesD5) { EXPECT_EQ(ReadJSON::LevelFileName(GetParam().level), GetParam().name); }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, LevelFileName,
-                         ::testing::Values(NameCase{0, "Level00000.json"}, NameCase{3, "Level00003.json"},
-                                           NameCase{12345, "Level12345.json"}, NameCase{123456, "Level123456.json"},
-                                           NameCase{-1, "Level-00001.json"}, NameCase{-123456, "Level-123456.json"},
-                                           NameCase{INT_MAX, "Level2147483647.json"},
-                                           NameCase{INT_MIN, "Level-2147483648.json"}),
-                         testsupport::NameBy([](const NameCase& c) { return "Level" + testsupport::Num(c.level); }));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, LevelFileName,
+    ::testing::Values(NameCase{0, "Level00000.json"}, NameCase{3, "Level00003.json"},
+                      NameCase{12345, "Level12345.json"}, NameCase{123456, "Level123456.json"},
+                      NameCase{-1, "Level-00001.json"}, NameCase{-123456, "Level-123456.json"},
+                      NameCase{INT_MAX, "Level2147483647.json"}, NameCase{INT_MIN, "Level-2147483648.json"}),
+    testsupport::NameBy([](const NameCase& c) { return "Level" + testsupport::Num(c.level); }));
 
 TEST_F(LevelFileTest, GetLevelDataReadsTheNumberedFileFromTheBundledAssets) {
   Write("Level00000.json", R"({"LevelDataLists":[{"Item":100}]})");
@@ -269,9 +272,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"MissingListKeepsDefault", "{}", LevelData{}},
         LoadCase{"MissingRowKeysKeepDefaults", R"({"LevelDataLists":[{"Item":7},{}]})",
                  Rows({{7, 0, {}, 0}, {0, 0, {}, 0}})},
-        LoadCase{"UnknownKeysIgnored",
-                 R"({"Version":2,"LevelDataLists":[{"Power":2,"Bogus":[1,{"x":1}],"Value":[4],"Item":1}],"Z":null})",
-                 Rows({{1, 0, {4}, 2}})},
+        LoadCase{
+            "UnknownKeysIgnored",
+            R"({"Version":2,"LevelDataLists":[{"Power":2,"Bogus":[1,{"x":1}],"Value":[4],"Item":1}],"Z":null})",
+            Rows({{1, 0, {4}, 2}})},
         LoadCase{"IntegralFloatsAccepted", R"({"LevelDataLists":[{"Item":3.0,"Value":[1e1]}]})",
                  Rows({{3, 0, {10}, 0}})},
         LoadCase{"Utf8BomStripped", std::string("\xEF\xBB\xBF") + kSampleJson, SampleLevel()},
@@ -306,8 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ErrorCase{"Truncated", R"({"LevelDataLists":[{"Item":1)", "malformed JSON"},
                       ErrorCase{"WhitespaceOnly", " \n", "malformed JSON"},
                       ErrorCase{"TrailingGarbage", R"({"LevelDataLists":[]} x)", "malformed JSON"},
-                      ErrorCase{"NulThenGarbage", std::string("{\"LevelDataLists\":[]}\0\x01junk", 27), "NUL byte"},
-                      ErrorCase{"NestedTooDeep", "{\"LevelDataLists\":" + std::string(300, '[') + std::string(300, ']') + "}",
+                      ErrorCase{"NulThenGarbage", std::string("{\"LevelDataLists\":[]}\0\x01junk", 27),
+                                "NUL byte"},
+                      ErrorCase{"NestedTooDeep",
+                                "{\"LevelDataLists\":" + std::string(300, '[') + std::string(300, ']') + "}",
                                 "deeper than 256 levels (depth 257"},
                       ErrorCase{"TopLevelArray", "[]", "object"},
                       ErrorCase{"ListNotAnArray", R"({"LevelDataLists":{}})", "LevelDataLists"},
@@ -385,16 +391,16 @@ TEST_P(HttpLoad, LoadsOrThrows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, HttpLoad,
-    ::testing::Values(HttpCase{"Ok", "/level", SampleLevel(), nullptr},
-                      HttpCase{"BomStripped", "/bom", SampleLevel(), nullptr},
-                      HttpCase{"EmptyBodyIsNoRecord", "/empty", std::nullopt, nullptr},
-                      HttpCase{"RedirectWithinHttp", "/moved", SampleLevel(), nullptr},
-                      HttpCase{"NotFoundIsAnError", "/missing", std::nullopt, "404"},
-                      HttpCase{"ServerErrorIsAnError", "/broken", std::nullopt, "500"},
-                      HttpCase{"RedirectToFileRefused", "/to-file", std::nullopt, "rotocol"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, HttpLoad,
+                         ::testing::Values(HttpCase{"Ok", "/level", SampleLevel(), nullptr},
+                                           HttpCase{"BomStripped", "/bom", SampleLevel(), nullptr},
+                                           HttpCase{"EmptyBodyIsNoRecord", "/empty", std::nullopt, nullptr},
+                                           HttpCase{"RedirectWithinHttp", "/moved", SampleLevel(), nullptr},
+                                           HttpCase{"NotFoundIsAnError", "/missing", std::nullopt, "404"},
+                                           HttpCase{"ServerErrorIsAnError", "/broken", std::nullopt, "500"},
+                                           HttpCase{"RedirectToFileRefused", "/to-file", std::nullopt,
+                                                    "rotocol"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFileTest, UnreachableServerIsAnError) {
   int port;

@@ -1,5 +1,3 @@
-#include "game/track/ListExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "game/track/ListExtensions.h"
 #include "tests/support/CaseName.h"
 
 using testsupport::Num;
@@ -51,7 +50,8 @@ TEST_P(UnseededShuffle, IsAlwaysOneCycleWithNoFixedPoint) {
     std::vector<int> list = Iota(n);
     ListExtensions::Shuffle(list);
     ASSERT_TRUE(IsPermutationOfIota(list));
-    for (int i = 0; i < n; ++i) ASSERT_NE(list[static_cast<size_t>(i)], i) << "run " << run << " position " << i;
+    for (int i = 0; i < n; ++i)
+      ASSERT_NE(list[static_cast<size_t>(i)], i) << "run " << run << " position " << i;
     ASSERT_EQ(CycleLengthFromZero(list), static_cast<size_t>(n));
   }
 }
@@ -85,7 +85,9 @@ TEST_P(TinyLists, BothShufflesLeaveThemUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ZeroOrOne, TinyLists, ::testing::Values(std::vector<int>{}, std::vector<int>{7}),
-                         testsupport::NameBy([](const std::vector<int>& c) { return "Size" + Num(static_cast<double>(c.size())); }));
+                         testsupport::NameBy([](const std::vector<int>& c) {
+                           return "Size" + Num(static_cast<double>(c.size()));
+                         }));
 
 TEST(SeededShuffle, SameSeedSameOrderAndAlwaysAPermutation) {
   for (int32_t seed : {0, 1, -1, 123456789, INT32_MIN, INT32_MAX}) {
@@ -142,9 +144,11 @@ TEST(GetRandomItem, PicksThePositionTheSeededGeneratorDraws) {
   // The first draw of [0, 5) for each seed, worked out apart from the engine by a separate
   // implementation of the generator's steps: the seed's 32 bits through two rounds of
   // splitmix64 into the xoshiro128** state, one output, rejection above 4294967295 - 4294967295 % 5.
-  const std::pair<int32_t, const char*> draws[] = {{-3, "e"}, {-2, "c"}, {-1, "e"}, {0, "a"}, {1, "b"}, {2, "d"},
-                                                   {3, "a"},  {4, "a"},  {5, "e"},  {6, "a"}, {7, "e"}, {8, "c"}};
-  for (const auto& [seed, item] : draws) EXPECT_EQ(ListExtensions::GetRandomItem(list, seed), item) << "seed " << seed;
+  const std::pair<int32_t, const char*> draws[] = {{-3, "e"}, {-2, "c"}, {-1, "e"}, {0, "a"},
+                                                   {1, "b"},  {2, "d"},  {3, "a"},  {4, "a"},
+                                                   {5, "e"},  {6, "a"},  {7, "e"},  {8, "c"}};
+  for (const auto& [seed, item] : draws)
+    EXPECT_EQ(ListExtensions::GetRandomItem(list, seed), item) << "seed " << seed;
   std::set<std::string> seen;
   for (int32_t seed = -50; seed < 50; ++seed) {
     const std::string& item = ListExtensions::GetRandomItem(list, seed);
@@ -175,13 +179,16 @@ TEST_P(DictReverseMap, ReversesValuesOverKeysAndLeavesTheInputAlone) {
   EXPECT_EQ(input, c.input);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DictReverseMap,
-    ::testing::Values(DictCase{"Empty", {}, {}}, DictCase{"OneEntry", {{"a", 1}}, {{"a", 1}}},
-                      DictCase{"ThreeEntries", {{"a", 1}, {"b", 2}, {"c", 3}}, {{"a", 3}, {"b", 2}, {"c", 1}}},
-                      DictCase{"FourEntries", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}},
-                               {{"a", 4}, {"b", 3}, {"c", 2}, {"d", 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DictReverseMap,
+                         ::testing::Values(DictCase{"Empty", {}, {}},
+                                           DictCase{"OneEntry", {{"a", 1}}, {{"a", 1}}},
+                                           DictCase{"ThreeEntries",
+                                                    {{"a", 1}, {"b", 2}, {"c", 3}},
+                                                    {{"a", 3}, {"b", 2}, {"c", 1}}},
+                                           DictCase{"FourEntries",
+                                                    {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}},
+                                                    {{"a", 4}, {"b", 3}, {"c", 2}, {"d", 1}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An insertion-ordered dictionary pairs keys and values in insertion order, not key order.
 TEST(DictReverse, InsertionOrderedPairsFollowTheirOwnOrder) {

@@ -52,7 +52,8 @@ engine::TemplateRef MakeTestPiece(const TestPiece& spec) {
     road->ObstaclePrefab = EmptyTemplate("Rock");
     road->MedalPrefab = EmptyTemplate("Medal");
     road->MedalBundlePrefab = EmptyTemplate("Bundle");
-    for (const char* gate : {"G0", "G1", "G2", "G3", "G4", "G5"}) road->GatePrefab.push_back(EmptyTemplate(gate));
+    for (const char* gate : {"G0", "G1", "G2", "G3", "G4", "G5"})
+      road->GatePrefab.push_back(EmptyTemplate(gate));
   };
   return t;
 }
@@ -106,14 +107,20 @@ TEST_F(RoadManagerTestScene, PiecesChainFromTheFixedStartAndKeepTheirRotation) {
 // lanes, "." nothing.
 const std::pair<uint32_t, const char*> kDrawnPlacements[] = {
     {7u,
-     ". m2120 r0f102 m1102 r0n102 m2012 r1f021 m2012 r1n120 m2201 r0n120 m2021 . . . m1201 r1n021 m1012 r1f120 "
-     "m0021 r1n021 m2102 r0f210 m0201 r0n012 . . . r0n102 m0021 r0n210 m0201 r1n201 m0012 r0n120 m2012 r1n210 m1120 "
-     ". . . m1201 r1n201 m2021 r0n120 m2012 r0n201 m1102 r0n012 m1120 r0n012 . . . . m0201 r1f021 m1120 r0f201 m1102 "
+     ". m2120 r0f102 m1102 r0n102 m2012 r1f021 m2012 r1n120 m2201 r0n120 m2021 . . . m1201 r1n021 m1012 "
+     "r1f120 "
+     "m0021 r1n021 m2102 r0f210 m0201 r0n012 . . . r0n102 m0021 r0n210 m0201 r1n201 m0012 r0n120 m2012 "
+     "r1n210 m1120 "
+     ". . . m1201 r1n201 m2021 r0n120 m2012 r0n201 m1102 r0n012 m1120 r0n012 . . . . m0201 r1f021 m1120 "
+     "r0f201 m1102 "
      "r1f210 m2102 r0f102 m0210 r1n120 . ."},
     {8u,
-     ". m2012 r1n210 m2102 r0n210 m0201 r0n201 m1102 r1f021 m0210 r1f201 m1210 . . . m1201 r1f120 m0021 r1n201 "
-     "m0210 r1n012 m2021 r0n021 m0012 r0f102 . . . r1n210 m1210 r1n021 m2210 r0n012 m0021 r1n102 m0021 r1n120 m1021 "
-     ". . . m1012 r0f201 m1102 r0f012 m1021 r0f210 m1210 r0f120 m1210 r0f012 . . . . m1120 r0f201 m2021 r0n201 m2210 "
+     ". m2012 r1n210 m2102 r0n210 m0201 r0n201 m1102 r1f021 m0210 r1f201 m1210 . . . m1201 r1f120 m0021 "
+     "r1n201 "
+     "m0210 r1n012 m2021 r0n021 m0012 r0f102 . . . r1n210 m1210 r1n021 m2210 r0n012 m0021 r1n102 m0021 "
+     "r1n120 m1021 "
+     ". . . m1012 r0f201 m1102 r0f012 m1021 r0f210 m1210 r0f120 m1210 r0f012 . . . . m1120 r0f201 m2021 "
+     "r0n201 m2210 "
      "r1n201 m1120 r1f120 m0120 r0f210 . ."},
 };
 
@@ -143,9 +150,11 @@ TEST_F(RoadManagerTestScene, PlacementsReplayTheSharedDrawsInOrder) {
         for (int k = 0; k < 3; ++k) {
           if (pattern == '2') {
             expected.push_back({"Money(Clone)", lane(static_cast<char>('0' + k)), false});
-            expected.push_back({"Medal(Clone)", piece.MedalPositionList[static_cast<size_t>(k)]->Position(), false});
+            expected.push_back(
+                {"Medal(Clone)", piece.MedalPositionList[static_cast<size_t>(k)]->Position(), false});
           } else if (k < 2 || pattern == '1') {
-            expected.push_back({k < 2 ? "Money(Clone)" : "Bundle(Clone)", lane(lanes[static_cast<size_t>(k)]), false});
+            expected.push_back(
+                {k < 2 ? "Money(Clone)" : "Bundle(Clone)", lane(lanes[static_cast<size_t>(k)]), false});
           }
         }
       } else if (token[0] == 'r') {
@@ -182,8 +191,8 @@ TEST_F(RoadManagerTestScene, LevelIsReadInTheEarlyStep) {
   Register({}, true);
   RoadManager& roads = Load(3, 1, "Test");
   // Row 3 (biking, boarding, biking, surfing, rifle), not the rewritten level's row 2.
-  const std::pair<int, const char*> gates[] = {{13, "G0(Clone)"}, {26, "G3(Clone)"}, {39, "G0(Clone)"},
-                                               {52, "G2(Clone)"}, {65, "G4(Clone)"}};
+  const std::pair<int, const char*> gates[] = {
+      {13, "G0(Clone)"}, {26, "G3(Clone)"}, {39, "G0(Clone)"}, {52, "G2(Clone)"}, {65, "G4(Clone)"}};
   for (const auto& [index, name] : gates) {
     auto placed = Placed(Piece(roads, index));
     ASSERT_FALSE(placed.empty()) << "piece " << index;

@@ -7,21 +7,23 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/io/Preferences.h"
 #include "engine/core/Random.h"
+#include "engine/io/Preferences.h"
 #include "engine/physics/Physics.h"
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
-inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const Vec3& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 }  // namespace engine
 
 // What the build puts on each index: m money, r rocks, . nothing (gates are checked apart).
@@ -59,7 +61,6 @@ class TrackFixture : public ::testing::Test {
     EXPECT_NE(roads, nullptr);
     return *roads;
   }
-
 
  public:
   static Road& Piece(const RoadManager& roads, int index) { return *roads.RoadList.at(index); }

@@ -37,8 +37,8 @@
 #include "game/objects/ThrowShoot.h"
 #include "game/racers/Player.h"
 #include "scene/Scenes.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/GameStatics.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ class FinaleScene : public ::testing::Test {
   std::optional<engine::RaycastHit> RayAt(float yaw) {
     scopeObject->SetRotation(engine::Quat::Euler({0, yaw, 0}));
     const engine::SceneObject& ray = *scope->ShootRay;
-    return engine_->GetSystem<engine::Physics>()->Raycast(ray.Position(), ray.Forward(), ThrowShoot::kRayLength);
+    return engine_->GetSystem<engine::Physics>()->Raycast(ray.Position(), ray.Forward(),
+                                                          ThrowShoot::kRayLength);
   }
 
   static int ValueOf(const engine::RaycastHit& hit) {

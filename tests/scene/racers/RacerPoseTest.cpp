@@ -1,8 +1,6 @@
 // The pose component: every animator state the racers use gives its own visible pose, the
 // weapon arm rises only to shoot, and a new state blends in from the pose shown before.
 
-#include "scene/racers/RacerPose.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/EngineServices.h"
 #include "scene/racers/RacerFigure.h"
+#include "scene/racers/RacerPose.h"
 
 namespace {
 
@@ -21,10 +20,10 @@ using scene::BodyPose;
 
 // The largest difference between two poses, in degrees (units of lift and crouch count x 100).
 float Distance(const BodyPose& a, const BodyPose& b) {
-  const float d[] = {(a.lift - b.lift) * 100, (a.crouch - b.crouch) * 100, a.lean - b.lean, a.stance - b.stance,
-                     a.armLPitch - b.armLPitch, a.armLRoll - b.armLRoll, a.armRPitch - b.armRPitch,
-                     a.armRRoll - b.armRRoll, a.legLPitch - b.legLPitch, a.legRPitch - b.legRPitch,
-                     a.legSpread - b.legSpread};
+  const float d[] = {(a.lift - b.lift) * 100,   (a.crouch - b.crouch) * 100, a.lean - b.lean,
+                     a.stance - b.stance,       a.armLPitch - b.armLPitch,   a.armLRoll - b.armLRoll,
+                     a.armRPitch - b.armRPitch, a.armRRoll - b.armRRoll,     a.legLPitch - b.legLPitch,
+                     a.legRPitch - b.legRPitch, a.legSpread - b.legSpread};
   float most = 0;
   for (float x : d) most = std::max(most, std::abs(x));
   return most;
@@ -75,7 +74,8 @@ TEST(RacerPoseComponent, NewStateBlendsInFromThePoseShown) {
   engine::AddEngineServices(e);
   engine::SceneObject* racer = e.CreateObject("Player");
   auto* animator = racer->AddComponent<engine::Animator>();
-  scene::Figure figure = scene::BuildFigure(*racer, {{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 0.8f, 0.6f, 1}, {0, 0, 0, 1}});
+  scene::Figure figure =
+      scene::BuildFigure(*racer, {{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 0.8f, 0.6f, 1}, {0, 0, 0, 1}});
   ASSERT_NE(figure.pose, nullptr);
   for (int i = 0; i < 30; ++i) e.Frame(1.0f / 60);
   const BodyPose standing = figure.pose->Current();

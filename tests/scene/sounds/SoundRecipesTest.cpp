@@ -16,8 +16,9 @@
 
 namespace {
 
-const std::vector<std::string> kGameSounds{"Sound/Money",      "Sound/Medal", "Sound/Obstacle", "Sound/ShootReady",
-                                           "Sound/Countdown3", "Sound/Shoot", "Sound/LevelEnd"};
+const std::vector<std::string> kGameSounds{"Sound/Money",      "Sound/Medal",      "Sound/Obstacle",
+                                           "Sound/ShootReady", "Sound/Countdown3", "Sound/Shoot",
+                                           "Sound/LevelEnd"};
 
 float Rms(const engine::AudioClip& clip, float from, float to) {
   const auto first = static_cast<size_t>(from * clip.sampleRate);

@@ -111,11 +111,13 @@ TEST_F(CoinRoadTest, TheRunnerCollectsARoadBundleByBundle) {
     Carrier().SetPosition({0, 0, z});
     player_->GetObject().SetPosition({laneX, 0, z});
     Frame();
-    const int gone = static_cast<int>(std::count_if(bundles.begin(), bundles.end(), [](const auto& b) { return !b; }));
+    const int gone =
+        static_cast<int>(std::count_if(bundles.begin(), bundles.end(), [](const auto& b) { return !b; }));
     ASSERT_GE(gone, taken) << "a taken bundle never comes back";
     taken = gone;
     // The bundles go nearest first, one count and one stacked object each.
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(!bundles[static_cast<size_t>(i)], i < taken) << "bundle " << i << " at z " << z;
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(!bundles[static_cast<size_t>(i)], i < taken) << "bundle " << i << " at z " << z;
     EXPECT_EQ(Player::CashCounter, taken);
     EXPECT_EQ(roads_->moneyList.size(), static_cast<size_t>(std::max(0, taken - 1)));
     EXPECT_EQ(player_->PlayerCash->ActiveSelf(), taken > 0);
@@ -123,7 +125,8 @@ TEST_F(CoinRoadTest, TheRunnerCollectsARoadBundleByBundle) {
   EXPECT_EQ(taken, 6);
   // The sixth pickup made the fifth copy, five steps above the bottom object.
   ASSERT_EQ(roads_->moneyList.size(), 5u);
-  EXPECT_NEAR(roads_->moneyList.back()->LocalPosition().y, player_->PlayerCash->LocalPosition().y + 5 * 0.07f, 1e-4f);
+  EXPECT_NEAR(roads_->moneyList.back()->LocalPosition().y, player_->PlayerCash->LocalPosition().y + 5 * 0.07f,
+              1e-4f);
 }
 
 TEST_F(CoinRoadTest, ARivalsRaySeesTheBundlesOfARoadOneAfterAnother) {
@@ -176,7 +179,9 @@ TEST_F(CoinRoadTest, ALaneHolderOnTheRoadsReachesTheTopTier) {
       SceneObject* best = nullptr;
       for (SceneObject* r : roads) {
         const auto ahead = Bundles(*r);
-        if (std::none_of(ahead.begin(), ahead.end(), [&](const auto& b) { return b->Position().z > z - 0.5f; })) continue;
+        if (std::none_of(ahead.begin(), ahead.end(),
+                         [&](const auto& b) { return b->Position().z > z - 0.5f; }))
+          continue;
         if (best && r->Position().z > best->Position().z + 0.5f) break;
         if (!best || std::fabs(r->Position().x - runner.Position().x) < 0.5f) best = r;
       }

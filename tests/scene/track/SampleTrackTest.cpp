@@ -16,8 +16,10 @@ namespace {
 using engine::SceneObject;
 using engine::Vec3;
 
-const char* const kRidePiece[] = {"BikeRoad(Clone)", "GlideRoad(Clone)", "SurfRoad(Clone)", "BoardRoad(Clone)"};
-const char* const kRideGate[] = {"Gate_Bike(Clone)", "Gate_Glide(Clone)", "Gate_Surf(Clone)", "Gate_Board(Clone)"};
+const char* const kRidePiece[] = {"BikeRoad(Clone)", "GlideRoad(Clone)", "SurfRoad(Clone)",
+                                  "BoardRoad(Clone)"};
+const char* const kRideGate[] = {"Gate_Bike(Clone)", "Gate_Glide(Clone)", "Gate_Surf(Clone)",
+                                 "Gate_Board(Clone)"};
 
 std::vector<SceneObject*> Gates(const std::vector<SceneObject*>& placed) {
   std::vector<SceneObject*> out;
@@ -34,7 +36,9 @@ class SampleTrack : public TrackFixture {
     TrackFixture::SetUp();
     scene::RegisterScenes(*engine_);
   }
-  RoadManager& Load(int level, uint32_t seed = 1) { return TrackFixture::Load(level, seed, scene::kSampleScene); }
+  RoadManager& Load(int level, uint32_t seed = 1) {
+    return TrackFixture::Load(level, seed, scene::kSampleScene);
+  }
 };
 
 TEST_F(SampleTrack, PlanRowPicksStretchesAndGatesByLevel) {
@@ -62,7 +66,9 @@ TEST_F(SampleTrack, PlanRowPicksStretchesAndGatesByLevel) {
     std::map<int, std::string> gates;
     for (int i = 0; i < 67; ++i) {
       Road& piece = Piece(roads, i);
-      std::string expected = i < 14 ? "RunningRoad(Clone)" : i == 66 ? "LevelEndRoad(Clone)" : kRidePiece[c.modes[(i - 14) / 13]];
+      std::string expected = i < 14    ? "RunningRoad(Clone)"
+                             : i == 66 ? "LevelEndRoad(Clone)"
+                                       : kRidePiece[c.modes[(i - 14) / 13]];
       EXPECT_EQ(piece.GetObject().Name(), expected) << "piece " << i;
       for (SceneObject* gate : Gates(Placed(piece))) {
         EXPECT_FALSE(gates.count(i)) << "second gate on piece " << i;
@@ -101,7 +107,9 @@ TEST_F(SampleTrack, MoneyAndRocksFollowTheIndexRules) {
           EXPECT_EQ(placed.size(), 2u) << "piece " << i;
           ++rockPlacements;
           break;
-        default: EXPECT_EQ(placed.size(), gates) << "piece " << i; break;
+        default:
+          EXPECT_EQ(placed.size(), gates) << "piece " << i;
+          break;
       }
     }
     EXPECT_EQ(moneyPlacements, 26);
@@ -153,7 +161,8 @@ class PatternCheck {
     }
     EXPECT_EQ(lanes.size(), 2u) << "two rocks on one lane";
     bool onMarkers = true;
-    for (SceneObject* rock : rocks) onMarkers &= rock->Position() == piece.CoinPositions[LaneOf(piece, rock, false)]->Position();
+    for (SceneObject* rock : rocks)
+      onMarkers &= rock->Position() == piece.CoinPositions[LaneOf(piece, rock, false)]->Position();
     std::multiset<float> depths{rocks[0]->LocalPosition().z, rocks[1]->LocalPosition().z};
     if (onMarkers) {
       ++rocksSeen[0];

@@ -141,7 +141,8 @@ TEST_F(TrackContent, ClaimedMoneyIsHiddenFromRaysButStillCollectable) {
 TEST_F(TrackContent, LevelEndGatesCarryTheSignThePassageHides) {
   const auto gates = scene::MakeGateTemplates();
   ASSERT_EQ(gates.size(), 6u);
-  const char* const names[] = {"Gate_Bike", "Gate_Glide", "Gate_Surf", "Gate_Board", "Gate_Rifle", "Gate_Archer"};
+  const char* const names[] = {"Gate_Bike",  "Gate_Glide", "Gate_Surf",
+                               "Gate_Board", "Gate_Rifle", "Gate_Archer"};
   for (size_t slot = 0; slot < gates.size(); ++slot) {
     SCOPED_TRACE(names[slot]);
     EXPECT_EQ(gates[slot]->name, names[slot]);

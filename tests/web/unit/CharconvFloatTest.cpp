@@ -36,9 +36,10 @@ class FloatToChars : public ::testing::TestWithParam<Shortest> {};
 TEST_P(FloatToChars, WritesTheShortestDigits) { EXPECT_EQ(ToText(GetParam().value), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(Values, FloatToChars,
-                         ::testing::Values(Shortest{0.0f, "0"}, Shortest{0.1f, "0.1"}, Shortest{0.55f, "0.55"},
-                                           Shortest{19.0f, "19"}, Shortest{-2.5f, "-2.5"},
-                                           Shortest{TenAdditions(), "2.0000002"}, Shortest{1e-45f, "1e-45"},
+                         ::testing::Values(Shortest{0.0f, "0"}, Shortest{0.1f, "0.1"},
+                                           Shortest{0.55f, "0.55"}, Shortest{19.0f, "19"},
+                                           Shortest{-2.5f, "-2.5"}, Shortest{TenAdditions(), "2.0000002"},
+                                           Shortest{1e-45f, "1e-45"},
                                            Shortest{std::numeric_limits<float>::infinity(), "inf"}));
 
 TEST(FloatToCharsSweep, EveryTextReadsBackAsTheSameFloat) {
@@ -92,8 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, DoubleFromChars,
     ::testing::Values(Parse{"0.55", std::errc(), 4, 0.55}, Parse{"-3e2", std::errc(), 4, -300},
                       Parse{"1.5xyz", std::errc(), 3, 1.5}, Parse{"0x10", std::errc(), 1, 0},
-                      Parse{"", std::errc::invalid_argument, 0, 0}, Parse{" 1", std::errc::invalid_argument, 0, 0},
-                      Parse{"+1", std::errc::invalid_argument, 0, 0}, Parse{"abc", std::errc::invalid_argument, 0, 0},
+                      Parse{"", std::errc::invalid_argument, 0, 0},
+                      Parse{" 1", std::errc::invalid_argument, 0, 0},
+                      Parse{"+1", std::errc::invalid_argument, 0, 0},
+                      Parse{"abc", std::errc::invalid_argument, 0, 0},
                       Parse{"1e-310", std::errc(), 6, 1e-310},  // subnormal, still a value
                       Parse{"1e999", std::errc::result_out_of_range, 5, 0},
                       Parse{"1e-999", std::errc::result_out_of_range, 6, 0}));

@@ -43,7 +43,8 @@ TEST_P(IntRoundTrip, ReadsBackAndIsStoredAsText) {
 
 INSTANTIATE_TEST_SUITE_P(Values, IntRoundTrip,
                          ::testing::Values(IntCase{0, "int:0"}, IntCase{-1, "int:-1"},
-                                           IntCase{INT_MAX, "int:2147483647"}, IntCase{INT_MIN, "int:-2147483648"}));
+                                           IntCase{INT_MAX, "int:2147483647"},
+                                           IntCase{INT_MIN, "int:-2147483648"}));
 
 class FloatRoundTrip : public LocalStoragePreferences, public ::testing::WithParamInterface<float> {};
 
@@ -73,7 +74,8 @@ TEST_F(LocalStoragePreferences, AbsentKeysAndTheOtherTypeReadZero) {
 }
 
 TEST_F(LocalStoragePreferences, ItemsThatAreNotOneKindReadAsAbsent) {
-  for (const char* item : {"int:", "int:1.5", "int:99999999999", "int: 3", "float:abc", "float:nan", "7", ""}) {
+  for (const char* item :
+       {"int:", "int:1.5", "int:99999999999", "int: 3", "float:abc", "float:nan", "7", ""}) {
     storage_shim::Plant("store/Bad", item);
     EXPECT_FALSE(prefs->Has("Bad")) << item;
     EXPECT_EQ(prefs->GetInt("Bad"), 0) << item;

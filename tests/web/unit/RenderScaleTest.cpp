@@ -35,7 +35,8 @@ TEST(RenderScale, LateFramesLowerThePixelsToWhatFitsTheTarget) {
 
 TEST(RenderScale, AFewSlowFramesInAWindowChangeNothing) {
   RenderScale scale;
-  for (int i = 0; i < RenderScale::kWindow; ++i) scale.AddInterval(i < RenderScale::kWindow / 3 ? 200.0 : 16.7);
+  for (int i = 0; i < RenderScale::kWindow; ++i)
+    scale.AddInterval(i < RenderScale::kWindow / 3 ? 200.0 : 16.7);
   EXPECT_EQ(scale.Scale(), 1.0);
 }
 
@@ -47,7 +48,8 @@ TEST(RenderScale, NeverBelowItsFloor) {
 
 TEST(RenderScale, IntervalsThatAreNoMeasureAreIgnored) {
   RenderScale scale;
-  for (double bad : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+  for (double bad :
+       {0.0, -5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
     for (int i = 0; i < RenderScale::kWindow; ++i) EXPECT_FALSE(scale.AddInterval(bad));
   }
   EXPECT_EQ(scale.Scale(), 1.0);
@@ -118,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A phone at device scale 3 is fitted to the budget, keeping its shape.
         BufferCase{390, 844, 3, 1080.0 * 1920.0, 1, 978, 2118},
-        BufferCase{390, 844, 2, 1080.0 * 1920.0, 1, 780, 1688},  // under the budget: as is
-        BufferCase{390, 844, 2, 1080.0 * 1920.0, 0.5, 390, 844},   // the render scale halves each side
-        BufferCase{390, 844, 2, 0, 1, 780, 1688},                  // no budget
+        BufferCase{390, 844, 2, 1080.0 * 1920.0, 1, 780, 1688},   // under the budget: as is
+        BufferCase{390, 844, 2, 1080.0 * 1920.0, 0.5, 390, 844},  // the render scale halves each side
+        BufferCase{390, 844, 2, 0, 1, 780, 1688},                 // no budget
         BufferCase{390, 844, std::numeric_limits<double>::quiet_NaN(), 1e9, 1, 390, 844},  // no ratio: 1
         BufferCase{0, 0, 3, 1e9, 1, 1, 1}, BufferCase{-5, 10, 1, 1e9, 1, 1, 10}));
 
