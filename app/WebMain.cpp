@@ -30,6 +30,9 @@
 #include "game/flow/PlayerManager.h"
 #include "scene/Scenes.h"
 
+// The JavaScript in this file is not C++: the formatter would break it.
+// clang-format off
+
 namespace {
 
 // Where the page's shipped data sits in the module's file system, and the name of the store.
@@ -158,3 +161,4 @@ int main() {
   RunStep(nullptr);
   return 0;
 }
+// clang-format on

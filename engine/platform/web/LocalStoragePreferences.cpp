@@ -20,6 +20,9 @@
 
 #include "engine/io/Preferences.h"
 
+// The JavaScript in this file is not C++: the formatter would break it.
+// clang-format off
+
 namespace engine {
 
 namespace {
@@ -43,7 +46,7 @@ EM_JS(char*, runner_storage_get, (const char* name), {
   } catch (e) {
     value = null;
   }
-  if (value == = null) return 0;
+  if (value === null) return 0;
   var size = lengthBytesUTF8(value) + 1;
   var text = _malloc(size);
   stringToUTF8(value, text, size);
@@ -73,7 +76,7 @@ EM_JS(char*, runner_storage_names, (const char* prefix), {
   try {
     for (var i = 0; i < localStorage.length; i++) {
       var name = localStorage.key(i);
-      if (name != = null && name.startsWith(start)) names.push(name);
+      if (name !== null && name.startsWith(start)) names.push(name);
     }
   } catch (e) {
   }
@@ -144,19 +147,16 @@ bool IsUtf8(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char lead = byte(i);
-    size_t length = lead < 0x80                    ? 1
-                    : lead >= 0xC2 && lead <= 0xDF ? 2
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                   : 0;
+    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                    : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
     if (length == 0 || i + length > text.size()) return false;
     for (size_t k = 1; k < length; ++k) {
       if ((byte(i + k) & 0xC0) != 0x80) return false;
     }
     if (length > 1) {
       unsigned char second = byte(i + 1);
-      if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-          (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+      if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+          (lead == 0xF4 && second > 0x8F)) {
         return false;
       }
     }
@@ -235,9 +235,7 @@ std::unique_ptr<Preferences> Preferences::OpenReadOnly(const std::string& path) 
   return prefs;
 }
 
-std::string Preferences::DefaultPath(const std::string& userDataFolder) {
-  return userDataFolder + "/prefs.db";
-}
+std::string Preferences::DefaultPath(const std::string& userDataFolder) { return userDataFolder + "/prefs.db"; }
 
 int Preferences::GetInt(const std::string& key) const {
   std::optional<Stored> value = impl_->Read(key);
@@ -291,8 +289,7 @@ std::vector<Preferences::Entry> Preferences::List() const {
     for (const auto& [key, value] : batch) found[key] = value;
   }
   std::vector<Entry> entries;
-  for (const auto& [key, value] : found)
-    entries.push_back({key, value.isFloat, value.intValue, value.floatValue});
+  for (const auto& [key, value] : found) entries.push_back({key, value.isFloat, value.intValue, value.floatValue});
   return entries;
 }
 
@@ -301,3 +298,4 @@ bool Preferences::Has(const std::string& key) const { return impl_->Read(key).ha
 const std::string& Preferences::Path() const { return impl_->path; }
 
 }  // namespace engine
+// clang-format on

@@ -14,6 +14,9 @@
 #include "engine/platform/web/WebLoop.h"
 #include "engine/ui/UiSystem.h"
 
+// The JavaScript in this file is not C++: the formatter would break it.
+// clang-format off
+
 namespace engine {
 
 namespace {
@@ -38,18 +41,12 @@ const char* Reply(std::string text) {
 const char* ResultName(UiSystem::CentreHit::Result result) {
   using R = UiSystem::CentreHit::Result;
   switch (result) {
-    case R::Reaches:
-      return "Reaches";
-    case R::NoObject:
-      return "NoObject";
-    case R::Inactive:
-      return "Inactive";
-    case R::NotAnElement:
-      return "NotAnElement";
-    case R::NothingTakesFingers:
-      return "NothingTakesFingers";
-    case R::Covered:
-      return "Covered";
+    case R::Reaches: return "Reaches";
+    case R::NoObject: return "NoObject";
+    case R::Inactive: return "Inactive";
+    case R::NotAnElement: return "NotAnElement";
+    case R::NothingTakesFingers: return "NothingTakesFingers";
+    case R::Covered: return "Covered";
   }
   return "NoObject";
 }
@@ -132,8 +129,7 @@ EMSCRIPTEN_KEEPALIVE const char* runner_fingers() {
   for (const engine::Finger& f : input->Fingers()) {
     if (f.up) continue;  // lifted this frame: gone
     text += std::string(first ? "" : ", ") + "{\"id\": " + std::to_string(f.id) +
-            ", \"x\": " + engine::Number(f.screenPosition.x) +
-            ", \"y\": " + engine::Number(f.screenPosition.y) +
+            ", \"x\": " + engine::Number(f.screenPosition.x) + ", \"y\": " + engine::Number(f.screenPosition.y) +
             ", \"startedOverGui\": " + (f.startedOverGui ? "true" : "false") + "}";
     first = false;
   }
@@ -145,8 +141,7 @@ EMSCRIPTEN_KEEPALIVE const char* runner_figures() {
   const Hooked& s = State();
   if (!s.loop) return engine::Reply("null");
   engine::FrameFigures f = s.loop->Figures();
-  std::string text = "{\"frames\": " + std::to_string(f.frames) +
-                     ", \"medianMs\": " + engine::Number(f.medianMs) +
+  std::string text = "{\"frames\": " + std::to_string(f.frames) + ", \"medianMs\": " + engine::Number(f.medianMs) +
                      ", \"p99Ms\": " + engine::Number(f.p99Ms) +
                      ", \"medianIntervalMs\": " + engine::Number(f.medianIntervalMs) +
                      ", \"p99IntervalMs\": " + engine::Number(f.p99IntervalMs) +
@@ -188,3 +183,4 @@ EMSCRIPTEN_KEEPALIVE int runner_set_pref_float(const char* key, float value) {
 }
 
 }  // extern "C"
+// clang-format on

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+// The JavaScript in this file is not C++: the formatter would break it.
+// clang-format off
+
 namespace engine {
 
 namespace {
@@ -17,16 +20,8 @@ namespace {
 EM_JS(int, runner_audio_open, (), {
   var Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return 0;
-  var audio = {
-    ctx : null,
-    master : null,
-    clips : [null],
-    buffers : [null],
-    playing : 0,
-    paused : false,
-    volume : 1,
-    droppedBeforeStart : 0
-  };
+  var audio = {ctx : null, master : null, clips : [null], buffers : [null], playing : 0, paused : false, volume : 1,
+               droppedBeforeStart : 0};
   Module.runnerAudio = audio;
   audio.buffer = function(id) {
     if (!audio.ctx || !audio.clips[id]) return null;
@@ -59,8 +54,9 @@ EM_JS(int, runner_audio_open, (), {
     if (!audio.paused && audio.ctx.state != "running") audio.ctx.resume();
   };
   audio.activate = activate;
-  [ "touchend", "pointerup", "mousedown", "click", "keydown" ].forEach(
-      function(type) { document.addEventListener(type, activate, true); });
+  [ "touchend", "pointerup", "mousedown", "click", "keydown" ].forEach(function(type) {
+    document.addEventListener(type, activate, true);
+  });
   return 1;
 });
 
@@ -176,3 +172,4 @@ void WebAudioBackend::SetMasterVolume(float volume) { runner_audio_master(Clampe
 void WebAudioBackend::Pause(bool paused) { runner_audio_pause(paused ? 1 : 0); }
 
 }  // namespace engine
+// clang-format on

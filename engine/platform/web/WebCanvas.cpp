@@ -8,6 +8,9 @@
 
 #include "engine/render/Gl.h"
 
+// The JavaScript in this file is not C++: the formatter would break it.
+// clang-format off
+
 namespace engine {
 
 namespace {
@@ -24,7 +27,7 @@ EM_JS(void, runner_canvas_rect, (const char* selector, double* out), {
 EM_JS(double, runner_canvas_option, (const char* name), {
   var options = Module.runnerCanvas || {};
   var given = options[UTF8ToString(name)];
-  if (given == = null || given == = undefined || given == = "") return -1;
+  if (given === null || given === undefined || given === "") return -1;
   var value = Number(given);
   return isFinite(value) && value >= 0 ? value : -1;
 });
@@ -33,7 +36,7 @@ EM_JS(double, runner_canvas_option, (const char* name), {
 // it asked already (Module.runnerGpu, the renderer's name), else asked of a probe canvas before
 // the page's canvas gets its one context.
 EM_JS(int, runner_software_gpu, (), {
-  var software = / SwiftShader | llvmpipe | softpipe | Software / i;
+  var software = /SwiftShader|llvmpipe|softpipe|Software/i;
   if (typeof Module.runnerGpu == "string") return software.test(Module.runnerGpu) ? 1 : 0;
   var gl = document.createElement("canvas").getContext("webgl2");
   if (!gl) return 0;
@@ -115,8 +118,7 @@ bool WebCanvas::UpdateSize() {
   DrawingBufferSize(cssWidth_, cssHeight_, ratio, maxPixels_, renderScale_, sceneWidth, sceneHeight);
   sceneWidth = std::min(sceneWidth, width);
   sceneHeight = std::min(sceneHeight, height);
-  if (width == pixelWidth_ && height == pixelHeight_ && sceneWidth == sceneWidth_ &&
-      sceneHeight == sceneHeight_) {
+  if (width == pixelWidth_ && height == pixelHeight_ && sceneWidth == sceneWidth_ && sceneHeight == sceneHeight_) {
     return false;
   }
   bool screenChanged = width != pixelWidth_ || height != pixelHeight_;
@@ -134,3 +136,4 @@ std::string WebCanvas::RendererName() const {
 }
 
 }  // namespace engine
+// clang-format on

@@ -6,6 +6,9 @@
 
 #include "engine/analytics/JsonLinesSink.h"
 
+// The JavaScript in this file is not C++: the formatter would break it.
+// clang-format off
+
 namespace engine {
 
 namespace {
@@ -19,3 +22,4 @@ void WebEventLog::Record(const AnalyticsEvent& event) {
 }
 
 }  // namespace engine
+// clang-format on

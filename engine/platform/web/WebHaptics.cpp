@@ -2,11 +2,13 @@
 
 #include <emscripten/emscripten.h>
 
+// The JavaScript in this file is not C++: the formatter would break it.
+// clang-format off
+
 namespace engine {
 
 namespace {
-EM_JS(int, runner_can_vibrate, (),
-      { return typeof navigator != "undefined" && "vibrate" in navigator ? 1 : 0; });
+EM_JS(int, runner_can_vibrate, (), { return typeof navigator != "undefined" && "vibrate" in navigator ? 1 : 0; });
 
 EM_JS(void, runner_vibrate, (const int* pattern, int count), {
   if (typeof navigator == "undefined" || !("vibrate" in navigator)) return;
@@ -20,16 +22,11 @@ EM_JS(void, runner_vibrate, (const int* pattern, int count), {
 
 std::vector<int> WebHaptics::PatternFor(HapticType type) {
   switch (type) {
-    case HapticType::SoftImpact:
-      return {10};
-    case HapticType::MediumImpact:
-      return {20};
-    case HapticType::HeavyImpact:
-      return {35};
-    case HapticType::Success:
-      return {15, 60, 25};
-    case HapticType::Failure:
-      return {40, 50, 40, 50, 40};
+    case HapticType::SoftImpact: return {10};
+    case HapticType::MediumImpact: return {20};
+    case HapticType::HeavyImpact: return {35};
+    case HapticType::Success: return {15, 60, 25};
+    case HapticType::Failure: return {40, 50, 40, 50, 40};
   }
   return {};
 }
@@ -42,3 +39,4 @@ void WebHaptics::Play(HapticType type) {
 }
 
 }  // namespace engine
+// clang-format on
