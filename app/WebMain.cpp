@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -81,7 +80,7 @@ struct WebGame {
 bool StartRenderer(WebGame& game, std::string& error) {
   engine::Application::SetBundledAssetsPath(kAssets);
   std::shared_ptr<engine::Preferences> prefs = engine::Preferences::Open(kPreferences);
-  game.engine = CreateGameEngine(prefs);
+  game.engine = scene::CreateGameEngine(prefs);
 
   if (!game.canvas.Open(error)) return false;
   game.renderer = std::make_unique<engine::Renderer>();

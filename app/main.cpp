@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/Levels.h"
 #include "app/Options.h"
@@ -117,7 +116,7 @@ int RunHeadless(engine::Engine& engine, const Options& options, const std::vecto
 int RunGame(const Options& options, const std::vector<ScriptCommand>& script) {
   auto prefs = OpenPrefs(options);
   if (!prefs) return 1;
-  auto engine = CreateGameEngine(prefs);
+  auto engine = scene::CreateGameEngine(prefs);
   engine->GetSystem<engine::Analytics>()->AttachDefaultLog(
       LogFolder(options),
       [](const std::string& warning) { std::cerr << "runner: warning: " << warning << "\n"; });

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/Levels.h"
 #include "engine/core/Engine.h"
@@ -35,7 +34,7 @@ class BenchGame {
   BenchGame() : folder_(fs::temp_directory_path() / ("level_bench_" + std::to_string(getpid()))) {
     fs::remove_all(folder_);
     prefs_ = engine::Preferences::Open((folder_ / "prefs.db").string());
-    engine_ = CreateGameEngine(prefs_);
+    engine_ = scene::CreateGameEngine(prefs_);
     engine::Random::InitState(1);
   }
   ~BenchGame() {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
@@ -39,7 +38,7 @@ void BM_SampleSceneStart(benchmark::State& state) {
   {
     std::shared_ptr<engine::Preferences> prefs = engine::Preferences::Open((folder / "prefs.db").string());
     prefs->SetInt("Level", static_cast<int>(state.range(0)));
-    std::unique_ptr<engine::Engine> engine = CreateGameEngine(prefs);
+    std::unique_ptr<engine::Engine> engine = scene::CreateGameEngine(prefs);
     engine::Random::InitState(1);
     double pieces = 0, placed = 0, colliders = 0;
     for (auto _ : state) {

@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/io/Preferences.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/EngineServices.h"
 #include "game/flow/PlayerManager.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/presentation/MusicLoop.h"
@@ -64,6 +66,14 @@ void BuildSampleScene(engine::Engine& engine) {
   UiScene ui = BuildUi(engine, racers);
   BuildFinale(engine, racers, ui);
   BuildRacerFeedback(engine, racers, ui);
+}
+
+std::unique_ptr<engine::Engine> CreateGameEngine(std::shared_ptr<engine::Preferences> prefs) {
+  auto engine = std::make_unique<engine::Engine>();
+  engine->SetPrefs(std::move(prefs));
+  engine::AddEngineServices(*engine);
+  RegisterScenes(*engine);
+  return engine;
 }
 
 }  // namespace scene

@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/Levels.h"
 #include "engine/analytics/Analytics.h"
@@ -45,7 +44,7 @@ class SteadyFrameAllocationTest : public testing::Test {
  protected:
   void SetUp() override {
     prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
-    engine_ = CreateGameEngine(prefs_);
+    engine_ = scene::CreateGameEngine(prefs_);
     watch_ = engine_->AddSystem(std::make_unique<ChangeWatch>());
     engine::Random::InitState(7);
     engine_->LoadSceneNow(scene::kSampleScene);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/Levels.h"
 #include "engine/analytics/Analytics.h"
@@ -43,7 +42,7 @@ class LevelPlayTest : public testing::Test {
  protected:
   void SetUp() override {
     prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
-    engine_ = CreateGameEngine(prefs_);
+    engine_ = scene::CreateGameEngine(prefs_);
     engine::Random::InitState(kSeed);
     engine_->LoadSceneNow(scene::kSampleScene);
   }

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-#include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/Levels.h"
 #include "engine/core/Engine.h"
@@ -45,7 +44,7 @@ class SweepPathTest : public testing::Test {
  protected:
   void SetUp() override {
     prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
-    engine_ = CreateGameEngine(prefs_);
+    engine_ = scene::CreateGameEngine(prefs_);
     engine::Random::InitState(11);
     engine_->LoadSceneNow(scene::kSampleScene);
   }

@@ -23,7 +23,6 @@
 #include "engine/input/MultiFingerUpdate.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/Physics.h"
-#include "engine/services/EngineServices.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -46,10 +45,7 @@ class FinaleScene : public ::testing::Test {
  protected:
   void SetUp() override {
     prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->SetPrefs(prefs_);
-    engine::AddEngineServices(*engine_);
-    scene::RegisterScenes(*engine_);
+    engine_ = scene::CreateGameEngine(prefs_);
     engine::Random::InitState(3);
     testsupport::ResetGameStatics();
     engine_->LoadSceneNow(scene::kSampleScene);

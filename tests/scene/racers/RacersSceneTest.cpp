@@ -24,7 +24,6 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/services/EngineServices.h"
 #include "game/flow/CanvasManager.h"
 #include "game/flow/PlayerManager.h"
 #include "game/racers/Gate.h"
@@ -70,10 +69,7 @@ class RacersSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->SetPrefs(prefs_);
-    engine::AddEngineServices(*engine_);
-    scene::RegisterScenes(*engine_);
+    engine_ = scene::CreateGameEngine(prefs_);
   }
 
   void TearDown() override {

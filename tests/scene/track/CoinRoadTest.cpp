@@ -18,7 +18,6 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/services/EngineServices.h"
 #include "game/flow/CanvasManager.h"
 #include "game/objects/Money.h"
 #include "game/racers/Player.h"
@@ -40,10 +39,7 @@ class CoinRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->SetPrefs(prefs_);
-    engine::AddEngineServices(*engine_);
-    scene::RegisterScenes(*engine_);
+    engine_ = scene::CreateGameEngine(prefs_);
     prefs_->SetInt("Level", 0);
     engine::Random::InitState(5);
     engine_->LoadSceneNow(scene::kSampleScene);

@@ -80,10 +80,7 @@ class FeedbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
     prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->SetPrefs(prefs_);
-    engine::AddEngineServices(*engine_);
-    scene::RegisterScenes(*engine_);
+    engine_ = scene::CreateGameEngine(prefs_);
     engine::Random::InitState(3);
     testsupport::ResetGameStatics();
     engine_->LoadSceneNow(scene::kSampleScene);

@@ -19,7 +19,6 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/io/Preferences.h"
-#include "engine/services/EngineServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventTrigger.h"
@@ -157,10 +156,7 @@ class UiLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     prefs_ = engine::Preferences::Open(temp_.File("prefs.db"));
-    engine_ = std::make_unique<engine::Engine>();
-    engine_->SetPrefs(prefs_);
-    engine::AddEngineServices(*engine_);
-    scene::RegisterScenes(*engine_);
+    engine_ = scene::CreateGameEngine(prefs_);
     engine_->LoadSceneNow(scene::kSampleScene);
     engine_->Frame(1.0f / 60.0f);
     canvas_ = engine_->FindObjectOfType<CanvasManager>();
