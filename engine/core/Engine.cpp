@@ -13,6 +13,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
   UnloadAll();
+  debts_ = nullptr;
   systems_.clear();
 }
 
@@ -30,6 +31,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
+    if (parent->owed_) raw->MarkAboveOwes();
     if (parent->destroying_) Destroy(raw);
   }
   return raw;
@@ -145,6 +147,7 @@ void Engine::Destroy(SceneObject* object) {
 }
 
 void Engine::MarkDestroy(SceneObject& o) {
+  o.Settle();  // its last writes land before its animations stop
   o.destroying_ = true;
   for (auto& c : o.components_) c->destroying_ = true;
   for (auto& s : systems_) s->OnObjectMarked(o);

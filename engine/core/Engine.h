@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -30,6 +31,7 @@
 #include "engine/core/SceneNeeds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/TransformDebts.h"
 
 namespace engine {
 
@@ -193,6 +195,7 @@ class Engine {
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::map<std::type_index, EngineSystem*> systemByType_;
+  TransformDebts* debts_ = nullptr;  // the system that may owe objects their transforms
 
   float deltaTime_ = 1.0f / 60.0f;
   double time_ = 0;
@@ -230,6 +233,7 @@ template <class S>
 S* Engine::AddSystem(std::unique_ptr<S> system) {
   S* raw = system.get();
   systemByType_[std::type_index(typeid(S))] = raw;
+  if constexpr (std::is_base_of_v<TransformDebts, S>) debts_ = raw;
   systems_.push_back(std::move(system));
   return raw;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/TransformDebts.h"
 
 namespace engine {
 
@@ -37,6 +38,8 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
+  Settle();
+  if (parent) parent->Settle();
   for (SceneObject* p = parent; p; p = p->parent_) {
     if (p == this) return;  // would make a cycle
   }
@@ -48,6 +51,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   Moved();
+  if (parent_ && parent_->owed_) MarkAboveOwes();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
@@ -69,9 +73,37 @@ void SceneObject::MarkStale() {
   }
 }
 
+void SceneObject::Owe(uint32_t tag) {
+  owed_ |= kOwes;
+  owedTag_ = tag;
+  for (SceneObject* child : children_) child->MarkAboveOwes();
+}
+
+// Marked objects only ever have marked objects under them (a read clears one object, never
+// those under it), so the marking stops where it finds one.
+void SceneObject::MarkAboveOwes() {
+  if (owed_ & kAboveOwes) return;
+  owed_ |= kAboveOwes;
+  for (SceneObject* child : children_) child->MarkAboveOwes();
+}
+
+// Those above first: what they owe moves this object too. The flags are cleared before the
+// writes, which come back through the setters.
+void SceneObject::SettleOwed() const {
+  if (owed_ & kAboveOwes) {
+    owed_ &= static_cast<uint8_t>(~kAboveOwes);
+    if (parent_) parent_->Settle();
+  }
+  if (owed_ & kOwes) {
+    owed_ &= static_cast<uint8_t>(~kOwes);
+    if (TransformDebts* debts = engine_->debts_) debts->Settle(const_cast<SceneObject&>(*this), owedTag_);
+  }
+}
+
 // Working an object's placement out works out its parents' first, so an object that is not
 // marked never has a marked parent.
 const SceneObject::WorldPlacement& SceneObject::World() const {
+  Settle();
   if (!worldStale_) return world_;
   if (!parent_) {
     world_ = {localPosition_, localRotation_, localScale_, ++transformClock_};
@@ -87,11 +119,13 @@ const SceneObject::WorldPlacement& SceneObject::World() const {
 }
 
 void SceneObject::SetRotation(Quat world) {
+  Settle();
   localRotation_ = (parent_ ? parent_->Rotation().Inverse() * world : world).Normalized();
   Moved();
 }
 
 SceneObject::WorldPlacement SceneObject::PlacementTurnedTo(Quat world) const {
+  Settle();
   // The local rotation SetRotation would store, then World()'s composition with it.
   const Quat local = (parent_ ? parent_->Rotation().Inverse() * world : world).Normalized();
   if (!parent_) return {localPosition_, local, localScale_, 0};
@@ -110,6 +144,7 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 }
 
 void SceneObject::SetPosition(Vec3 world) {
+  Settle();
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
   Moved();
 }

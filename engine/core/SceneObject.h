@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, place in the hierarchy, transform and components.
 // Objects are created and destroyed only through the Engine.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,23 +42,36 @@ class SceneObject : public Object {
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
 
   // Transform, local.
-  Vec3 LocalPosition() const { return localPosition_; }
+  Vec3 LocalPosition() const {
+    Settle();
+    return localPosition_;
+  }
   void SetLocalPosition(Vec3 p) {
+    Settle();
     localPosition_ = p;
     Moved();
   }
-  Quat LocalRotation() const { return localRotation_; }
+  Quat LocalRotation() const {
+    Settle();
+    return localRotation_;
+  }
   void SetLocalRotation(Quat q) {
+    Settle();
     localRotation_ = q.Normalized();
     Moved();
   }
-  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  Vec3 LocalEulerAngles() const { return LocalRotation().EulerAngles(); }
   void SetLocalEulerAngles(Vec3 degrees) {
+    Settle();
     localRotation_ = Quat::Euler(degrees);
     Moved();
   }
-  Vec3 LocalScale() const { return localScale_; }
+  Vec3 LocalScale() const {
+    Settle();
+    return localScale_;
+  }
   void SetLocalScale(Vec3 s) {
+    Settle();
     localScale_ = s;
     Moved();
   }
@@ -97,6 +111,25 @@ class SceneObject : public Object {
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
   Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
+  // Whether World() has not been worked out since the transform last changed: nothing has
+  // asked where it is since it moved.
+  bool WorldStale() const { return worldStale_; }
+
+  // Owed transforms (see TransformDebts): marks this object's transform as owed by the engine's
+  // TransformDebts, which gets `tag` back when the debt is settled. Everything under it counts
+  // as owed too until it is read.
+  void Owe(uint32_t tag);
+  bool Owes() const { return (owed_ & kOwes) != 0; }
+  // Brings an owed transform up to date now; every read and write of the transform does it first.
+  void Settle() const {
+    if (owed_) SettleOwed();
+  }
+  // Animations of the tween system that target this object, counted by that system (a loop is
+  // paused only while it is the object's only one).
+  uint32_t Animations() const { return animations_; }
+  void CountAnimation(int delta) {
+    animations_ = static_cast<uint32_t>(static_cast<int>(animations_) + delta);
+  }
 
   // Components. AddComponent runs Awake at once when the object is active (deferred to the
   // end of a template build or scene load).
@@ -127,6 +160,10 @@ class SceneObject : public Object {
   }
   void MarkStale();
   static inline uint64_t transformClock_ = 0;
+  void SettleOwed() const;
+  void MarkAboveOwes();
+  static constexpr uint8_t kOwes = 1;       // this object's own writes are owed
+  static constexpr uint8_t kAboveOwes = 2;  // an object above it may owe
 
   Engine* engine_;
   uint64_t id_;
@@ -141,6 +178,9 @@ class SceneObject : public Object {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   mutable bool worldStale_ = true;
+  mutable uint8_t owed_ = 0;
+  uint32_t owedTag_ = 0;
+  uint32_t animations_ = 0;
   mutable WorldPlacement world_;
   std::vector<std::unique_ptr<Component>> components_;
 };

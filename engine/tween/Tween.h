@@ -44,17 +44,28 @@ class Tween {
   std::function<void(float)> setter;
   std::function<void()> onComplete;
 
-  // Run state.
+  // Run state. Time is read off the tween system's clock: elapsed = clock - start, so a tween
+  // brought up to date late gets exactly what it would have got on time.
   uint32_t generation = 1;
   bool alive = false;
-  bool started = false;  // start values taken (the delay is over)
-  bool fresh = false;    // its first advance moves time by 0
-  double elapsed = 0;    // seconds since it began, delay included
+  bool started = false;   // start values taken (the delay is over)
+  bool fresh = false;     // its first advance anchors start at that advance's clock - carry
+  bool parked = false;    // paused; its target owes its writes (Tweens::Settle)
+  double carry = 0;       // a fresh tween's time at its first advance
+  double start = 0;       // the clock reading at which elapsed was 0
+  double elapsed = 0;     // seconds since it began, delay included
+  uint64_t sequence = 0;  // creation order
+  uint32_t position = 0;  // in the system's list of tweens
 
   // The target (and the owner, if any) exist and are not marked for destruction.
   bool BoundAlive() const;
-  // Moves time on by `step` seconds and writes the new values. May run the getter and setter.
-  Step Advance(double step);
+  // Moves its time to `now` seconds since it began and writes the new values. May run the getter
+  // and setter.
+  Step AdvanceTo(double now);
+  // An endless loop of a world height, side position or rotation, started, with no owner: its
+  // values follow from its time alone, it never completes and leaves the target's world z as it
+  // is, so it may be paused while nothing looks at its target.
+  bool MayPause() const;
   // Jumps to the values of the end of the last cycle (the first cycle when endless).
   // False when the start values could not be taken.
   bool Finish();

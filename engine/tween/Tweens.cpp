@@ -18,14 +18,44 @@ Tweens& Tweens::Of(Engine& engine) {
   throw std::logic_error("no Tweens system is attached to the engine");
 }
 
+namespace {
+constexpr size_t kBits = 64;
+// Ended tweens stay in the list (skipped) until this many have gathered, or a quarter of it.
+constexpr size_t kCompactAt = 64;
+}  // namespace
+
+// A handle's change applies from now: a paused tween is brought up to date first.
 Tween* Tweens::Resolve(uint32_t slot, uint32_t generation) {
   if (slot >= slots_.size()) return nullptr;
   Tween& t = slots_[slot];
+  if (!t.alive || t.generation != generation) return nullptr;
+  if (t.parked) {
+    if (const SceneObject* o = t.target.Get()) o->Settle();
+  }
   return t.alive && t.generation == generation ? &t : nullptr;
+}
+
+void Tweens::SetRunning(uint32_t position, bool running) {
+  const size_t word = position / kBits;
+  if (word >= running_.size()) running_.resize(word + 1, 0);
+  const uint64_t bit = uint64_t{1} << (position % kBits);
+  running_[word] = running ? running_[word] | bit : running_[word] & ~bit;
+}
+
+size_t Tweens::NextRunning(size_t position) const {
+  size_t word = position / kBits;
+  if (word >= running_.size()) return active_.size();
+  uint64_t bits = running_[word] & (~uint64_t{0} << (position % kBits));
+  while (bits == 0) {
+    if (++word >= running_.size()) return active_.size();
+    bits = running_[word];
+  }
+  return std::min(word * kBits + static_cast<size_t>(__builtin_ctzll(bits)), active_.size());
 }
 
 Tween* Tweens::Add(TweenKind kind, SceneObject* target, float duration, uint32_t& slot) {
   if (!target || target->IsDestroying()) return nullptr;
+  target->Settle();  // a paused loop of the target runs again, before this one
   if (freeSlots_.empty()) {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
@@ -41,14 +71,20 @@ Tween* Tweens::Add(TweenKind kind, SceneObject* target, float duration, uint32_t
   t.duration = NonNegative(duration);
   t.ease = defaultEase_;
   t.alive = true;
+  t.elapsed = 0;
   if (passRunning_) {
     t.fresh = true;
-    t.elapsed = carry_;
+    t.carry = carry_;
   } else {
     t.fresh = framePending_;
-    t.elapsed = 0;
+    t.carry = 0;
+    t.start = clock_;
   }
+  t.sequence = nextSequence_++;
+  t.position = static_cast<uint32_t>(active_.size());
   active_.push_back(slot);
+  SetRunning(t.position, true);
+  target->CountAnimation(1);
   return &t;
 }
 
@@ -186,9 +222,50 @@ int Tweens::ActiveCount() const {
 }
 
 void Tweens::Retire(Tween& tween) {
+  if (tween.parked) {
+    tween.parked = false;
+    --paused_;
+  }
+  if (SceneObject* o = tween.target.Get()) o->CountAnimation(-1);
+  SetRunning(tween.position, false);
   tween.alive = false;
   ++tween.generation;  // every handle to it is stale from now on
   ++retired_;
+}
+
+void Tweens::Pause(Tween& tween, uint32_t slot) {
+  tween.parked = true;
+  ++paused_;
+  SetRunning(tween.position, false);
+  tween.target->Owe(slot);
+}
+
+void Tweens::Settle(SceneObject& object, uint32_t tag) {
+  if (tag >= slots_.size()) return;
+  Tween& t = slots_[tag];
+  if (t.alive && t.parked && t.target.Get() == &object) Wake(t);
+}
+
+// Its time is the one it would have now: the running step's clock once the step has passed its
+// place in the order, the clock before that step while the step has yet to reach it.
+void Tweens::Wake(Tween& tween) {
+  tween.parked = false;
+  --paused_;
+  SetRunning(tween.position, true);
+  const bool reachedLater = passRunning_ && tween.position > passPosition_;
+  const double now = reachedLater ? previousClock_ : clock_;
+  const uint32_t generation = tween.generation;
+  const Tween::Step result = tween.AdvanceTo(now - tween.start);
+  if (tween.generation == generation && result == Tween::Step::Dead) Retire(tween);
+}
+
+void Tweens::SetPausing(bool on) {
+  pausing_ = on;
+  if (on) return;
+  for (uint32_t slot : active_) {
+    Tween& t = slots_[slot];
+    if (t.alive && t.parked) t.target->Settle();
+  }
 }
 
 void Tweens::Complete(Tween& tween, double carry) {
@@ -204,6 +281,10 @@ void Tweens::Complete(Tween& tween, double carry) {
 void Tweens::KillSlot(uint32_t slot, bool complete) {
   Tween& t = slots_[slot];
   if (!t.alive) return;
+  if (t.parked) {
+    t.target->Settle();  // it stops where it would have been
+    if (!t.alive) return;
+  }
   if (!complete || !t.BoundAlive()) {
     Retire(t);
     return;
@@ -218,13 +299,23 @@ void Tweens::KillSlot(uint32_t slot, bool complete) {
   }
 }
 
-void Tweens::AdvanceSlot(uint32_t slot, double deltaTime) {
+void Tweens::AdvanceSlot(uint32_t slot) {
   Tween& t = slots_[slot];
-  if (!t.alive) return;
+  if (!t.alive || t.parked) return;
+  if (t.fresh) {
+    t.start = clock_ - t.carry;
+    t.fresh = false;
+  }
+  // Nothing asked where the target is since this loop last moved it: pause until something does.
+  if (pausing_ && t.MayPause()) {
+    SceneObject* o = t.target.Get();
+    if (o && !o->IsDestroying() && o->WorldStale() && o->Animations() == 1 && !o->Owes()) {
+      Pause(t, slot);
+      return;
+    }
+  }
   uint32_t generation = t.generation;
-  double step = t.fresh ? 0.0 : deltaTime;
-  t.fresh = false;
-  Tween::Step result = t.Advance(step);
+  Tween::Step result = t.AdvanceTo(clock_ - t.start);
   if (t.generation != generation) return;  // its own getter or setter ended it
   if (result == Tween::Step::Dead) {
     Retire(t);
@@ -234,7 +325,7 @@ void Tweens::AdvanceSlot(uint32_t slot, double deltaTime) {
 }
 
 void Tweens::Compact() {
-  if (retired_ == 0) return;
+  if (retired_ < kCompactAt && 4 * retired_ < active_.size()) return;
   retired_ = 0;
   std::erase_if(active_, [this](uint32_t slot) {
     Tween& t = slots_[slot];
@@ -245,15 +336,26 @@ void Tweens::Compact() {
     freeSlots_.push_back(slot);
     return true;
   });
+  std::fill(running_.begin(), running_.end(), 0);
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Tween& t = slots_[active_[i]];
+    t.position = static_cast<uint32_t>(i);
+    if (!t.parked) SetRunning(t.position, true);
+  }
 }
 
 void Tweens::OnInput(Engine&) { framePending_ = true; }
 
 void Tweens::OnTweens(Engine&, float deltaTime) {
   double dt = deltaTime > 0.0f ? deltaTime : 0.0;
+  previousClock_ = clock_;
+  clock_ += dt;
   passRunning_ = true;
-  // Index loop: tweens started by callbacks join this pass.
-  for (size_t i = 0; i < active_.size(); ++i) AdvanceSlot(active_[i], dt);
+  // Position loop over the running ones: tweens started by callbacks join this pass.
+  for (size_t i = NextRunning(0); i < active_.size(); i = NextRunning(i + 1)) {
+    passPosition_ = i;
+    AdvanceSlot(active_[i]);
+  }
   passRunning_ = false;
   framePending_ = false;
   Compact();
@@ -264,6 +366,7 @@ void Tweens::OnSceneUnload(Engine&) {
   for (uint32_t slot : active_) {
     if (slots_[slot].alive) Retire(slots_[slot]);
   }
+  retired_ = std::max(retired_, kCompactAt);
 }
 
 }  // namespace engine

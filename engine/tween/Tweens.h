@@ -22,6 +22,16 @@
 //
 // Ends. The last cycle ends on the exact end values (or the exact start values for a yoyo
 // with an even cycle count); endless loops never complete.
+//
+// Paused loops. An endless loop that moves its target's world x or y, or turns it, with no owner
+// (a pickup's bob or spin) is paused while nothing looks at its target: when the target's world
+// placement was not asked for since the loop's last write and no other tween targets it, the
+// step skips it and the target owes the writes (see TransformDebts). The first read or write of
+// the target's transform, or of anything under it, writes what the loop would have written by
+// then, since a tween's time is the system's clock less its start. So far pickups cost nothing a
+// frame, and nothing can tell: a paused loop is woken, and keeps its place in the order, when its
+// handle is used, when another tween is made for its target, when it is killed and when its
+// target is destroyed.
 
 #include <cstdint>
 #include <deque>
@@ -31,6 +41,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/TransformDebts.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
 #include "engine/tween/RotateMode.h"
@@ -43,7 +54,7 @@ class Component;
 class Engine;
 class SceneObject;
 
-class Tweens : public EngineSystem, public Object {
+class Tweens : public EngineSystem, public Object, public TransformDebts {
  public:
   Tweens() = default;
   ~Tweens() override = default;
@@ -90,8 +101,15 @@ class Tweens : public EngineSystem, public Object {
 
   // Ends every tween of `target`; with `complete` each jumps to its end and completes.
   void Kill(const SceneObject* target, bool complete = false);
-  // Tweens running or waiting for their delay.
+  // Tweens running or waiting for their delay (paused loops too).
   int ActiveCount() const;
+  // Paused loops now.
+  int PausedCount() const { return paused_; }
+  // Whether loops may pause (on unless set): off, every loop is advanced every frame, which
+  // gives the same values and only costs more.
+  void SetPausing(bool on);
+
+  void Settle(SceneObject& object, uint32_t tag) override;
 
   void OnInput(Engine& engine) override;
   void OnTweens(Engine& engine, float deltaTime) override;
@@ -108,7 +126,13 @@ class Tweens : public EngineSystem, public Object {
                        bool toObject, float duration);
   TweenHandle MakeAxis(int axis, SceneObject* target, float to, const SceneObject* destination, bool toObject,
                        float duration);
-  void AdvanceSlot(uint32_t slot, double deltaTime);
+  void AdvanceSlot(uint32_t slot);
+  // Writes a paused tween's values at the time it would have had and lets it run again.
+  void Wake(Tween& tween);
+  void Pause(Tween& tween, uint32_t slot);
+  void SetRunning(uint32_t position, bool running);
+  // The first running tween at `position` or after it in the list, or the list's size.
+  size_t NextRunning(size_t position) const;
   void KillSlot(uint32_t slot, bool complete);
   void Retire(Tween& tween);
   void Complete(Tween& tween, double carry);
@@ -117,7 +141,14 @@ class Tweens : public EngineSystem, public Object {
   // Slots keep their address while tweens are added, so a callback may start new tweens.
   std::deque<Tween> slots_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<uint32_t> active_;  // in the order they were made
+  std::vector<uint32_t> active_;   // in the order they were made; ended ones until compacted
+  std::vector<uint64_t> running_;  // a bit per entry of active_: alive and not paused
+  double clock_ = 0;               // seconds of tween steps run
+  double previousClock_ = 0;       // before the step that runs or ran last
+  size_t passPosition_ = 0;        // the entry of active_ the running step is at
+  uint64_t nextSequence_ = 0;
+  int paused_ = 0;
+  bool pausing_ = true;
   Ease defaultEase_ = Ease::OutQuad;
   bool passRunning_ = false;
   bool framePending_ = false;  // a frame has begun and its tween step has not run yet
