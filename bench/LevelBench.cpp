@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
+#include "engine/tween/Tweens.h"
 #include "game/racers/Rivals.h"
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"
@@ -168,6 +169,9 @@ void BM_RunningFrame(benchmark::State& state) {
     level.Frame();
   }
   state.counters["objects"] = static_cast<double>(game.Engine().Objects().size());
+  // Loops paused at the end: the far pickups' bobs and spins nothing looks at.
+  if (const auto* tweens = game.Engine().GetSystem<engine::Tweens>())
+    state.counters["paused"] = static_cast<double>(tweens->PausedCount());
 }
 BENCHMARK(BM_RunningFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 
