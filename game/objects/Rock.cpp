@@ -69,13 +69,12 @@ void Rock::ObstacleJump() {
   float depth = p.x == Lanes::kLeft ? -kJumpDepth : kJumpDepth;
   engine::Vec3 end{p.x + (left ? -kJumpSide : kJumpSide), p.y, p.z + depth};
   engine::Engine& e = GetEngine();
-  auto* tweens = e.GetSystem<engine::Tweens>();
-  if (!tweens) return;
+  engine::Tweens& tweens = engine::Tweens::Of(e);
   engine::Ref<engine::SceneObject> flying = &rock;
-  tweens->Jump(&rock, end, kJumpArc, 1, kJumpTime).OnComplete([&e, flying] {
+  tweens.Jump(&rock, end, kJumpArc, 1, kJumpTime).OnComplete([&e, flying] {
     if (flying) e.Destroy(flying.Get());
   });
-  tweens->Rotate(&rock, {0, 0, left ? kTilt : -kTilt}, kTiltTime, engine::RotateMode::Shortest);
+  tweens.Rotate(&rock, {0, 0, left ? kTilt : -kTilt}, kTiltTime, engine::RotateMode::Shortest);
 }
 
 void Rock::Describe(engine::FieldVisitor& v) const {

@@ -13,6 +13,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "scene/track/GateTemplates.h"
 #include "scene/track/PickupTemplates.h"
 
@@ -51,7 +52,10 @@ engine::TemplateRef ArcherGate() { return scene::MakeGateTemplates()[kGateArcher
 
 class TrackContent : public ::testing::TestWithParam<ContentCase> {
  protected:
-  void SetUp() override { physics_ = engine_.AddSystem(std::make_unique<engine::Physics>()); }
+  void SetUp() override {
+    physics_ = engine_.AddSystem(std::make_unique<engine::Physics>());
+    engine_.AddSystem(std::make_unique<engine::Tweens>());
+  }
 
   SceneObject& Place(const engine::TemplateRef& tmpl) {
     SceneObject* piece = engine_.CreateObject("Piece");
