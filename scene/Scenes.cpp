@@ -5,6 +5,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/Physics.h"
 #include "engine/services/EngineServices.h"
+#include "engine/tween/Tweens.h"
 #include "game/flow/PlayerManager.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/presentation/MusicLoop.h"
@@ -45,10 +46,12 @@ void AddSharedSource(engine::Engine& engine) {
 }  // namespace
 
 void RegisterScenes(engine::Engine& engine) {
-  // The progress keys and the collision world; every other service is optional (a headless
-  // test may run without sound, haptics or analytics).
-  engine.RegisterScene(kSampleScene, BuildSampleScene,
-                       engine::SceneNeeds().Prefs().System<engine::Physics>("Physics"));
+  // The progress keys, the collision world and the tweens, which the game's rules run on; sound,
+  // haptics, analytics, fingers and the canvas hit tests only carry the game out and in, and
+  // stay optional (CONTRIBUTING, "Services").
+  engine.RegisterScene(
+      kSampleScene, BuildSampleScene,
+      engine::SceneNeeds().Prefs().System<engine::Physics>("Physics").System<engine::Tweens>("Tweens"));
   RegisterSounds(engine);
   engine.AddStaticsDescriber(&PlayerManager::DescribeStatics);
   engine.AddStaticsDescriber(&Player::DescribeStatics);

@@ -11,9 +11,10 @@ namespace engine {
 
 // The services a scene cannot run without. Every load of the scene checks them once, before
 // anything is unloaded, and throws std::logic_error naming what is missing; the scene's
-// components then reach them with Service<S>() and Prefs() and never test for them. Services
-// a scene does without (sound, haptics, analytics in a headless test) are looked up with
-// GetSystem<S>() and skipped when null.
+// components then reach them with Service<S>() (or a system's own throwing accessor, such as
+// Tweens::Of) and Prefs(), and never test for them. Services a scene does without (sound,
+// haptics, analytics in a headless test) are looked up with GetSystem<S>() and skipped when
+// null.
 class SceneNeeds {
  public:
   template <class S>

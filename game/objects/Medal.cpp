@@ -25,11 +25,10 @@ void Medal::Start() {
   player = e.FindObjectOfType<Player>();
   canvasManager = e.FindObjectOfType<CanvasManager>();
   // Endless half turns, each restarting from the rotation the medal had when the spin began.
-  if (engine::Tweens* tweens = e.GetSystem<engine::Tweens>()) {
-    tweens->Rotate(&GetObject(), {0, kSpinYaw, 0}, kSpinTime, engine::RotateMode::Shortest)
-        .SetEase(engine::Ease::Linear)
-        .SetLoops(-1, engine::LoopType::Restart);
-  }
+  engine::Tweens::Of(e)
+      .Rotate(&GetObject(), {0, kSpinYaw, 0}, kSpinTime, engine::RotateMode::Shortest)
+      .SetEase(engine::Ease::Linear)
+      .SetLoops(-1, engine::LoopType::Restart);
 }
 
 void Medal::OnTriggerEnter(engine::Collider& other) {

@@ -32,13 +32,12 @@ void Money::Start() {
 
 // Snaps the world height to one draw, then swings between it and a second draw for ever.
 void Money::StartBob() {
-  engine::Tweens* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (!tweens) return;
+  engine::Tweens& tweens = engine::Tweens::Of(GetEngine());
   engine::SceneObject* self = &GetObject();
   float low = engine::Random::Range(kBobMin, kBobMax);
-  tweens->MoveY(self, low, 0.0f);
+  tweens.MoveY(self, low, 0.0f);
   float high = engine::Random::Range(kBobMin, kBobMax);
-  tweens->MoveY(self, high, kBobTime).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+  tweens.MoveY(self, high, kBobTime).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void Money::OnTriggerEnter(engine::Collider& other) {

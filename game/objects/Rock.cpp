@@ -43,13 +43,18 @@ void Rock::OnTriggerEnter(engine::Collider& other) {
   } else if (RacerNames::IsPlayer(name)) {
     if (audiosource) audiosource->PlayOneShot(audioClip, 1.0f);
     if (auto* haptics = GetEngine().GetSystem<engine::Haptics>()) haptics->Pulse(engine::HapticType::Failure);
-    if (PlayerManager::speed == static_cast<float>(playerSpeedMid)) {
-      PlayerManager::speed = static_cast<float>(playerSpeedMin);
-    } else if (PlayerManager::speed == static_cast<float>(playerSpeedMax)) {
-      PlayerManager::speed = static_cast<float>(playerSpeedMid);
-    }
+    PlayerManager::speed = PlayerStepDown(PlayerManager::speed);
     ObstacleJump();
   }
+}
+
+float Rock::PlayerStepDown(float speed) const {
+  // From the second tier up: a speed that is a tier's steps to the tier below's.
+  for (int32_t tier = 1; tier < Tiers::kCount; ++tier) {
+    if (speed == static_cast<float>(Tiers::SpeedOf(tier, playerSpeedMin, playerSpeedMid, playerSpeedMax)))
+      return static_cast<float>(Tiers::SpeedOf(tier - 1, playerSpeedMin, playerSpeedMid, playerSpeedMax));
+  }
+  return speed;
 }
 
 void Rock::ObstacleJump() {
@@ -69,13 +74,12 @@ void Rock::ObstacleJump() {
   float depth = p.x == Lanes::kLeft ? -kJumpDepth : kJumpDepth;
   engine::Vec3 end{p.x + (left ? -kJumpSide : kJumpSide), p.y, p.z + depth};
   engine::Engine& e = GetEngine();
-  auto* tweens = e.GetSystem<engine::Tweens>();
-  if (!tweens) return;
+  engine::Tweens& tweens = engine::Tweens::Of(e);
   engine::Ref<engine::SceneObject> flying = &rock;
-  tweens->Jump(&rock, end, kJumpArc, 1, kJumpTime).OnComplete([&e, flying] {
+  tweens.Jump(&rock, end, kJumpArc, 1, kJumpTime).OnComplete([&e, flying] {
     if (flying) e.Destroy(flying.Get());
   });
-  tweens->Rotate(&rock, {0, 0, left ? kTilt : -kTilt}, kTiltTime, engine::RotateMode::Shortest);
+  tweens.Rotate(&rock, {0, 0, left ? kTilt : -kTilt}, kTiltTime, engine::RotateMode::Shortest);
 }
 
 void Rock::Describe(engine::FieldVisitor& v) const {

@@ -35,7 +35,8 @@ class Rock : public engine::Component {
   int32_t rivalsSpeedMax = 22;
   int32_t rivalsSetSpeedMin = 18;
   int32_t rivalsSetSpeedMid = 19;
-  // The runner's steps down are the tier speeds: top to middle, middle to lowest.
+  // The runner's steps down are the tier speeds, each to the one below (PlayerStepDown); the
+  // fields name the lowest, second and top tier's, a tier between reads the table.
   int32_t playerSpeedMin = Tiers::kRows[0].speed;
   int32_t playerSpeedMid = Tiers::kRows[1].speed;
   int32_t playerSpeedMax = Tiers::kRows[Tiers::kTop].speed;
@@ -49,6 +50,9 @@ class Rock : public engine::Component {
   void Describe(engine::FieldVisitor& v) const override;
 
  private:
+  // The runner's speed after a hit: the speed of the tier below, or unchanged when it is not the
+  // speed of a tier above the lowest.
+  float PlayerStepDown(float speed) const;
   // Sends the rock flying off its lane; a rock off the lanes stays.
   void ObstacleJump();
 };

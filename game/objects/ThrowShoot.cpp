@@ -86,10 +86,8 @@ void ThrowShoot::Shoot() {
   Invoke("InvokeSceneLoad", kPanelDelay);
   isShoot = false;
   engine::SceneObject& self = GetObject();
-  std::optional<engine::RaycastHit> hit;
-  if (const auto* physics = GetEngine().GetSystem<engine::Physics>()) {
-    hit = physics->Raycast(self.Position(), self.Forward(), kRayLength);
-  }
+  const std::optional<engine::RaycastHit> hit =
+      GetEngine().Service<engine::Physics>().Raycast(self.Position(), self.Forward(), kRayLength);
   int32_t value = 0;
   // A collider whose object is not named by a whole number pays as a miss.
   if (!hit || !hit->object || !ZoneValue(hit->object->Name(), value)) {

@@ -31,11 +31,10 @@ void FinaleCountdown::Show(int value) {
   if (aimHint) aimHint->SetActive(value > 0);
   if (value <= 0) return;
   if (number) number->text = std::to_string(value);
-  auto* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (!tweens) return;
-  tweens->Kill(back);
+  engine::Tweens& tweens = engine::Tweens::Of(GetEngine());
+  tweens.Kill(back);
   back->SetLocalScale({kPopScale, kPopScale, kPopScale});
-  tweens->Scale(back, 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
+  tweens.Scale(back, 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
 }
 
 void FinaleCountdown::Update() {

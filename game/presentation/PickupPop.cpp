@@ -22,27 +22,27 @@ void PickupPop::Start() {
 }
 
 void PickupPop::Pop(engine::SceneObject* element) const {
-  auto* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (!element || !tweens) return;
-  tweens->Kill(element);
+  if (!element) return;
+  engine::Tweens& tweens = engine::Tweens::Of(GetEngine());
+  tweens.Kill(element);
   element->SetLocalScale({kPopScale, kPopScale, kPopScale});
-  tweens->Scale(element, 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
+  tweens.Scale(element, 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
 }
 
 // Where the newest carried bundle sits on the runner: the bottom one, or a step higher for each
 // bundle since.
 void PickupPop::LandOnStack() const {
   engine::SceneObject* ghost = stackPop.Get();
-  auto* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (!ghost || !tweens || !player || !player->PlayerCash) return;
+  if (!ghost || !player || !player->PlayerCash) return;
+  engine::Tweens& tweens = engine::Tweens::Of(GetEngine());
   engine::Vec3 at = player->PlayerCash->LocalPosition();
   at.y += kStackStep * static_cast<float>(Player::CashCounter - 1);
-  tweens->Kill(ghost);
+  tweens.Kill(ghost);
   ghost->SetLocalPosition(at);
   ghost->SetLocalScale({kGhostScale, kGhostScale, kGhostScale});
   ghost->SetActive(true);
   engine::Ref<engine::SceneObject> self = ghost;
-  tweens->Scale(ghost, 1.0f, kPopSeconds).SetEase(engine::Ease::InQuad).OnComplete([self] {
+  tweens.Scale(ghost, 1.0f, kPopSeconds).SetEase(engine::Ease::InQuad).OnComplete([self] {
     if (self) self->SetActive(false);
   });
 }

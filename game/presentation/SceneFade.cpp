@@ -7,10 +7,9 @@
 
 void SceneFade::Start() {
   auto* image = GetComponent<engine::Image>();
-  auto* tweens = GetEngine().GetSystem<engine::Tweens>();
   if (!image) return;
   // The first level of a launch opens at once; only moving on to another level fades.
-  if (!tweens || GetEngine().SceneLoadCount() <= 1) {
+  if (GetEngine().SceneLoadCount() <= 1) {
     GetObject().SetActive(false);
     return;
   }
@@ -19,8 +18,8 @@ void SceneFade::Start() {
   GetObject().SetActive(true);
   engine::Ref<engine::Image> cover = image;
   engine::Ref<engine::SceneObject> self = &GetObject();
-  tweens
-      ->Value(
+  engine::Tweens::Of(GetEngine())
+      .Value(
           &GetObject(), [cover] { return cover ? cover->color.a : 0.0f; },
           [cover](float a) {
             if (cover) cover->color.a = a;

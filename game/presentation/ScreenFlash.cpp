@@ -7,17 +7,17 @@
 
 void ScreenFlash::Flash(engine::Color color) {
   auto* image = GetComponent<engine::Image>();
-  auto* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (!image || !tweens) return;
+  if (!image) return;
+  engine::Tweens& tweens = engine::Tweens::Of(GetEngine());
   ++flashes_;
   engine::SceneObject& o = GetObject();
-  tweens->Kill(&o);
+  tweens.Kill(&o);
   image->color = color;
   o.SetActive(true);
   engine::Ref<engine::Image> tint = image;
   engine::Ref<engine::SceneObject> self = &o;
   tweens
-      ->Value(
+      .Value(
           &o, [tint] { return tint ? tint->color.a : 0.0f; },
           [tint](float a) {
             if (tint) tint->color.a = a;

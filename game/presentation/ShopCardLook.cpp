@@ -70,15 +70,14 @@ void ShopCardLook::Tapped() {
 void ShopCardLook::Deny() {
   ++denials_;
   if (audiosource_ && denied_) audiosource_->PlayOneShot(denied_, 0.7f);
-  auto* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (!tweens) return;
+  engine::Tweens& tweens = engine::Tweens::Of(GetEngine());
   engine::SceneObject& card = GetObject();
-  tweens->Kill(&card);
+  tweens.Kill(&card);
   card.SetPosition(home_);
   engine::Ref<engine::SceneObject> self = &card;
   const engine::Vec3 home = home_;
   tweens
-      ->Value(
+      .Value(
           &card, [] { return 0.0f; },
           [self, home](float t) {
             if (self)
@@ -91,11 +90,11 @@ void ShopCardLook::Deny() {
         if (self) self->SetPosition(home);
       });
   if (engine::SceneObject* c = cue.Get()) {
-    tweens->Kill(c);
+    tweens.Kill(c);
     c->SetActive(true);
     engine::Ref<engine::SceneObject> shown = c;
     tweens
-        ->Value(
+        .Value(
             c, [] { return 0.0f; }, [](float) {}, 1.0f, kCueSeconds)
         .OnComplete([shown] {
           if (shown) shown->SetActive(false);
@@ -110,11 +109,11 @@ void ShopCardLook::Bought() {
     const engine::Vec3 at = GetObject().Position();
     sparkle->Emit({at.x, at.y + 20}, 14, 900.0f, kSparkle);
   }
-  auto* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (engine::SceneObject* value = valueText && tweens ? &valueText->GetObject() : nullptr) {
-    tweens->Kill(value);
+  if (engine::SceneObject* value = valueText ? &valueText->GetObject() : nullptr) {
+    engine::Tweens& tweens = engine::Tweens::Of(GetEngine());
+    tweens.Kill(value);
     value->SetLocalScale({1.35f, 1.35f, 1.35f});
-    tweens->Scale(value, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
+    tweens.Scale(value, 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
   }
 }
 

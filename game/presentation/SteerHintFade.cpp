@@ -34,13 +34,9 @@ void SteerHintFade::Update() {
   if (std::fabs(player->GetObject().Position().x - startX_) < kSteered) return;
   faded_ = true;
   Collect(GetObject());
-  auto* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (!tweens) {
-    Apply(0.0f);
-    return;
-  }
-  tweens->Value(
-      this, [this] { return opacity_; }, [this](float a) { Apply(a); }, 0.0f, kSeconds);
+  engine::Tweens::Of(GetEngine())
+      .Value(
+          this, [this] { return opacity_; }, [this](float a) { Apply(a); }, 0.0f, kSeconds);
 }
 
 void SteerHintFade::Describe(engine::FieldVisitor& v) const {

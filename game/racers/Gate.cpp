@@ -27,11 +27,11 @@ void DestroyAll(engine::Engine& engine, const std::vector<engine::Ref<engine::Sc
 }  // namespace
 
 int32_t Gate::PlayerSpeedOf(int32_t tier) const {
-  return tier == 0 ? playerSpeedMin : tier == 1 ? playerSpeedMid : playerSpeedMax;
+  return Tiers::SpeedOf(tier, playerSpeedMin, playerSpeedMid, playerSpeedMax);
 }
 
 int32_t Gate::RivalSpeedOf(int32_t tier) const {
-  return tier == 0 ? rivalsSpeedMin : tier == 1 ? rivalsSpeedMid : rivalsSpeedMax;
+  return Tiers::SpeedOf(tier, rivalsSpeedMin, rivalsSpeedMid, rivalsSpeedMax);
 }
 
 void Gate::Start() {

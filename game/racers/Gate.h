@@ -23,8 +23,7 @@ class Gate : public engine::Component {
   static constexpr const char* kRifleGate = "Gate_Rifle(Clone)";
   static constexpr const char* kArcheryGate = "Gate_Archer(Clone)";
 
-  // Tier of a carried money count (Tiers::Of): 0 to 15 gives 0, up to 26 gives 1, anything
-  // else 2.
+  // Tier of a carried money count: the tier table's rule (Tiers::Of).
   static int32_t TierOf(int32_t count) { return Tiers::Of(count); }
 
  private:
@@ -48,8 +47,8 @@ class Gate : public engine::Component {
   // Part of a level-end gate that hides when the runner passes.
   engine::Ref<engine::SceneObject> objs;
 
-  // Speeds of a tier for the runner and for a rival: the named fields of the lowest, middle and
-  // top tier.
+  // Speeds of a tier for the runner and for a rival: the named fields of the lowest, second and
+  // top tier, the tier table's speed for a tier between (Tiers::SpeedOf).
   int32_t PlayerSpeedOf(int32_t tier) const;
   int32_t RivalSpeedOf(int32_t tier) const;
 

@@ -37,14 +37,14 @@ void GuidingTrigger::PlayerEnter(engine::SceneObject& racer) {
   playerSegment = Gate::TierOf(Player::CashCounter);
   engine::SceneObject* marker =
       static_cast<size_t>(playerSegment) < LevelObjList.size() ? LevelObjList[playerSegment].Get() : nullptr;
-  engine::Tweens* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (marker && roadManager && tweens) {
+  if (marker && roadManager) {
+    engine::Tweens& tweens = engine::Tweens::Of(GetEngine());
     std::vector<engine::Ref<engine::SceneObject>>& moneyList = roadManager->moneyList;
     for (size_t i = 1; i < moneyList.size(); ++i) {
       engine::SceneObject* money = moneyList[i].Get();
       if (!money) continue;
       engine::Ref<engine::SceneObject> landed = money;
-      tweens->Jump(money, marker->Position(), kJumpArc, 1, kJumpTime)
+      tweens.Jump(money, marker->Position(), kJumpArc, 1, kJumpTime)
           .SetDelay(static_cast<float>(i) * kJumpStagger)
           .OnComplete([landed] {
             if (landed) landed->SetActive(false);
@@ -58,9 +58,10 @@ void GuidingTrigger::PlayerEnter(engine::SceneObject& racer) {
 }
 
 void GuidingTrigger::SlideTo(engine::SceneObject& racer, int32_t tier) {
-  engine::Tweens* tweens = GetEngine().GetSystem<engine::Tweens>();
-  if (!tweens || static_cast<size_t>(tier) >= LevelObjList.size() || !LevelObjList[tier]) return;
-  tweens->MoveX(&racer, LevelObjList[tier]->Position().x, kSlideTime).SetEase(engine::Ease::Linear);
+  if (static_cast<size_t>(tier) >= LevelObjList.size() || !LevelObjList[tier]) return;
+  engine::Tweens::Of(GetEngine())
+      .MoveX(&racer, LevelObjList[tier]->Position().x, kSlideTime)
+      .SetEase(engine::Ease::Linear);
 }
 
 void GuidingTrigger::Describe(engine::FieldVisitor& v) const {

@@ -44,7 +44,7 @@ class Player : public engine::Component {
  public:
   // Plan-row entry of the gate passed last: -1 before the first gate, 4 after the level end.
   int32_t enterGate = -1;
-  // Vehicle tier 0 to 2; -1 until the first gate.
+  // Vehicle tier, a row of the tier table (Tiers.h); -1 until the first gate.
   int32_t segmentLevel = -1;
   // Medals collected in this level.
   int32_t MedalCounter = 0;

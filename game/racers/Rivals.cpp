@@ -72,8 +72,8 @@ void Rivals::Update() {
 }
 
 void Rivals::FindSystems() {
-  physics_ = GetEngine().GetSystem<engine::Physics>();
-  tweens_ = GetEngine().GetSystem<engine::Tweens>();
+  physics_ = &GetEngine().Service<engine::Physics>();
+  tweens_ = &engine::Tweens::Of(GetEngine());
 }
 
 void Rivals::MakeSweepYaws() {
@@ -118,7 +118,7 @@ void Rivals::RayFire() {
   for (int ray = 0; ray < SweepRayCount(); ++ray) {
     SweepRay(ray, origin, direction);
     // What the rays can hit is gathered once for their shared origin.
-    if (physics_ && (ray == 0 || !(origin == fan_.Origin()))) {
+    if (ray == 0 || !(origin == fan_.Origin())) {
       physics_->Gather(fan_, origin, std::max(distanceMoney, distanceRock));
     }
     GetEngine().DrawRay(origin, direction, kRayColor, kRayDebugSeconds);
@@ -130,7 +130,6 @@ void Rivals::RayFire() {
 }
 
 void Rivals::MoneyRay(engine::Vec3 direction) {
-  if (!physics_) return;
   std::optional<engine::RaycastHit> hit = physics_->Cast(fan_, direction, distanceMoney);
   if (!hit || !hit->object || hit->object->Name() != kMoneyBundle) return;
   if (LuckRoll() > luck) return;
@@ -142,7 +141,7 @@ void Rivals::MoneyRay(engine::Vec3 direction) {
 
 void Rivals::RockRay(engine::Vec3 direction, int yaw) {
   // A rock ray beyond the yaw limit decides nothing, and a cast changes nothing: it is not cast.
-  if (!physics_ || yaw < -kRockYawLimit || yaw > kRockYawLimit) return;
+  if (yaw < -kRockYawLimit || yaw > kRockYawLimit) return;
   std::optional<engine::RaycastHit> hit = physics_->Cast(fan_, direction, distanceRock);
   if (!hit || !hit->object) return;
   if (!hit->object->CompareTag(kObstacleTag)) return;
@@ -179,10 +178,7 @@ bool Rivals::DodgeTarget(float rockX, float& targetX) {
   return false;
 }
 
-void Rivals::SlideTo(float x) {
-  if (!tweens_) FindSystems();
-  if (tweens_) tweens_->MoveX(&GetObject(), x, moveTime).SetEase(engine::Ease::Linear);
-}
+void Rivals::SlideTo(float x) { tweens_->MoveX(&GetObject(), x, moveTime).SetEase(engine::Ease::Linear); }
 
 RideLook::Lists Rivals::Looks() const {
   return {RivalsCosmeticsList, BikingLevelList, GlidingLevelList, SurfingLevelList,

@@ -57,7 +57,7 @@ class Rivals : public engine::Component {
   engine::Ref<engine::SceneObject> player;
   // Plan-row entry of the gate passed last; -1 before the first gate.
   int32_t enterGate = -1;
-  // Vehicle tier 0 to 2; -1 until the first gate.
+  // Vehicle tier, a row of the tier table (Tiers.h); -1 until the first gate.
   int32_t segmentLevel = -1;
   // Forward speed in world units per second.
   int32_t speed = 20;

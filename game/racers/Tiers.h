@@ -44,6 +44,14 @@ struct Tiers {
     }
     return kTop;
   }
+  // The speed of `tier` for a component whose speeds are fields named for the lowest, the second
+  // and the top tier (the dump shows them by those names): those tiers take their field, a tier
+  // between the second and the top the table's speed, anything else the top field.
+  static constexpr int32_t SpeedOf(int32_t tier, int32_t lowest, int32_t second, int32_t top) {
+    if (tier == 0) return lowest;
+    if (tier == 1) return second;
+    return tier > 1 && tier < kTop ? Row(tier).speed : top;
+  }
   // Each row's maxCount above the one before, so every count has exactly one tier.
   static constexpr bool Ascending() {
     for (int32_t tier = 1; tier < kCount; ++tier) {

@@ -1,6 +1,7 @@
 #pragma once
-// The ride vehicles of a racer, three tiers of each: bicycles, hang gliders, surfboards and
-// snowboards, standing at the racer's feet (the glider's wing above its head). All hidden.
+// The ride vehicles of a racer, one of each tier of the tier table: bicycles, hang gliders,
+// surfboards and snowboards, standing at the racer's feet (the glider's wing above its head).
+// All hidden.
 
 #include <vector>
 

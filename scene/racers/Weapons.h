@@ -1,6 +1,6 @@
 #pragma once
-// The finale weapons of a racer, three tiers each of a rifle and a bow, held in the right hand
-// so that the "Shoot" pose raises them to aim. All hidden.
+// The finale weapons of a racer, a rifle and a bow of each tier of the tier table, held in the
+// right hand so that the "Shoot" pose raises them to aim. All hidden.
 
 #include <vector>
 

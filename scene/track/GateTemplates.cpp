@@ -34,13 +34,28 @@ constexpr float kHalfSpan = 6.4f;
 constexpr float kHandOverAhead = 12.0f;
 // Every gate volume spans the road and its kerbs, 5 high and 1 deep.
 const Vec3 kVolume{2 * kHalfSpan, 5.0f, 1.0f};
-// A gate shows each tier in a lane, and the hand-over slides a racer into its tier's lane.
-static_assert(Tiers::kCount <= static_cast<int>(Lanes::kX.size()), "every tier needs a lane of its own");
+// Tier panels at the road's lane spacing; narrower when more tiers share the road.
+constexpr float kPanelWidth = 3.7f;
+constexpr float kBarWidth = 2.2f;
 const Color kTierColors[] = {
     {0.80f, 0.50f, 0.22f, 0.6f}, {0.78f, 0.80f, 0.86f, 0.6f}, {1.0f, 0.82f, 0.10f, 0.6f}};
 static_assert(std::size(kTierColors) == Tiers::kCount, "one panel colour for each row of the tier table");
 const Color kDarkMetal{0.20f, 0.20f, 0.22f, 1};
 const Color kTape{0.95f, 0.15f, 0.20f, 1};
+
+// A gate shows each tier in a gate lane of its own, lowest on the left, and the hand-over slides
+// a racer into its tier's. The gate lanes spread evenly from the road's left lane to its right,
+// so with as many tiers as road lanes they are the road's lanes.
+constexpr float kGateLaneStep = Tiers::kCount > 1
+                                    ? (Lanes::kRight - Lanes::kLeft) / static_cast<float>(Tiers::kCount - 1)
+                                    : 0.0f;
+float GateLaneX(int tier) {
+  return Tiers::kCount > 1 ? Lanes::kLeft + kGateLaneStep * static_cast<float>(tier) : Lanes::kMiddle;
+}
+// The share of a road lane's width a gate lane has, at most 1 (1 with three tiers).
+constexpr float kRoadLaneStep = Lanes::kX[1] - Lanes::kX[0];
+constexpr float kPanelFit =
+    kGateLaneStep > 0.0f && kGateLaneStep < kRoadLaneStep ? kGateLaneStep / kRoadLaneStep : 1.0f;
 
 void AddArch(engine::SceneObject& root, Color frame) {
   MeshLook post{MeshShape::Box, {0.6f, 5.4f, 0.6f}, frame, 0.3f};
@@ -48,13 +63,14 @@ void AddArch(engine::SceneObject& root, Color frame) {
   AddPart(root, "PostRight", post, {kHalfSpan, 2.7f, 0});
   AddPart(root, "Beam", {MeshShape::Box, {2 * kHalfSpan + 0.6f, 0.8f, 0.8f}, frame, 0.3f}, {0, 5.6f, 0});
   for (int tier = 0; tier < Tiers::kCount; ++tier) {
-    MeshLook panel{MeshShape::Box, {3.7f, 3.4f, 0.08f}, kTierColors[tier], 0.6f};
+    MeshLook panel{MeshShape::Box, {kPanelWidth * kPanelFit, 3.4f, 0.08f}, kTierColors[tier], 0.6f};
     engine::SceneObject& shown =
-        AddPart(root, "Panel" + std::to_string(tier), panel, {Lanes::kX[static_cast<size_t>(tier)], 2.2f, 0});
-    // One, two or three bars: the tier this lane gives.
+        AddPart(root, "Panel" + std::to_string(tier), panel, {GateLaneX(tier), 2.2f, 0});
+    // One bar more for each tier up: the tier this lane gives.
     for (int bar = 0; bar <= tier; ++bar) {
       AddPart(shown, "TierBar" + std::to_string(bar),
-              {MeshShape::Box, {2.2f, 0.32f, 0.1f}, {1, 1, 1, 1}, 0.4f}, {0, 0.9f - 0.55f * bar, -0.06f});
+              {MeshShape::Box, {kBarWidth * kPanelFit, 0.32f, 0.1f}, {1, 1, 1, 1}, 0.4f},
+              {0, 0.9f - 0.55f * bar, -0.06f});
     }
     AddTierCount(shown, tier);
   }
@@ -84,8 +100,8 @@ void BuildGate(engine::SceneObject& root, const GateLook& look) {
   // The hand-over's tier markers stand in the gate's lanes, in front of the tier panels.
   auto* guiding = guide.AddComponent<GuidingTrigger>();
   for (int tier = 0; tier < Tiers::kCount; ++tier) {
-    guiding->LevelObjList.push_back(&AddMarker(root, "TierMarker" + std::to_string(tier),
-                                               {Lanes::kX[static_cast<size_t>(tier)], 1.6f, -0.2f}));
+    guiding->LevelObjList.push_back(
+        &AddMarker(root, "TierMarker" + std::to_string(tier), {GateLaneX(tier), 1.6f, -0.2f}));
   }
   root.AddComponent<GateFade>();
   if (look.sign == Sign::None) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Gate templates: an arch across the three lanes with one panel per tier (bronze, silver, gold
-// from x -4 to 4), the hand-over trigger ahead of it, and for the level-end gates a weapon sign
-// that hides when the runner passes and a tape that the runner breaks.
+// from left to right, in gate lanes spread over the road's lanes), the hand-over trigger ahead
+// of it, and for the level-end gates a weapon sign that hides when the runner passes and a tape
+// that the runner breaks.
 //
 // Copy layout (local to the gate's root, which stands at the piece's gate marker):
 //   root           trigger volume across the track (the gate's own volume)

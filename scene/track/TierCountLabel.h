@@ -10,7 +10,8 @@ class SceneObject;
 
 namespace scene {
 
-// "0-15", "16-26" and "27+" for tiers 0, 1 and 2, from the gate's own thresholds.
+// The carried counts that give `tier`, from the tier table: "0-15" for the lowest, "16-26" for
+// one between, "27+" for the top.
 std::string TierCountText(int tier);
 // Adds "TierCount" to the panel of `tier`, below its tier bars.
 engine::SceneObject& AddTierCount(engine::SceneObject& panel, int tier);

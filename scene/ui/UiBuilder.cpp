@@ -271,11 +271,10 @@ void BuildStart(Layout& ui, engine::Engine& engine, SceneObject& root, CanvasMan
   start.GetObject().AddComponent<engine::EventTrigger>();
   c.StartButton = &start;
   // A slow pulse says "touch me" until the run starts.
-  if (auto* tweens = engine.GetSystem<engine::Tweens>()) {
-    tweens->Scale(&start.GetObject(), kPulseScale, kPulseSeconds)
-        .SetEase(engine::Ease::InOutSine)
-        .SetLoops(-1, engine::LoopType::Yoyo);
-  }
+  engine::Tweens::Of(engine)
+      .Scale(&start.GetObject(), kPulseScale, kPulseSeconds)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo);
 
   SceneObject& settings =
       ui.Box(root, "OpenSettingsPanelButton", {110, 1815}, {150, 150}, kHudBack, ImageShape::Circle, true);

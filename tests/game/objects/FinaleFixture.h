@@ -30,6 +30,7 @@
 #include "game/objects/LevelEnd.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/racers/Gate.h"
+#include "game/racers/Tiers.h"
 #include "tests/game/objects/ObjectsFixture.h"
 
 class FinaleFixture : public ObjectsFixture {
@@ -153,14 +154,15 @@ class FinaleFixture : public ObjectsFixture {
   engine::Text* totalMoneyText = nullptr;
 
  private:
-  // Three shown vehicles per ride list and three hidden weapons per weapon list.
+  // A shown vehicle per tier in each ride list and a hidden weapon per tier in each weapon list.
   void Dress(engine::SceneObject& racer, std::vector<ObjectList*> ride, std::vector<ObjectList*> weapons) {
     racer.AddComponent<engine::Animator>();
     for (ObjectList* list : ride) {
-      for (int i = 0; i < 3; ++i) list->push_back(E().CreateObject("Vehicle" + std::to_string(i), &racer));
+      for (int i = 0; i < Tiers::kCount; ++i)
+        list->push_back(E().CreateObject("Vehicle" + std::to_string(i), &racer));
     }
     for (ObjectList* list : weapons) {
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; i < Tiers::kCount; ++i) {
         engine::SceneObject* w = E().CreateObject("Weapon" + std::to_string(i), &racer);
         w->SetActive(false);
         list->push_back(w);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/racers/Tiers.h"
 #include "tests/game/objects/FinaleFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/VecExpect.h"
@@ -61,7 +62,7 @@ TEST_F(FinaleTest, TimelineOfAHit) {
   ProgressStore::WriteFloat(*prefs_, ProgressStore::kIncomeMultiplier, 1.0f);
   ProgressStore::WriteInt(*prefs_, ProgressStore::kTotalMoney, 100);
   player->MedalCounter = 4;
-  player->segmentLevel = 2;
+  player->segmentLevel = Tiers::kTop;
   Aim(kAimFive);
   const double t0 = Arrive(*runner);
   const auto seen = Watch(
@@ -72,7 +73,7 @@ TEST_F(FinaleTest, TimelineOfAHit) {
           {"countdown sound", [&] { return PlaysOf("Sound/Countdown3") == 1; }},
           {"shoot ray shown", [&] { return shootRay->ActiveSelf() && quad->ActiveSelf(); }},
           {"scope camera on", [&] { return scopeCamera->Enabled(); }},
-          {"weapon shown", [&] { return Shown(player->ArcheryLevelList, 2); }},
+          {"weapon shown", [&] { return Shown(player->ArcheryLevelList, Tiers::kTop); }},
           {"medal counter at its spot", [&] { return MedalCounterObj->Position() == MedalPos->Position(); }},
           {"shot", [&] { return ShotTaken(); }},
           {"shot sound", [&] { return PlaysOf("Sound/Shoot") == 1; }},
@@ -130,7 +131,7 @@ TEST_F(FinaleTest, TimelineOfAHit) {
   EXPECT_FALSE(MedalCounterObj->ActiveSelf());
   EXPECT_EQ(ProgressStore::ReadInt(*prefs_, ProgressStore::kTotalMoney), 100)
       << "the display writes no store";
-  EXPECT_EQ(scopeCamera->fieldOfView, 4.0f);
+  EXPECT_EQ(scopeCamera->fieldOfView, Tiers::Row(Tiers::kTop).scopeFieldOfView);
   for (const auto* ring : rings) EXPECT_EQ(ring->FillAmount(), 0.0f);
   EXPECT_EQ(Plays("Sound/LevelEnd", 1.0f), 1);
 }
@@ -159,7 +160,7 @@ TEST_P(ZoomTest, ScopeCameraFieldOfViewByTier) {
 
 INSTANTIATE_TEST_SUITE_P(Tiers, ZoomTest,
                          ::testing::Values(ZoomCase{0, 12.0f}, ZoomCase{1, 8.0f}, ZoomCase{2, 4.0f},
-                                           ZoomCase{-1, 33.0f}, ZoomCase{3, 33.0f}),
+                                           ZoomCase{-1, 33.0f}, ZoomCase{Tiers::kCount, 33.0f}),
                          testsupport::NameBy([](const ZoomCase& c) { return "Tier" + Num(c.tier); }));
 
 struct PayoutCase {

@@ -160,7 +160,8 @@ TEST_F(LevelEndTest, RivalArrivalStopsItAndDropsItsCarriedMoney) {
   for (const auto& m : money) EXPECT_FALSE(m) << "destroyed";
   EXPECT_EQ(rival1->rivalMoneyList.size(), money.size()) << "the list itself is kept";
   EXPECT_EQ(rival1->rivalCashCounter, 2);
-  EXPECT_EQ(CountShown(rival2->BikingLevelList), 3) << "the other rival is untouched";
+  EXPECT_EQ(CountShown(rival2->BikingLevelList), static_cast<int>(rival2->BikingLevelList.size()))
+      << "the other rival is untouched";
   EXPECT_FALSE(levelEnd->IsInvoking("InvokeSceneLoad")) << "rivals schedule nothing";
 }
 

@@ -64,7 +64,9 @@ TEST_P(ZoneValueTest, OptionalSignAndDigitsWithinThirtyTwoBits) {
   const ZoneCase& c = GetParam();
   int32_t value = -12345;
   EXPECT_EQ(ThrowShoot::ZoneValue(c.name, value), c.valid) << '"' << c.name << '"';
-  if (c.valid) EXPECT_EQ(value, c.value);
+  if (c.valid) {
+    EXPECT_EQ(value, c.value);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

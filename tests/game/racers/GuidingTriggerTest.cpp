@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/racers/GuidingTrigger.h"
+#include "game/racers/Tiers.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/VecExpect.h"
@@ -23,7 +24,7 @@ class GuidingTriggerTest : public RacersFixture {
     Build();
     engine::SceneObject* volume = Volume("GuidingTrigger", {0, 1.5f, kTriggerZ});
     trigger = volume->AddComponent<GuidingTrigger>();
-    for (int tier = 0; tier < 3; ++tier) {
+    for (int tier = 0; tier < Tiers::kCount; ++tier) {
       engine::SceneObject* marker = engine_->CreateObject("Panel" + std::to_string(tier));
       marker->SetPosition({-4.0f + 4.0f * tier, 2.2f, kTriggerZ + 12});
       markers.push_back(marker);

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "game/racers/Player.h"
+#include "game/racers/Tiers.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -120,8 +121,8 @@ TEST_F(PlayerTest, FirstGateOfRowZeroIsSurfing) {
 
 TEST_F(PlayerTest, TierOutsideTheListsSwitchesOutfitButKeepsTheVehicle) {
   Build(0);
-  PassGate(2);  // surfing, tier 2
-  PassGate(3);  // biking with a tier that names no vehicle
+  PassGate(2);              // surfing, tier 2
+  PassGate(Tiers::kCount);  // biking with a tier past the table, which names no vehicle
   EXPECT_EQ(Triggers(*runner), (std::vector<std::string>{"Surf", "Biking"}));
   EXPECT_EQ(Shown(playerLook.outfits), std::vector<std::string>{"Outfit0"});
   EXPECT_EQ(ShownVehicles(), std::vector<std::string>{"Surfboard2"});
@@ -161,12 +162,14 @@ TEST_P(FinaleWeapon, ShowsTheWeaponOfThePlanRowAndTier) {
   EXPECT_TRUE(ShownVehicles().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, FinaleWeapon,
-    ::testing::Values(WeaponCase{0, 0, "", "Bow0"}, WeaponCase{1, 2, "Rifle2", ""},
-                      WeaponCase{3, 1, "Rifle1", ""}, WeaponCase{2, 2, "", "Bow2"},
-                      WeaponCase{6, 0, "Rifle0", ""}, WeaponCase{1, -1, "", ""}, WeaponCase{1, 3, "", ""}),
-    testsupport::NameBy([](const WeaponCase& c) { return "Level" + Num(c.level) + "Tier" + Num(c.tier); }));
+INSTANTIATE_TEST_SUITE_P(Rows, FinaleWeapon,
+                         ::testing::Values(WeaponCase{0, 0, "", "Bow0"}, WeaponCase{1, 2, "Rifle2", ""},
+                                           WeaponCase{3, 1, "Rifle1", ""}, WeaponCase{2, 2, "", "Bow2"},
+                                           WeaponCase{6, 0, "Rifle0", ""}, WeaponCase{1, -1, "", ""},
+                                           WeaponCase{1, Tiers::kCount, "", ""}),
+                         testsupport::NameBy([](const WeaponCase& c) {
+                           return "Level" + Num(c.level) + "Tier" + Num(c.tier);
+                         }));
 
 TEST_F(PlayerTest, BothFlagsInOneFrameSwitchRideThenShowTheWeapon) {
   Build(1);

@@ -2,8 +2,8 @@
 // A small stand-in scene for the racers' tests: the runner on its carrier with forward motion,
 // two rivals with ray throwers, the rivals' holder, a track builder that builds nothing (it only
 // holds the runner's money list) and the shared audio source. Every racer wears four outfits,
-// four vehicle lists and two weapon lists of three, all hidden. Helpers make trigger volumes,
-// bundles and rocks, and run frames of exactly one physics step.
+// four vehicle lists and two weapon lists of one entry per tier, all hidden. Helpers make
+// trigger volumes, bundles and rocks, and run frames of exactly one physics step.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,6 +33,7 @@
 #include "game/racers/RayThrower.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "game/racers/Tiers.h"
 #include "game/track/RoadManager.h"
 #include "tests/support/FieldRecord.h"
 #include "tests/support/GameStatics.h"
@@ -203,9 +204,11 @@ class RacersFixture : public ::testing::Test {
   }
 
   Wardrobe MakeWardrobe(engine::SceneObject& racer) {
-    return {HiddenList("Outfit", 4, racer),    HiddenList("Bike", 3, racer),  HiddenList("Glider", 3, racer),
-            HiddenList("Surfboard", 3, racer), HiddenList("Board", 3, racer), HiddenList("Rifle", 3, racer),
-            HiddenList("Bow", 3, racer)};
+    const int tiers = Tiers::kCount;
+    return {HiddenList("Outfit", 4, racer),     HiddenList("Bike", tiers, racer),
+            HiddenList("Glider", tiers, racer), HiddenList("Surfboard", tiers, racer),
+            HiddenList("Board", tiers, racer),  HiddenList("Rifle", tiers, racer),
+            HiddenList("Bow", tiers, racer)};
   }
 
   Rivals* MakeRival(const std::string& name, engine::Vec3 position, Wardrobe& look) {

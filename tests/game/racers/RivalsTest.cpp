@@ -9,6 +9,7 @@
 
 #include "game/objects/Rock.h"
 #include "game/racers/Rivals.h"
+#include "game/racers/Tiers.h"
 #include "tests/game/racers/RacersFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/VecExpect.h"
@@ -365,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(PlanRows, RivalLook,
                                            RivalLookCase{3, 1, "Biking", "Outfit0", "Bike1", "Rifle1"},
                                            RivalLookCase{4, 2, "Surf", "Outfit2", "Surfboard2", "Rifle2"},
                                            RivalLookCase{7, 2, "Board", "Outfit3", "Board2", "Bow2"},
-                                           RivalLookCase{1, 3, "Gliding", "Outfit1", "", ""}),
+                                           RivalLookCase{1, Tiers::kCount, "Gliding", "Outfit1", "", ""}),
                          testsupport::NameBy([](const RivalLookCase& c) {
                            return "Level" + Num(c.level) + "Tier" + Num(c.tier);
                          }));

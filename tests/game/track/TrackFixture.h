@@ -1,7 +1,8 @@
 #pragma once
-// An engine with a throw-away preferences database and the collision world attached, for the
-// track builder's tests here and the scene's track tests (which register the scene); helpers to
-// load a level and read what the track build placed, and the layout every build follows.
+// An engine with a throw-away preferences database, the collision world and the tweens attached
+// (what a scene of the game needs), for the track builder's tests here and the scene's track
+// tests (which register the scene); helpers to load a level and read what the track build
+// placed, and the layout every build follows.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/Preferences.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"
 #include "tests/support/TempFolder.h"
@@ -43,6 +45,7 @@ class TrackFixture : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetPrefs(prefs_);
     engine_->AddSystem(std::make_unique<engine::Physics>());
+    engine_->AddSystem(std::make_unique<engine::Tweens>());
   }
 
   void TearDown() override {

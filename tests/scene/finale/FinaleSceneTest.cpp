@@ -35,6 +35,7 @@
 #include "game/objects/LevelEnd.h"
 #include "game/objects/ThrowShoot.h"
 #include "game/racers/Player.h"
+#include "game/racers/Tiers.h"
 #include "scene/Scenes.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/TempFolder.h"
@@ -391,7 +392,7 @@ TEST_F(FinaleScene, FinishPlayedToThePanelPaysTheCentreZone) {
   Player* player = engine_->FindObjectOfType<Player>();
   ASSERT_NE(player, nullptr);
   player->MedalCounter = 3;
-  player->segmentLevel = 2;
+  player->segmentLevel = Tiers::kTop;
   engine::SceneObject* carrier = player->GetObject().Parent();
   ASSERT_NE(carrier, nullptr);
   carrier->SetPosition({0, carrier->Position().y, levelEnd->GetObject().Position().z - 3});
@@ -403,7 +404,8 @@ TEST_F(FinaleScene, FinishPlayedToThePanelPaysTheCentreZone) {
   EXPECT_EQ(ThrowShoot::TotalMoney, 33);
   ASSERT_TRUE(player->ScoreText);
   EXPECT_EQ(player->ScoreText->text, "33");
-  EXPECT_EQ(scopeObject->GetComponent<engine::Camera>()->fieldOfView, 4.0f);
+  EXPECT_EQ(scopeObject->GetComponent<engine::Camera>()->fieldOfView,
+            Tiers::Row(Tiers::kTop).scopeFieldOfView);
   std::vector<std::string> finale;
   for (const auto& p : audio.Plays()) {
     if (p.path == "Sound/ShootReady" || p.path == "Sound/Countdown3" || p.path == "Sound/Shoot") {

@@ -31,6 +31,7 @@
 #include "game/racers/RayThrower.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "game/racers/Tiers.h"
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"
 #include "scene/Scenes.h"
@@ -197,7 +198,7 @@ TEST_F(RacersSceneTest, RacersStandOnTheRoadInTheirLanesWithEverythingWornHidden
     Look look = LookOf(i);
     EXPECT_EQ(look.outfits->size(), 4u);
     EXPECT_TRUE(Shown(*look.outfits).empty());
-    for (const ObjectList* list : look.vehicles) EXPECT_EQ(list->size(), 3u);
+    for (const ObjectList* list : look.vehicles) EXPECT_EQ(list->size(), static_cast<size_t>(Tiers::kCount));
     EXPECT_TRUE(ShownVehicles(look).empty());
   }
   EXPECT_TRUE(Shown(player_->RifleLevelList).empty());
@@ -332,7 +333,7 @@ TEST_P(WholeLevel, EveryRacerPassesFiveGatesAndReachesTheFinish) {
       const int tier = TierOf(r);
       SCOPED_TRACE("racer " + std::to_string(r) + ", tier " + std::to_string(tier));
       ASSERT_GE(tier, 0);
-      ASSERT_LE(tier, 2);
+      ASSERT_LE(tier, Tiers::kTop);
       Look look = LookOf(r);
       EXPECT_EQ(Shown(*look.outfits), std::vector<std::string>{(*look.outfits)[mode]->Name()});
       EXPECT_EQ(ShownVehicles(look), std::vector<std::string>{(*look.vehicles[mode])[tier]->Name()});

@@ -23,6 +23,7 @@
 #include "game/racers/Player.h"
 #include "game/racers/Rivals.h"
 #include "game/racers/RivalsManager.h"
+#include "game/racers/Tiers.h"
 #include "game/track/Road.h"
 #include "game/track/RoadManager.h"
 #include "scene/Scenes.h"
@@ -194,8 +195,8 @@ TEST_F(CoinRoadTest, ALaneHolderOnTheRoadsReachesTheTopTier) {
   ASSERT_EQ(tiers.size(), 5u);
   SCOPED_TRACE("carried " + std::to_string(counts[0]) + " " + std::to_string(counts[1]) + " " +
                std::to_string(counts[2]) + " " + std::to_string(counts[3]) + " " + std::to_string(counts[4]));
-  EXPECT_EQ(tiers.front(), 2) << "36 bundles on the first stretch";
-  EXPECT_GE(std::count(tiers.begin(), tiers.end(), 2), 3) << "most gates give the top tier";
+  EXPECT_EQ(tiers.front(), Tiers::kTop) << "36 bundles on the first stretch";
+  EXPECT_GE(std::count(tiers.begin(), tiers.end(), Tiers::kTop), 3) << "most gates give the top tier";
 }
 
 }  // namespace

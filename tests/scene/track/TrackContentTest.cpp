@@ -13,6 +13,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
+#include "game/racers/Tiers.h"
+#include "game/track/Lanes.h"
 #include "scene/track/GateTemplates.h"
 #include "scene/track/PickupTemplates.h"
 
@@ -51,7 +54,10 @@ engine::TemplateRef ArcherGate() { return scene::MakeGateTemplates()[kGateArcher
 
 class TrackContent : public ::testing::TestWithParam<ContentCase> {
  protected:
-  void SetUp() override { physics_ = engine_.AddSystem(std::make_unique<engine::Physics>()); }
+  void SetUp() override {
+    physics_ = engine_.AddSystem(std::make_unique<engine::Physics>());
+    engine_.AddSystem(std::make_unique<engine::Tweens>());
+  }
 
   SceneObject& Place(const engine::TemplateRef& tmpl) {
     SceneObject* piece = engine_.CreateObject("Piece");
@@ -150,11 +156,19 @@ TEST_F(TrackContent, LevelEndGatesCarryTheSignThePassageHides) {
     bool levelEnd = slot >= kGateRifle;
     EXPECT_EQ(gate.FindChild("Objs") != nullptr, levelEnd);
     EXPECT_EQ(gate.FindChild("LevelEndGate") != nullptr, levelEnd);
-    // One tier marker per gate lane, bronze to gold from x -4 to 4.
-    for (int tier = 0; tier < 3; ++tier) {
+    // One gate lane per tier, lowest on the left, spread evenly from the road's left lane to its
+    // right (with three tiers, the road's lanes); the hand-over's marker stands in front.
+    const float step = (Lanes::kRight - Lanes::kLeft) / static_cast<float>(Tiers::kCount - 1);
+    for (int tier = 0; tier < Tiers::kCount; ++tier) {
+      SCOPED_TRACE(tier);
       SceneObject* panel = gate.FindChild("Panel" + std::to_string(tier));
+      SceneObject* marker = gate.FindChild("TierMarker" + std::to_string(tier));
       ASSERT_NE(panel, nullptr);
-      EXPECT_FLOAT_EQ(panel->Position().x, -4.0f + 4.0f * tier);
+      ASSERT_NE(marker, nullptr);
+      EXPECT_FLOAT_EQ(panel->Position().x, Lanes::kLeft + step * static_cast<float>(tier));
+      EXPECT_FLOAT_EQ(marker->Position().x, panel->Position().x);
+      if (Tiers::kCount == static_cast<int>(Lanes::kX.size()))
+        EXPECT_EQ(panel->Position().x, Lanes::kX[static_cast<size_t>(tier)]);
     }
   }
 }
