@@ -49,13 +49,18 @@ SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject* parent) {
 
 void Engine::EndBuild() {
   if (--buildDepth_ > 0) return;
+  // The batch borrows the spare list's room and gives it back, so a copy's build does not grow
+  // a fresh list from nothing; an Awake that builds again (nested) finds no spare and makes its own.
+  std::vector<Ref<Component>> batch;
+  batch.swap(awakeSpare_);
   while (!pendingAwake_.empty()) {
-    auto batch = std::move(pendingAwake_);
-    pendingAwake_.clear();
+    batch.swap(pendingAwake_);
     for (auto& ref : batch) {
       if (Component* c = ref.Get()) ActivateComponent(*c);
     }
+    batch.clear();
   }
+  if (batch.capacity() > awakeSpare_.capacity()) awakeSpare_.swap(batch);
 }
 
 void Engine::AttachComponent(Component& c) {

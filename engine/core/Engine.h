@@ -167,6 +167,7 @@ class Engine {
   uint64_t nextObjectId_ = 1;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
+  std::vector<Ref<Component>> awakeSpare_;  // room lent to EndBuild's batches
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> updateList_, fixedList_, lateList_;
   std::vector<TimedCall> timedCalls_;
