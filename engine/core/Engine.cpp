@@ -27,6 +27,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, nextObjectId_++, std::move(name)));
   SceneObject* raw = object.get();
   objects_.push_back(std::move(object));
+  ObjectsChanged();
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
@@ -64,6 +65,7 @@ void Engine::EndBuild() {
 }
 
 void Engine::AttachComponent(Component& c) {
+  ObjectsChanged();
   RegisterTicks(c);
   if (c.object_->destroying_) c.destroying_ = true;
   if (buildDepth_ > 0) {
@@ -84,6 +86,7 @@ void Engine::ActivateComponent(Component& c) {
 }
 
 void Engine::ActivateSubtree(SceneObject& o) {
+  ObjectsChanged();
   if (!o.activeSelf_) return;
   // Index loops: an Awake may add components or children.
   for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -101,6 +104,7 @@ void Engine::ActivateSubtree(SceneObject& o) {
 }
 
 void Engine::DeactivateSubtree(SceneObject& o) {
+  ObjectsChanged();
   for (size_t i = 0; i < o.components_.size(); ++i) MakeDead(*o.components_[i]);
   for (size_t i = 0; i < o.children_.size(); ++i) {
     if (o.children_[i]->activeSelf_) DeactivateSubtree(*o.children_[i]);
@@ -150,6 +154,7 @@ void Engine::Destroy(SceneObject* object) {
 }
 
 void Engine::MarkDestroy(SceneObject& o) {
+  ObjectsChanged();
   o.destroying_ = true;
   for (auto& c : o.components_) c->destroying_ = true;
   for (auto& s : systems_) s->OnObjectMarked(o);
@@ -314,6 +319,7 @@ void Engine::FreeDestroyed() {
       c->OnDestroy();
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ObjectsChanged();
     }
     componentBatch_.clear();
     objectBatch_.swap(destroyQueue_);
@@ -323,6 +329,7 @@ void Engine::FreeDestroyed() {
     objectBatch_.clear();
   }
   if (freedAny) {
+    ObjectsChanged();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->freed_; });
     Compact(updateList_);
     Compact(fixedList_);
@@ -392,6 +399,7 @@ void Engine::UnloadAll() {
     o->destroying_ = true;
     for (auto& c : o->components_) c->destroying_ = true;
   }
+  ObjectsChanged();
   for (auto& o : objects_) {
     for (size_t i = 0; i < o->components_.size(); ++i) MakeDead(*o->components_[i]);
   }
@@ -403,6 +411,7 @@ void Engine::UnloadAll() {
     o->parent_ = nullptr;
   }
   objects_.clear();
+  ObjectsChanged();
   pendingAwake_.clear();
   pendingStart_.clear();
   updateList_.clear();
