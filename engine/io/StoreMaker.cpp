@@ -13,6 +13,7 @@
 
 #include "engine/io/Preferences.h"
 #include "engine/io/PreferencesSchema.h"
+#include "engine/io/SqliteStatement.h"
 #include "engine/io/StoreErrors.h"
 
 namespace engine::prefsdb {
@@ -93,7 +94,13 @@ void StoreMaker::MakeStore(const std::string& location, const std::string& path)
       Fail(path, "cannot create: " + why);
     }
     try {
+      // No syncs while the file is made: nothing can see it before it is linked into place, and
+      // it is synced whole just before that, so a crash meanwhile leaves only a leftover. The
+      // log mode is kept in the file; the sync level is the connection's (SetDurability's FULL
+      // is for the store's writers).
+      SqliteStatement::Execute(maker.db, "PRAGMA synchronous = OFF", path);
       PreferencesSchema::SetDurability(maker.db, path);
+      SqliteStatement::Execute(maker.db, "PRAGMA synchronous = OFF", path);
       PreferencesSchema::Initialise(maker.db, path);
     } catch (...) {
       sqlite3_close(maker.db);
