@@ -28,6 +28,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, nextObjectId_++, std::move(name)));
   SceneObject* raw = object.get();
   objects_.push_back(std::move(object));
+  ObjectsChanged();
   if (parent) {
     raw->parent_ = parent;
     parent->children_.push_back(raw);
@@ -51,16 +52,22 @@ SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject* parent) {
 
 void Engine::EndBuild() {
   if (--buildDepth_ > 0) return;
+  // The batch borrows the spare list's room and gives it back, so a copy's build does not grow
+  // a fresh list from nothing; an Awake that builds again (nested) finds no spare and makes its own.
+  std::vector<Ref<Component>> batch;
+  batch.swap(awakeSpare_);
   while (!pendingAwake_.empty()) {
-    auto batch = std::move(pendingAwake_);
-    pendingAwake_.clear();
+    batch.swap(pendingAwake_);
     for (auto& ref : batch) {
       if (Component* c = ref.Get()) ActivateComponent(*c);
     }
+    batch.clear();
   }
+  if (batch.capacity() > awakeSpare_.capacity()) awakeSpare_.swap(batch);
 }
 
 void Engine::AttachComponent(Component& c) {
+  ObjectsChanged();
   RegisterTicks(c);
   if (c.object_->destroying_) c.destroying_ = true;
   if (buildDepth_ > 0) {
@@ -81,6 +88,7 @@ void Engine::ActivateComponent(Component& c) {
 }
 
 void Engine::ActivateSubtree(SceneObject& o) {
+  ObjectsChanged();
   if (!o.activeSelf_) return;
   // Index loops: an Awake may add components or children.
   for (size_t i = 0; i < o.components_.size(); ++i) {
@@ -98,6 +106,7 @@ void Engine::ActivateSubtree(SceneObject& o) {
 }
 
 void Engine::DeactivateSubtree(SceneObject& o) {
+  ObjectsChanged();
   for (size_t i = 0; i < o.components_.size(); ++i) MakeDead(*o.components_[i]);
   for (size_t i = 0; i < o.children_.size(); ++i) {
     if (o.children_[i]->activeSelf_) DeactivateSubtree(*o.children_[i]);
@@ -148,6 +157,7 @@ void Engine::Destroy(SceneObject* object) {
 
 void Engine::MarkDestroy(SceneObject& o) {
   o.Settle();  // its last writes land before its animations stop
+  ObjectsChanged();
   o.destroying_ = true;
   for (auto& c : o.components_) c->destroying_ = true;
   for (auto& s : systems_) s->OnObjectMarked(o);
@@ -312,6 +322,7 @@ void Engine::FreeDestroyed() {
       c->OnDestroy();
       auto& list = c->object_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ObjectsChanged();
     }
     componentBatch_.clear();
     objectBatch_.swap(destroyQueue_);
@@ -321,6 +332,7 @@ void Engine::FreeDestroyed() {
     objectBatch_.clear();
   }
   if (freedAny) {
+    ObjectsChanged();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->freed_; });
     Compact(updateList_);
     Compact(fixedList_);
@@ -390,6 +402,7 @@ void Engine::UnloadAll() {
     o->destroying_ = true;
     for (auto& c : o->components_) c->destroying_ = true;
   }
+  ObjectsChanged();
   for (auto& o : objects_) {
     for (size_t i = 0; i < o->components_.size(); ++i) MakeDead(*o->components_[i]);
   }
@@ -401,6 +414,7 @@ void Engine::UnloadAll() {
     o->parent_ = nullptr;
   }
   objects_.clear();
+  ObjectsChanged();
   pendingAwake_.clear();
   pendingStart_.clear();
   updateList_.clear();

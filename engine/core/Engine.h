@@ -165,10 +165,22 @@ class Engine {
   void UnloadAll();
   void Compact(std::vector<Ref<Component>>& list);
 
+  // What FindObjectOfType last found for a type, and when: any change that could alter an
+  // answer (an object made, marked or freed, a component attached or freed, a subtree turned on
+  // or off, a scene unloaded) moves lookupGeneration_ on.
+  struct FoundOfType {
+    uint64_t generation = 0;
+    void* result = nullptr;
+  };
+  void ObjectsChanged() { ++lookupGeneration_; }
+  mutable std::map<std::type_index, FoundOfType> foundOfType_;
+  uint64_t lookupGeneration_ = 1;
+
   std::vector<std::unique_ptr<SceneObject>> objects_;
   uint64_t nextObjectId_ = 1;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
+  std::vector<Ref<Component>> awakeSpare_;  // room lent to EndBuild's batches
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> updateList_, fixedList_, lateList_;
   std::vector<TimedCall> timedCalls_;
@@ -212,11 +224,17 @@ class Engine {
 
 template <class T>
 T* Engine::FindObjectOfType() const {
+  // Many copies look up the same few managers in their Start: an answer is kept until the
+  // objects, their components or their activity change (lookupGeneration_).
+  FoundOfType& found = foundOfType_[std::type_index(typeid(T))];
+  if (found.generation == lookupGeneration_) return static_cast<T*>(found.result);
+  T* result = nullptr;
   for (const auto& o : objects_) {
     if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
-    if (T* t = o->GetComponent<T>()) return t;
+    if ((result = o->GetComponent<T>())) break;
   }
-  return nullptr;
+  found = {lookupGeneration_, result};
+  return result;
 }
 
 template <class T>

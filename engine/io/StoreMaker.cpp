@@ -1,5 +1,6 @@
 #include "engine/io/StoreMaker.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -8,9 +9,11 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "engine/io/Preferences.h"
 #include "engine/io/PreferencesSchema.h"
+#include "engine/io/SqliteStatement.h"
 #include "engine/io/StoreErrors.h"
 
 namespace engine::prefsdb {
@@ -54,20 +57,25 @@ std::string StoreMaker::PrepareLocation(const std::string& path) {
   return absolute.string();
 }
 
-// Removes what makers killed while making a store for `target` left beside it.
+// Removes what makers killed while making a store for `target` left beside it. The folder is
+// read entry by entry and only names with the makers' prefix are looked at, so a store in a
+// crowded folder (a temporary folder of thousands of files) opens as fast as one in its own.
 void StoreMaker::SweepLeftovers(const fs::path& target) {
-  std::string prefix = MakerPrefix(target);
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(target.parent_path(), error)) {
-    std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
-    std::string pid = name.substr(prefix.size());
+  const std::string prefix = MakerPrefix(target);
+  const fs::path folder = target.parent_path();
+  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!listing) return;
+  std::vector<std::string> dead;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    std::string pid(entry->d_name + prefix.size());
     pid = pid.substr(0, pid.find('-'));  // a companion file: "-wal", "-shm", "-journal"
     if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) {
-      RemoveWithCompanions((target.parent_path() / (prefix + pid)).string());
-    }
+    if (::kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) dead.push_back(pid);
   }
+  ::closedir(listing);
+  // Removed after the listing is closed: removing while reading may skip or repeat entries.
+  for (const std::string& pid : dead) RemoveWithCompanions((folder / (prefix + pid)).string());
 }
 
 // Makes a new store at `location` whole or not at all: it is set up under a name of its own
@@ -86,7 +94,13 @@ void StoreMaker::MakeStore(const std::string& location, const std::string& path)
       Fail(path, "cannot create: " + why);
     }
     try {
+      // No syncs while the file is made: nothing can see it before it is linked into place, and
+      // it is synced whole just before that, so a crash meanwhile leaves only a leftover. The
+      // log mode is kept in the file; the sync level is the connection's (SetDurability's FULL
+      // is for the store's writers).
+      SqliteStatement::Execute(maker.db, "PRAGMA synchronous = OFF", path);
       PreferencesSchema::SetDurability(maker.db, path);
+      SqliteStatement::Execute(maker.db, "PRAGMA synchronous = OFF", path);
       PreferencesSchema::Initialise(maker.db, path);
     } catch (...) {
       sqlite3_close(maker.db);

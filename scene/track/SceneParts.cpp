@@ -18,7 +18,9 @@ engine::MeshRenderer& SetLook(engine::SceneObject& object, const MeshLook& look,
   renderer->shape = look.shape;
   renderer->size = look.size;
   renderer->offset = offset;
-  renderer->rotation = engine::Quat::Euler(look.turn);
+  // Most parts are not turned: the identity, exactly what Euler gives for no turn, unworked.
+  const bool turned = look.turn.x != 0 || look.turn.y != 0 || look.turn.z != 0;
+  renderer->rotation = turned ? engine::Quat::Euler(look.turn) : engine::Quat::Identity();
   renderer->segments = look.segments;
   renderer->material.baseColor = look.color;
   renderer->material.shininess = look.shininess;

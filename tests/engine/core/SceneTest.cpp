@@ -244,6 +244,108 @@ TEST(Lookups, OnlyActiveObjectsAreFound) {
   EXPECT_NE(engine.FindObjectOfType<Marker>(), nullptr);
 }
 
+// FindObjectOfType keeps its answers: after each change that can alter one, its answer must
+// be the plain scan's (first active, not destroying object in creation order with a Marker).
+Marker* ScanForMarker(const Engine& engine) {
+  for (const auto& o : engine.Objects()) {
+    if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
+    if (auto* m = o->GetComponent<Marker>()) return m;
+  }
+  return nullptr;
+}
+
+struct LookupWorld {
+  Engine engine;
+  SceneObject* bare = engine.CreateObject("bare");
+  SceneObject* holder = engine.CreateObject("holder");
+  SceneObject* first = engine.CreateObject("first", holder);
+  SceneObject* second = engine.CreateObject("second");
+  SceneObject* off = engine.CreateObject("off");
+  LookupWorld() {
+    engine.RegisterScene("S", [](Engine& e) { e.CreateObject("fresh")->AddComponent<Marker>(); });
+    first->AddComponent<Marker>();
+    second->AddComponent<Marker>();
+    off->AddComponent<Marker>();
+    off->SetActive(false);
+  }
+};
+
+struct LookupChange {
+  const char* name;
+  void (*change)(LookupWorld& w);
+};
+
+TEST(Lookups, FindObjectOfTypeFollowsEveryChangeThatAltersTheAnswer) {
+  const LookupChange changes[] = {
+      {"the found object marked for destroy", [](LookupWorld& w) { w.engine.Destroy(w.first); }},
+      {"the found object freed",
+       [](LookupWorld& w) {
+         w.engine.Destroy(w.first);
+         w.engine.Frame(0.1f);
+       }},
+      {"the found component freed",
+       [](LookupWorld& w) {
+         w.engine.Destroy(w.first->GetComponent<Marker>());
+         w.engine.Frame(0.1f);
+       }},
+      {"its parent turned off", [](LookupWorld& w) { w.holder->SetActive(false); }},
+      {"moved under an inactive object", [](LookupWorld& w) { w.first->SetParent(w.off); }},
+      {"an earlier object given one", [](LookupWorld& w) { w.bare->AddComponent<Marker>(); }},
+      {"an earlier inactive one turned on",
+       [](LookupWorld& w) {
+         w.bare->AddComponent<Marker>();
+         w.bare->SetActive(false);
+         ScanForMarker(w.engine);
+         w.engine.FindObjectOfType<Marker>();
+         w.bare->SetActive(true);
+       }},
+      {"every one gone, then a new one",
+       [](LookupWorld& w) {
+         for (SceneObject* o : {w.first, w.second, w.off}) w.engine.Destroy(o);
+         w.engine.Frame(0.1f);
+         EXPECT_EQ(w.engine.FindObjectOfType<Marker>(), nullptr);
+         w.engine.CreateObject("late")->AddComponent<Marker>();
+       }},
+      {"a scene loaded", [](LookupWorld& w) { w.engine.LoadSceneNow("S"); }},
+  };
+  for (const auto& c : changes) {
+    LookupWorld w;
+    ASSERT_EQ(w.engine.FindObjectOfType<Marker>(), w.first->GetComponent<Marker>()) << c.name;
+    c.change(w);
+    EXPECT_EQ(w.engine.FindObjectOfType<Marker>(), ScanForMarker(w.engine)) << c.name;
+    EXPECT_EQ(w.engine.FindObjectOfType<Marker>(), ScanForMarker(w.engine)) << c.name << " (asked again)";
+  }
+}
+
+// Looks a Marker up when it is destroyed, in the same pass that frees another Marker; what it
+// found and what the plain scan finds go to the caller's variables (the finder is freed too).
+class FindsOnDestroy : public Component {
+  ENGINE_COMPONENT(FindsOnDestroy)
+ public:
+  Marker** found = nullptr;
+  Marker** expected = nullptr;
+  void OnDestroy() override {
+    *found = GetEngine().FindObjectOfType<Marker>();
+    *expected = ScanForMarker(GetEngine());
+  }
+};
+
+TEST(Lookups, AComponentFreedEarlierInTheSamePassIsNotFound) {
+  Engine engine;
+  Marker* marker = engine.CreateObject("m")->AddComponent<Marker>();
+  auto* finder = engine.CreateObject("f")->AddComponent<FindsOnDestroy>();
+  Marker* found = marker;
+  Marker* expected = marker;
+  finder->found = &found;
+  finder->expected = &expected;
+  engine.Destroy(marker);
+  engine.Destroy(finder);
+  ASSERT_EQ(engine.FindObjectOfType<Marker>(), marker) << "a destroyed component stays until freed";
+  engine.Frame(0.1f);
+  EXPECT_EQ(expected, nullptr);
+  EXPECT_EQ(found, nullptr);
+}
+
 // Counts frame time exactly as a game timer does, starting from the frame after `Arm`.
 class TimerRace : public Component {
   ENGINE_COMPONENT(TimerRace)
