@@ -1,13 +1,13 @@
 #pragma once
 // Writes JSON text value by value, without building a tree, laid out to the byte as
 // JsonValue::Dump(indent) lays out the same values: members in the order written, "[]" and "{}"
-// for empty containers, doubles as the JSON library formats them ("0.0", "1e+20"; a few differ
-// from the shortest round-trip form in the last digit), NaN and infinities as null. Float writes the float widened to double (0.1f as 0.10000000149011612),
-// unlike JsonValue(float), which keeps the float's own shortest form. Text that is not UTF-8 is
-// written with replacement characters (Dump refuses it). Numbers already formatted are
-// remembered, so a value that recurs (most of a state dump's numbers) is formatted once.
-// The caller writes a well-formed sequence: a Key before each member value of an object, none in
-// an array.
+// for empty containers, NaN and infinities as null, and doubles as the JSON library formats
+// them ("0.0", "1e+20"; a few differ from the shortest round-trip form in the last digit).
+// Float writes the float widened to double (0.1f as 0.10000000149011612), unlike
+// JsonValue(float), which keeps the float's own shortest form. Text that is not UTF-8 is written
+// with replacement characters (Dump refuses it). Numbers already formatted are remembered, so a
+// value that recurs (most of a state dump's numbers) is formatted once. The caller writes a
+// well-formed sequence: a Key before each member value of an object, none in an array.
 
 #include <concepts>
 #include <cstddef>
