@@ -35,7 +35,7 @@ std::size_t SlotOf(uint64_t bits, std::size_t slots) {
 
 JsonWriter::JsonWriter(int indent, std::size_t expectedBytes)
     : indent_(std::max(indent, 0)),
-      breaks_(",\n" + std::string(kPreparedLevels * static_cast<std::size_t>(indent_), ' ')) {
+      breaks_(",\n" + std::string(kPreparedLevels * static_cast<std::size_t>(indent_) + kBlock, ' ')) {
   out_.reserve(expectedBytes);
 }
 
@@ -64,7 +64,7 @@ void JsonWriter::Double(double value) {
   if (numbers_.empty()) numbers_.resize(kNumberSlots);
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   NumberSlot& slot = numbers_[SlotOf(bits, kNumberSlots)];
-  if (slot.length != 0 && slot.bits == bits) return Put(slot.text, slot.length);
+  if (slot.length != 0 && slot.bits == bits) return PutBlock(slot.text, slot.length);
   // The library's own shortest form, so the text is the one JsonValue::Dump writes.
   char buffer[64];
   const auto length =
@@ -123,9 +123,13 @@ void JsonWriter::Literal(std::string_view text) {
 
 void JsonWriter::Break(std::size_t levels, bool comma) {
   const std::size_t spaces = levels * static_cast<std::size_t>(indent_);
-  if (breaks_.size() < spaces + 2) breaks_.resize(spaces + 2, ' ');
+  if (breaks_.size() < spaces + 2 + kBlock) WidenBreaks(spaces);
   const std::size_t from = comma ? 0 : 1;
-  Put(breaks_.data() + from, spaces + 2 - from);
+  const std::size_t n = spaces + 2 - from;
+  if (n <= kBlock)
+    PutBlock(breaks_.data() + from, n);
+  else
+    Put(breaks_.data() + from, n);
 }
 
 void JsonWriter::Quoted(std::string_view value) {
@@ -143,6 +147,8 @@ void JsonWriter::Quoted(std::string_view value) {
   // Escapes and bytes that are not UTF-8 go through the library, as JsonValue::Dump does.
   Put(Ordered(std::string(value)).dump(-1, ' ', false, Ordered::error_handler_t::replace));
 }
+
+void JsonWriter::WidenBreaks(std::size_t spaces) { breaks_.resize(spaces + 2 + kBlock, ' '); }
 
 void JsonWriter::Enlarge(std::size_t n) { out_.resize(std::max(used_ + n, out_.size() + kGrowth)); }
 

@@ -51,7 +51,7 @@ class JsonWriter {
   struct NumberSlot {
     uint64_t bits = 0;
     uint8_t length = 0;  // 0: empty
-    char text[31] = {};
+    char text[32] = {};
   };
   static constexpr std::size_t kNumberSlots = 4096;
 
@@ -71,9 +71,19 @@ class JsonWriter {
     used_ += n;
     return at;
   }
-  void Enlarge(std::size_t n);
+  // The slow paths, kept out of line so the writes around them stay small.
+  [[gnu::noinline]] void Enlarge(std::size_t n);
+  [[gnu::noinline]] void WidenBreaks(std::size_t spaces);
   void Put(std::string_view text) { Put(text.data(), text.size()); }
   void Put(const char* text, std::size_t n) { std::memcpy(Grow(n), text, n); }
+  // Writes the first `n` (at most kBlock) of the kBlock bytes at `text`, all readable, with one
+  // copy of fixed size: cheaper than a copy of any size for the short runs most writes are.
+  static constexpr std::size_t kBlock = 32;
+  void PutBlock(const char* text, std::size_t n) {
+    if (used_ + kBlock > out_.size()) Enlarge(kBlock);
+    std::memcpy(out_.data() + used_, text, kBlock);
+    used_ += n;
+  }
 
   int indent_;
   std::string out_;
