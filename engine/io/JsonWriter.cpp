@@ -65,7 +65,7 @@ void JsonWriter::Double(double value) {
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   NumberSlot& slot = numbers_[SlotOf(bits, kNumberSlots)];
   if (slot.length != 0 && slot.bits == bits) return PutBlock(slot.text, slot.length);
-  // The library's own shortest form, so the text is the one JsonValue::Dump writes.
+  // The library's own formatting (not always the shortest form), as JsonValue::Dump writes it.
   char buffer[64];
   const auto length =
       static_cast<std::size_t>(nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value) - buffer);
