@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/debug/StateDump.h"
-#include "engine/io/Files.h"
 #include "engine/io/TextCodec.h"
 
 void HeadlessDriver::RunFrames(long frames) {
@@ -23,8 +22,7 @@ void HeadlessDriver::RunFor(double seconds) { RunFrames(std::lround(seconds / kF
 bool HeadlessDriver::WriteDump(const std::string& path) {
   try {
     // The folder must exist, and a failed write leaves nothing behind (like --screenshot).
-    std::string text = engine::StateDump::ToJson(engine_) + "\n";
-    engine::Files::WriteAtomically(path, text, engine::Files::MissingFolder::Refuse);
+    engine::StateDump::Write(engine_, path);
     return true;
   } catch (const std::exception& e) {
     err_ << "runner: cannot write the dump " << e.what() << "\n";
