@@ -248,14 +248,15 @@ std::vector<SeenObject> Bot::Look() {
   // Objects taken, destroyed or left behind are out of sight for good.
   std::erase_if(track_, [&](const Watched& w) {
     const engine::SceneObject* o = w.object.Get();
-    return !o || o->IsDestroying() || o->Position().z < runnerZ - 1.0f;
+    return !o || o->IsDestroying() || o->WorldZ() < runnerZ - 1.0f;
   });
   for (const Watched& w : track_) {
     const engine::SceneObject* o = w.object.Get();
     if (!o->ActiveInHierarchy()) continue;
-    const engine::Vec3 p = o->Position();
-    const float ahead = p.z - runnerZ;
+    // Its z first: what lies beyond sight stays as it is (a far pickup's bob is not worked out).
+    const float ahead = o->WorldZ() - runnerZ;
     if (ahead > kViewDistance) continue;
+    const engine::Vec3 p = o->Position();
     auto [it, fresh] = noticeAt_.try_emplace(o->Id(), kNever);
     if (fresh && Draw01() >= traits_.missChance) it->second = time_ + DrawAround(traits_.reaction);
     if (time_ < it->second) continue;

@@ -104,6 +104,20 @@ void SceneObject::SettleOwed() const {
 // marked never has a marked parent.
 const SceneObject::WorldPlacement& SceneObject::World() const {
   Settle();
+  return Placement();
+}
+
+// Only this object's own loop may be owed here (anything owed above it moves it and is settled):
+// such loops never move its z, so the placement from where it was paused has the z it has now.
+float SceneObject::WorldZ() const {
+  if (owed_ & kAboveOwes) {
+    owed_ &= static_cast<uint8_t>(~kAboveOwes);
+    if (parent_) parent_->Settle();
+  }
+  return Placement().position.z;
+}
+
+const SceneObject::WorldPlacement& SceneObject::Placement() const {
   if (!worldStale_) return world_;
   if (!parent_) {
     world_ = {localPosition_, localRotation_, localScale_, ++transformClock_};

@@ -99,6 +99,9 @@ class SceneObject : public Object {
     return w.position + w.rotation * Vec3::Scale(w.scale, local);
   }
   Vec3 Position() const { return World().position; }
+  // Position().z, without settling what a paused loop of its own owes it (a bob or a spin,
+  // which never moves its z): for looking along the track without waking everything on it.
+  float WorldZ() const;
   void SetPosition(Vec3 world);
   Quat Rotation() const { return World().rotation; }
   void SetRotation(Quat world);
@@ -161,6 +164,8 @@ class SceneObject : public Object {
   void MarkStale();
   static inline uint64_t transformClock_ = 0;
   void SettleOwed() const;
+  // World() without settling: worked out from the transform as it stands.
+  const WorldPlacement& Placement() const;
   void MarkAboveOwes();
   static constexpr uint8_t kOwes = 1;       // this object's own writes are owed
   static constexpr uint8_t kAboveOwes = 2;  // an object above it may owe

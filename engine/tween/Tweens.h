@@ -31,7 +31,10 @@
 // then, since a tween's time is the system's clock less its start. So far pickups cost nothing a
 // frame, and nothing can tell: a paused loop is woken, and keeps its place in the order, when its
 // handle is used, when another tween is made for its target, when it is killed and when its
-// target is destroyed.
+// target is destroyed. The values are the same to the bit while the target's parents stay where
+// they are (a pickup on its track piece); under a parent that turns or scales meanwhile, a world
+// height or side position is the same up to rounding, as every step's write goes through the
+// parent's inverse.
 
 #include <cstdint>
 #include <deque>

@@ -244,3 +244,41 @@ TEST(PausedLoop, ASceneLoadEndsPausedLoops) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looking along the track reads z without waking what lies there.
+TEST(PausedLoop, WorldZLeavesItsOwnLoopPaused) {
+  World on(true), off(false);
+  for (World* w : {&on, &off}) {
+    Bob(*w);
+    w->Frames(50);
+  }
+  ASSERT_TRUE(on.pickup->Owes());
+  EXPECT_EQ(on.pickup->WorldZ(), off.pickup->Position().z);
+  EXPECT_TRUE(on.pickup->Owes());
+  EXPECT_EQ(on.tweens.PausedCount(), 1);
+  // Under it, z may move with whatever is paused above: that is woken.
+  EXPECT_EQ(on.mark->WorldZ(), off.mark->Position().z);
+  EXPECT_FALSE(on.pickup->Owes());
+  on.Frames(7);
+  off.Frames(7);
+  EXPECT_EQ(on.pickup->Position().y, off.pickup->Position().y);
+}
+
+// Under a turning parent z moves: the parent's loop wakes, the pickup's own stays paused.
+TEST(PausedLoop, WorldZUnderATurningParentWakesTheParent) {
+  World on(true), off(false);
+  for (World* w : {&on, &off}) {
+    Bob(*w);
+    w->tweens.Rotate(w->piece, {0, 180, 0}, 2.0f).SetLoops(-1, LoopType::Restart);
+    w->Frames(50);
+  }
+  ASSERT_EQ(on.tweens.PausedCount(), 2);
+  // Equal up to rounding: every step turns the bob's side position through the parent.
+  EXPECT_NEAR(on.pickup->WorldZ(), off.pickup->Position().z, 1e-4f);
+  EXPECT_EQ(on.tweens.PausedCount(), 1);
+  EXPECT_TRUE(on.pickup->Owes());
+}
+
+}  // namespace
