@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -62,7 +61,8 @@ void JsonWriter::Double(double value) {
   if (!std::isfinite(value)) return Literal("null");
   Next();
   if (numbers_.empty()) numbers_.resize(kNumberSlots);
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  uint64_t bits = 0;  // memcpy, not std::bit_cast: the browser build's library has no bit_cast
+  std::memcpy(&bits, &value, sizeof bits);
   NumberSlot& slot = numbers_[SlotOf(bits, kNumberSlots)];
   if (slot.length != 0 && slot.bits == bits) return PutBlock(slot.text, slot.length);
   // The library's own formatting (not always the shortest form), as JsonValue::Dump writes it.
