@@ -117,6 +117,13 @@ float SceneObject::WorldZ() const {
   return Placement().position.z;
 }
 
+SceneObject::WorldPlacement SceneObject::PeekWorld() const {
+  if (!worldStale_) return world_;
+  if (!parent_) return {localPosition_, localRotation_, localScale_, 0};
+  const WorldPlacement p = parent_->PeekWorld();
+  return {PointIn(p, localPosition_), p.rotation * localRotation_, Vec3::Scale(p.scale, localScale_), 0};
+}
+
 const SceneObject::WorldPlacement& SceneObject::Placement() const {
   if (!worldStale_) return world_;
   if (!parent_) {

@@ -102,6 +102,11 @@ class SceneObject : public Object {
   // Position().z, without settling what a paused loop of its own owes it (a bob or a spin,
   // which never moves its z): for looking along the track without waking everything on it.
   float WorldZ() const;
+  // The world placement worked out from the transforms as they stand, without counting as a
+  // look: nothing owed is settled and the object stays marked as not asked for since it moved,
+  // so a loop nobody else looks at still pauses. It may lag a paused loop's height, side position
+  // or turn, never the z of the loop's own target. Version 0 unless nothing moved since World().
+  WorldPlacement PeekWorld() const;
   void SetPosition(Vec3 world);
   Quat Rotation() const { return World().rotation; }
   void SetRotation(Quat world);

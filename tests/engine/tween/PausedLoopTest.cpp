@@ -282,3 +282,30 @@ TEST(PausedLoop, WorldZUnderATurningParentWakesTheParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A peek is what World() would say, and leaves the loop free to pause.
+TEST(PausedLoop, APeekIsTheWorldPlacementAndNotALook) {
+  World on(true), off(false);
+  for (World* w : {&on, &off}) {
+    w->tweens.MoveY(w->pickup, 0.9f, 0.6f).SetLoops(-1, LoopType::Yoyo);
+    w->Frames(1);
+  }
+  for (int i = 0; i < 20; ++i) {
+    on.Frames(1);
+    off.Frames(1);
+    const SceneObject::WorldPlacement peek = on.mark->PeekWorld();
+    EXPECT_EQ(peek.position.z, off.mark->Position().z);
+  }
+  EXPECT_EQ(on.tweens.PausedCount(), 1);
+  on.piece->SetPosition({0, 0, 3});
+  off.piece->SetPosition({0, 0, 3});
+  const SceneObject::WorldPlacement peek = on.pickup->PeekWorld();
+  EXPECT_EQ(peek.position.z, off.pickup->Position().z);
+  EXPECT_EQ(peek.version, 0u);
+  (void)on.pickup->Position();
+  EXPECT_EQ(on.pickup->Position().y, off.pickup->Position().y);
+}
+
+}  // namespace
