@@ -45,16 +45,19 @@ void HeldColliders::AddBody(Bounds bounds) {
 void HeldColliders::Hold(ColliderEntry& e, size_t entryCount, size_t entryRoom) {
   if (!e.held) {
     if (held_.capacity() < entryCount) held_.reserve(entryRoom);
+    placed_.Reserve(entryRoom);
     e.held = true;
     e.placedCenter = e.worldCenter;  // where Bullet has it; worldCenter waits for the hand-over
     e.heldIndex = held_.size();
     held_.push_back(&e);
+    placed_.Insert(e, ZOrder::Key(e.placedCenter.z));
   }
   e.centerOffset = Vec3::Scale(e.pose.scale, e.center).Length();
 }
 
 void HeldColliders::Release(ColliderEntry& e) {
   e.held = false;
+  placed_.Erase(e, ZOrder::Key(e.placedCenter.z));
   ColliderEntry* last = held_.back();
   held_[e.heldIndex] = last;
   last->heldIndex = e.heldIndex;

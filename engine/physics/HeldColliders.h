@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/ZOrder.h"
 
 namespace engine {
 
@@ -48,9 +49,18 @@ class HeldColliders {
 
   const std::vector<ColliderEntry*>& List() const { return held_; }
   bool Empty() const { return held_.empty(); }
+  // The z this step's bodies span together (empty, min above max, without bodies).
+  float BodiesMinZ() const { return bodiesMinZ_; }
+  float BodiesMaxZ() const { return bodiesMaxZ_; }
+  // Calls f(entry) for each held entry whose place in Bullet lies within [lo, hi] along z.
+  template <class F>
+  void ForPlacedWithin(float lo, float hi, F f) {
+    placed_.ForRange(lo, hi, f);
+  }
 
  private:
   std::vector<ColliderEntry*> held_;
+  ZOrder placed_;                                        // the held entries by placedCenter.z
   std::vector<Bounds> bodyBounds_;                       // this step's, of each body as Bullet has them
   float bodiesMinZ_ = 0, bodiesMaxZ_ = 0;                // the z they span together
   std::vector<std::pair<Vec3, float>> handedOverBalls_;  // since the step started

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMemory.h"
@@ -145,13 +146,19 @@ PhysicsWorld::~PhysicsWorld() {
   RemoveAll([](Collider& c) { (void)c; });
 }
 
+void ColliderEntry::OnMoved(SceneObject&) {
+  for (ColliderEntry* e = this; e; e = e->nextOfObject) world->MarkDirty(*e);
+}
+
 ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   auto owned = std::make_unique<ColliderEntry>();
   ColliderEntry& e = *owned;
   e.id = nextId_++;
+  e.world = this;
   e.collider = &collider;
   e.handle = &collider;
   e.object = &collider.GetObject();
+  Link(e);  // before the first read, so every later move is told
   e.isTrigger = collider.isTrigger;
   e.hasBody = hasBody;
   e.worldVersion = e.object->World().version;
@@ -168,26 +175,108 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   e.body->setCollisionShape(e.shape.get());
   Place(e);
   Insert(e);
+  // Room for every entry on the lists a step fills, so a step never allocates.
+  if (dirty_.capacity() < entries_.size()) dirty_.reserve(entries_.capacity());
+  if (visiting_.capacity() < entries_.size()) visiting_.reserve(entries_.capacity());
+  if (found_.capacity() < entries_.size()) found_.reserve(entries_.capacity());
+  byZ_.Reserve(entries_.capacity());
+  if (hasBody) {
+    bodies_.push_back(&e);
+  } else {
+    e.filedZ = ZOrder::Key(e.pose.position.z);
+    byZ_.Insert(e, e.filedZ);
+    NoteSpan(e);
+  }
+  MarkDirty(e);  // the next step reads it, with whatever was set on the collider since
+  ++layoutVersion_;
   return e;
 }
 
 void PhysicsWorld::Remove(ColliderEntry& entry) { Erase(entry.index); }
 
+void PhysicsWorld::Orphan(ColliderEntry& e) {
+  e.collider = nullptr;
+  Unlink(e);  // the object is still there while its components are freed
+  orphans_.push_back(&e);
+}
+
+void PhysicsWorld::DropOrphans() {
+  // Lowest index first, as a scan of the entries from the front would drop them.
+  while (!orphans_.empty()) {
+    auto lowest =
+        std::min_element(orphans_.begin(), orphans_.end(),
+                         [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+    Erase((*lowest)->index);
+  }
+}
+
 void PhysicsWorld::Erase(size_t index) {
   ColliderEntry& e = *entries_[index];
   if (e.held) Place(e);  // only to drop it from the held list
+  Unlink(e);
+  if (e.hasBody) {
+    std::erase(bodies_, &e);
+  } else {
+    byZ_.Erase(e, e.filedZ);
+  }
+  if (e.dirty) std::erase(dirty_, &e);
+  if (!e.collider) std::erase(orphans_, &e);
+  ++layoutVersion_;
   world_->removeCollisionObject(e.body.get());
   if (index + 1 != entries_.size()) {
     entries_[index] = std::move(entries_.back());
     entries_[index]->index = index;
   }
   entries_.pop_back();
+  if (entries_.empty()) widestSpan_ = 0;
+}
+
+void PhysicsWorld::Link(ColliderEntry& e) {
+  auto [it, added] = firstOfObject_.try_emplace(e.object, nullptr);
+  e.nextOfObject = it->second;
+  it->second = &e;
+  e.linked = true;
+  e.object->SetMoveObserver(&e);
+}
+
+void PhysicsWorld::Unlink(ColliderEntry& e) {
+  if (!e.linked) return;
+  e.linked = false;
+  auto it = firstOfObject_.find(e.object);
+  ColliderEntry** link = &it->second;
+  while (*link != &e) link = &(*link)->nextOfObject;
+  *link = e.nextOfObject;
+  e.nextOfObject = nullptr;
+  e.object->SetMoveObserver(it->second);  // the next entry speaks for the object, or none
+  if (!it->second) firstOfObject_.erase(it);
+}
+
+void PhysicsWorld::MarkDirty(ColliderEntry& e) {
+  if (e.dirty) return;
+  e.dirty = true;
+  dirty_.push_back(&e);
+}
+
+void PhysicsWorld::NoteSpan(const ColliderEntry& e) {
+  const float span = e.reach + kNearBodyDistance + Vec3::Scale(e.pose.scale, e.center).Length();
+  if (span > widestSpan_) widestSpan_ = span;
 }
 
 void PhysicsWorld::SetHasBody(ColliderEntry& entry, bool hasBody) {
   if (entry.hasBody == hasBody) return;
   entry.hasBody = hasBody;
   if (entry.held) Place(entry);
+  if (hasBody) {
+    byZ_.Erase(entry, entry.filedZ);
+    bodies_.push_back(&entry);
+  } else {
+    std::erase(bodies_, &entry);
+    entry.filedZ = ZOrder::Key(entry.pose.position.z);
+    byZ_.Insert(entry, entry.filedZ);
+    NoteSpan(entry);
+  }
+  MarkDirty(entry);
+  ++layoutVersion_;
   Reinsert(entry);
 }
 
@@ -220,6 +309,7 @@ bool PhysicsWorld::SyncHeld(ColliderEntry& e) {
     if (!(w.scale == e.pose.scale)) return false;
     e.worldVersion = w.version;
     e.pose = {w.position, w.rotation, w.scale};
+    ++layoutVersion_;
   }
   if (held_.NearABody(e)) HandOver(e);
   return true;
@@ -228,15 +318,27 @@ bool PhysicsWorld::SyncHeld(ColliderEntry& e) {
 void PhysicsWorld::HandOver(ColliderEntry& e) {
   Place(e);
   world_->updateSingleAabb(e.body.get());
+  ++layoutVersion_;
 }
 
 void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
   if (held_.Empty() || !held_.TakeBall(center, radius)) return;
-  // Backwards: a hand-over moves the last held entry into the freed place.
-  for (size_t i = held_.List().size(); i-- > 0;) {
-    ColliderEntry& e = *held_.List()[i];
-    if (HeldColliders::NearBall(e, center, radius)) HandOver(e);
-  }
+  // Those near the ball, filed by where they are or where Bullet has them.
+  const float lo = center.z - radius - Window(), hi = center.z + radius + Window();
+  found_.clear();
+  ++walk_;
+  auto take = [&](ColliderEntry& e) {
+    if (!e.held || e.visit == walk_ || !HeldColliders::NearBall(e, center, radius)) return;
+    e.visit = walk_;
+    found_.push_back(&e);
+  };
+  byZ_.ForRange(lo, hi, take);
+  held_.ForPlacedWithin(lo, hi, take);
+  // Last held first: a hand-over moves the last held entry into the freed place, so the others'
+  // places stay as they are.
+  std::sort(found_.begin(), found_.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->heldIndex > b->heldIndex; });
+  for (ColliderEntry* e : found_) HandOver(*e);
 }
 
 void PhysicsWorld::HandOverAll() {
@@ -254,27 +356,69 @@ void PhysicsWorld::Rebuild(ColliderEntry& e) {
 }
 
 void PhysicsWorld::SyncAll() {
-  for (size_t i = 0; i < entries_.size();) {
-    if (!entries_[i]->collider) {
-      Erase(i);  // freed without leaving the world: drop it, do not touch it
-      continue;
-    }
-    ++i;
-  }
-  // Bodies first: the others are judged against where the bodies are in this step.
+  DropOrphans();  // freed without leaving the world: drop them, do not touch them
+  SyncBodies();
+  const float w = Window();
+  CollectVisits(held_.BodiesMinZ() - w, held_.BodiesMaxZ() + w);
+  for (ColliderEntry* e : visiting_) Visit(*e);
+}
+
+void PhysicsWorld::SyncEvery() {
+  DropOrphans();
+  SyncBodies();
+  const float inf = std::numeric_limits<float>::infinity();
+  CollectVisits(-inf, inf);
+  for (ColliderEntry* e : visiting_) Visit(*e);
+}
+
+// Bodies first, in entry order: the others are judged against where the bodies are in this step.
+void PhysicsWorld::SyncBodies() {
   held_.StartStep();
-  for (const auto& e : entries_) {
-    if (!e->hasBody) continue;
+  std::sort(bodies_.begin(), bodies_.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+  for (ColliderEntry* e : bodies_) {
     Sync(*e, false);
     if (const btBroadphaseProxy* proxy = e->body->getBroadphaseHandle()) {
       held_.AddBody({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)});
     }
   }
-  for (const auto& e : entries_) {
-    if (e->hasBody || (e->held && SyncHeld(*e))) continue;
-    Sync(*e, true);
-    if (e->held && held_.NearABody(*e)) HandOver(*e);
+}
+
+void PhysicsWorld::CollectVisits(float lo, float hi) {
+  visiting_.clear();
+  ++walk_;
+  auto take = [&](ColliderEntry& e) {
+    if (e.hasBody || e.visit == walk_) return;
+    e.visit = walk_;
+    visiting_.push_back(&e);
+  };
+  // Moves told from here on (a read may bring an owed transform up to date) wait for the next
+  // step.
+  for (ColliderEntry* e : dirty_) {
+    e->dirty = false;
+    take(*e);
   }
+  dirty_.clear();
+  byZ_.ForRange(lo, hi, take);
+  held_.ForPlacedWithin(lo, hi, take);
+  // In entry order, as a scan of every entry would sync them: Bullet's trees then grow alike.
+  std::sort(visiting_.begin(), visiting_.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+}
+
+void PhysicsWorld::Visit(ColliderEntry& e) {
+  if (!(e.held && SyncHeld(e))) {
+    Sync(e, true);
+    if (e.held && held_.NearABody(e)) HandOver(e);
+  }
+  Refile(e);
+}
+
+void PhysicsWorld::Refile(ColliderEntry& e) {
+  const float key = ZOrder::Key(e.pose.position.z);
+  if (key == e.filedZ) return;
+  byZ_.Move(e, e.filedZ, key);
+  e.filedZ = key;
 }
 
 void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
@@ -296,8 +440,10 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   e.isTrigger = c.isTrigger;
   e.center = c.center;
   e.local = local;
+  if (!e.hasBody) ++layoutVersion_;
   if (mayHold && !reshape && !refilter) {
     held_.Hold(e, entries_.size(), entries_.capacity());  // SyncAll hands it over at once when a body is near
+    NoteSpan(e);
     return;
   }
   Place(e);
@@ -308,6 +454,7 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   } else {
     world_->updateSingleAabb(e.body.get());
   }
+  if (!e.hasBody) NoteSpan(e);
 }
 
 const std::vector<PhysicsWorld::IdPair>& PhysicsWorld::DetectTouching() {
