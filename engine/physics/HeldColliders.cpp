@@ -27,6 +27,17 @@ float SquaredDistance(Vec3 a, Vec3 b) { return Vec3::Dot(a - b, a - b); }
 HeldColliders::HeldColliders() {
   bodyBounds_.reserve(kReservedSmallLists);
   handedOverBalls_.reserve(kReservedSmallLists);
+  strays_.reserve(kReservedSmallLists);
+}
+
+void HeldColliders::SetStray(ColliderEntry& e, bool stray) {
+  if (e.stray == stray) return;
+  e.stray = stray;
+  if (stray) {
+    strays_.push_back(&e);
+  } else {
+    std::erase(strays_, &e);
+  }
 }
 
 void HeldColliders::StartStep() {
@@ -45,19 +56,17 @@ void HeldColliders::AddBody(Bounds bounds) {
 void HeldColliders::Hold(ColliderEntry& e, size_t entryCount, size_t entryRoom) {
   if (!e.held) {
     if (held_.capacity() < entryCount) held_.reserve(entryRoom);
-    placed_.Reserve(entryRoom);
     e.held = true;
     e.placedCenter = e.worldCenter;  // where Bullet has it; worldCenter waits for the hand-over
     e.heldIndex = held_.size();
     held_.push_back(&e);
-    placed_.Insert(e, ZOrder::Key(e.placedCenter.z));
   }
   e.centerOffset = Vec3::Scale(e.pose.scale, e.center).Length();
 }
 
 void HeldColliders::Release(ColliderEntry& e) {
   e.held = false;
-  placed_.Erase(e, ZOrder::Key(e.placedCenter.z));
+  SetStray(e, false);
   ColliderEntry* last = held_.back();
   held_[e.heldIndex] = last;
   last->heldIndex = e.heldIndex;

@@ -4,6 +4,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -180,6 +181,7 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   if (visiting_.capacity() < entries_.size()) visiting_.reserve(entries_.capacity());
   if (found_.capacity() < entries_.size()) found_.reserve(entries_.capacity());
   byZ_.Reserve(entries_.capacity());
+  visitBits_.resize((entries_.capacity() + 63) / 64);
   if (hasBody) {
     bodies_.push_back(&e);
   } else {
@@ -323,8 +325,9 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
 
 void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
   if (held_.Empty() || !held_.TakeBall(center, radius)) return;
-  // Those near the ball, filed by where they are or where Bullet has them.
-  const float lo = center.z - radius - Window(), hi = center.z + radius + Window();
+  // Those near the ball where they are or where Bullet has them (within W more of their
+  // objects, but for the strays).
+  const float w = 2 * Window();
   found_.clear();
   ++walk_;
   auto take = [&](ColliderEntry& e) {
@@ -332,8 +335,8 @@ void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
     e.visit = walk_;
     found_.push_back(&e);
   };
-  byZ_.ForRange(lo, hi, take);
-  held_.ForPlacedWithin(lo, hi, take);
+  byZ_.ForRange(center.z - radius - w, center.z + radius + w, take);
+  for (ColliderEntry* e : held_.Strays()) take(*e);
   // Last held first: a hand-over moves the last held entry into the freed place, so the others'
   // places stay as they are.
   std::sort(found_.begin(), found_.end(),
@@ -358,7 +361,7 @@ void PhysicsWorld::Rebuild(ColliderEntry& e) {
 void PhysicsWorld::SyncAll() {
   DropOrphans();  // freed without leaving the world: drop them, do not touch them
   SyncBodies();
-  const float w = Window();
+  const float w = 2 * Window();
   CollectVisits(held_.BodiesMinZ() - w, held_.BodiesMaxZ() + w);
   for (ColliderEntry* e : visiting_) Visit(*e);
 }
@@ -385,12 +388,8 @@ void PhysicsWorld::SyncBodies() {
 }
 
 void PhysicsWorld::CollectVisits(float lo, float hi) {
-  visiting_.clear();
-  ++walk_;
   auto take = [&](ColliderEntry& e) {
-    if (e.hasBody || e.visit == walk_) return;
-    e.visit = walk_;
-    visiting_.push_back(&e);
+    if (!e.hasBody) visitBits_[e.index / 64] |= uint64_t{1} << (e.index % 64);
   };
   // Moves told from here on (a read may bring an owed transform up to date) wait for the next
   // step.
@@ -400,10 +399,15 @@ void PhysicsWorld::CollectVisits(float lo, float hi) {
   }
   dirty_.clear();
   byZ_.ForRange(lo, hi, take);
-  held_.ForPlacedWithin(lo, hi, take);
+  for (ColliderEntry* e : held_.Strays()) take(*e);
   // In entry order, as a scan of every entry would sync them: Bullet's trees then grow alike.
-  std::sort(visiting_.begin(), visiting_.end(),
-            [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+  visiting_.clear();
+  for (size_t word = 0; word < visitBits_.size(); ++word) {
+    for (uint64_t bits = visitBits_[word]; bits != 0; bits &= bits - 1) {
+      visiting_.push_back(entries_[word * 64 + static_cast<size_t>(std::countr_zero(bits))].get());
+    }
+    visitBits_[word] = 0;
+  }
 }
 
 void PhysicsWorld::Visit(ColliderEntry& e) {
@@ -415,6 +419,7 @@ void PhysicsWorld::Visit(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Refile(ColliderEntry& e) {
+  if (e.held) held_.SetStray(e, !(std::fabs(e.placedCenter.z - e.pose.position.z) <= Window()));
   const float key = ZOrder::Key(e.pose.position.z);
   if (key == e.filedZ) return;
   byZ_.Move(e, e.filedZ, key);

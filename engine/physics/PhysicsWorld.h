@@ -18,10 +18,11 @@
 // Cost by what is near. A step visits the entries with bodies (a short list of their own), the
 // entries whose objects moved since the step last read them, and the others only within a z
 // window around the bodies: those without a body are kept ordered by the z of their object's
-// position as last read (and the held ones also by the z of their place in Bullet), and a step
-// reads each whose z lies in [lowest body z - W, highest body z + W], W being the widest
-// (reach + kNearBodyDistance + center offset) among them plus a slack. Queries and sweeps look
-// up the z range they can reach the same way.
+// position as last read, and a step reads each whose z lies in [lowest body z - 2W, highest body
+// z + 2W], W being the widest (reach + kNearBodyDistance + center offset) among them plus a
+// slack: W for where the object is, W more for where Bullet may still have a held one. The few
+// held ones that Bullet has farther than W from their object along z (strays) are visited
+// always. Queries and sweeps look up the z range they can reach the same way.
 //
 // Moves are pushed, not polled: the world is each object's MoveObserver while it has colliders
 // here, so a new local transform or parent of an object or of a parent puts its entries on a
@@ -104,6 +105,7 @@ struct ColliderEntry final : MoveObserver {
   bool linked = false;                    // in its object's list of entries
   bool dirty = false;                     // moved since the world read it last
   float filedZ = 0;                       // its key in the z order (entries without a body)
+  bool stray = false;                     // held, its place in Bullet far along z from its object
   uint64_t visit = 0;                     // the last walk of the world that took it
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> body;
@@ -209,6 +211,7 @@ class PhysicsWorld {
   std::vector<ColliderEntry*> dirty_;  // moved since last read, each once
   std::vector<ColliderEntry*> orphans_;
   std::vector<ColliderEntry*> visiting_;
+  std::vector<uint64_t> visitBits_;  // by entry index: the entries CollectVisits took
   std::unordered_map<const SceneObject*, ColliderEntry*> firstOfObject_;
   mutable ZOrder byZ_;  // the entries without a body, by their object's z as last read
   mutable std::vector<ColliderEntry*> found_;
