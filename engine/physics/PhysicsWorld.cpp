@@ -156,6 +156,7 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   ColliderEntry& e = *owned;
   e.id = nextId_++;
   e.world = this;
+  byId_.emplace(e.id, &e);
   e.collider = &collider;
   e.handle = &collider;
   e.object = &collider.GetObject();
@@ -223,6 +224,7 @@ void PhysicsWorld::Erase(size_t index) {
   }
   if (e.dirty) std::erase(dirty_, &e);
   if (!e.collider) std::erase(orphans_, &e);
+  byId_.erase(e.id);
   ++layoutVersion_;
   world_->removeCollisionObject(e.body.get());
   if (index + 1 != entries_.size()) {
@@ -462,8 +464,19 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   if (!e.hasBody) NoteSpan(e);
 }
 
+// Bullet's own detection pass first visits every object to refresh the awake ones' bounds; here
+// only bodies are awake, so they are refreshed alone, in the order that pass would take them.
 const std::vector<PhysicsWorld::IdPair>& PhysicsWorld::DetectTouching() {
-  world_->performDiscreteCollisionDetection();
+  found_.assign(bodies_.begin(), bodies_.end());
+  std::sort(found_.begin(), found_.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+    return a->body->getWorldArrayIndex() < b->body->getWorldArrayIndex();
+  });
+  for (ColliderEntry* e : found_) {
+    if (e->body->isActive()) world_->updateSingleAabb(e->body.get());
+  }
+  world_->computeOverlappingPairs();
+  dispatcher_->dispatchAllCollisionPairs(broadphase_->getOverlappingPairCache(), world_->getDispatchInfo(),
+                                         dispatcher_.get());
   touching_.clear();
   int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
@@ -482,10 +495,8 @@ const std::vector<PhysicsWorld::IdPair>& PhysicsWorld::DetectTouching() {
 }
 
 ColliderEntry* PhysicsWorld::Find(uint64_t id) const {
-  for (const auto& e : entries_) {
-    if (e->id == id) return e.get();
-  }
-  return nullptr;
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
 }
 
 bool PhysicsWorld::Contains(const ColliderEntry& e, Vec3 p) {

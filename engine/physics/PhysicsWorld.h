@@ -213,6 +213,7 @@ class PhysicsWorld {
   std::vector<ColliderEntry*> visiting_;
   std::vector<uint64_t> visitBits_;  // by entry index: the entries CollectVisits took
   std::unordered_map<const SceneObject*, ColliderEntry*> firstOfObject_;
+  std::unordered_map<uint64_t, ColliderEntry*> byId_;
   mutable ZOrder byZ_;  // the entries without a body, by their object's z as last read
   mutable std::vector<ColliderEntry*> found_;
   float widestSpan_ = 0;  // grows only, until the world empties
