@@ -148,7 +148,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void ColliderEntry::OnMoved(SceneObject&) {
-  for (ColliderEntry* e = this; e; e = e->nextOfObject) world->MarkDirty(*e);
+  for (ColliderEntry* e = this; e; e = e->nextOfObject) world->MarkMoved(*e);
 }
 
 ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
@@ -178,11 +178,10 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   Place(e);
   Insert(e);
   // Room for every entry on the lists a step fills, so a step never allocates.
-  if (dirty_.capacity() < entries_.size()) dirty_.reserve(entries_.capacity());
   if (visiting_.capacity() < entries_.size()) visiting_.reserve(entries_.capacity());
   if (found_.capacity() < entries_.size()) found_.reserve(entries_.capacity());
   byZ_.Reserve(entries_.capacity());
-  visitBits_.resize((entries_.capacity() + 63) / 64);
+  marks_.resize((entries_.capacity() + 63) / 64);
   if (hasBody) {
     bodies_.push_back(&e);
   } else {
@@ -190,7 +189,7 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
     byZ_.Insert(e, e.filedZ);
     NoteSpan(e);
   }
-  MarkDirty(e);  // the next step reads it, with whatever was set on the collider since
+  MarkMoved(e);  // the next step reads it, with whatever was set on the collider since
   ++layoutVersion_;
   return e;
 }
@@ -222,12 +221,14 @@ void PhysicsWorld::Erase(size_t index) {
   } else {
     byZ_.Erase(e, e.filedZ);
   }
-  if (e.dirty) std::erase(dirty_, &e);
   if (!e.collider) std::erase(orphans_, &e);
   byId_.erase(e.id);
   ++layoutVersion_;
   world_->removeCollisionObject(e.body.get());
-  if (index + 1 != entries_.size()) {
+  const size_t last = entries_.size() - 1;
+  SetMark(index, index != last && Marked(last));  // the last entry moves here, with its mark
+  SetMark(last, false);
+  if (index != last) {
     entries_[index] = std::move(entries_.back());
     entries_[index]->index = index;
   }
@@ -255,10 +256,9 @@ void PhysicsWorld::Unlink(ColliderEntry& e) {
   if (!it->second) firstOfObject_.erase(it);
 }
 
-void PhysicsWorld::MarkDirty(ColliderEntry& e) {
-  if (e.dirty) return;
-  e.dirty = true;
-  dirty_.push_back(&e);
+void PhysicsWorld::SetMark(size_t index, bool mark) {
+  const uint64_t bit = uint64_t{1} << (index % 64);
+  marks_[index / 64] = mark ? marks_[index / 64] | bit : marks_[index / 64] & ~bit;
 }
 
 void PhysicsWorld::NoteSpan(const ColliderEntry& e) {
@@ -279,7 +279,7 @@ void PhysicsWorld::SetHasBody(ColliderEntry& entry, bool hasBody) {
     byZ_.Insert(entry, entry.filedZ);
     NoteSpan(entry);
   }
-  MarkDirty(entry);
+  MarkMoved(entry);
   ++layoutVersion_;
   Reinsert(entry);
 }
@@ -390,25 +390,19 @@ void PhysicsWorld::SyncBodies() {
 }
 
 void PhysicsWorld::CollectVisits(float lo, float hi) {
-  auto take = [&](ColliderEntry& e) {
-    if (!e.hasBody) visitBits_[e.index / 64] |= uint64_t{1} << (e.index % 64);
-  };
+  // The moved entries are marked already; those in the range join them.
+  byZ_.ForRange(lo, hi, [&](ColliderEntry& e) { MarkMoved(e); });
+  for (ColliderEntry* e : held_.Strays()) MarkMoved(*e);
+  // In entry order, as a scan of every entry would sync them: Bullet's trees then grow alike.
   // Moves told from here on (a read may bring an owed transform up to date) wait for the next
   // step.
-  for (ColliderEntry* e : dirty_) {
-    e->dirty = false;
-    take(*e);
-  }
-  dirty_.clear();
-  byZ_.ForRange(lo, hi, take);
-  for (ColliderEntry* e : held_.Strays()) take(*e);
-  // In entry order, as a scan of every entry would sync them: Bullet's trees then grow alike.
   visiting_.clear();
-  for (size_t word = 0; word < visitBits_.size(); ++word) {
-    for (uint64_t bits = visitBits_[word]; bits != 0; bits &= bits - 1) {
-      visiting_.push_back(entries_[word * 64 + static_cast<size_t>(std::countr_zero(bits))].get());
+  for (size_t word = 0; word < marks_.size(); ++word) {
+    for (uint64_t bits = marks_[word]; bits != 0; bits &= bits - 1) {
+      ColliderEntry* e = entries_[word * 64 + static_cast<size_t>(std::countr_zero(bits))].get();
+      if (!e->hasBody) visiting_.push_back(e);  // bodies are synced every step anyway
     }
-    visitBits_[word] = 0;
+    marks_[word] = 0;
   }
 }
 

@@ -25,9 +25,9 @@
 // always. Queries and sweeps look up the z range they can reach the same way.
 //
 // Moves are pushed, not polled: the world is each object's MoveObserver while it has colliders
-// here, so a new local transform or parent of an object or of a parent puts its entries on a
-// list that the next SyncAll reads. A stale object reports again only after its World() was
-// read, so the list holds each entry once.
+// here, so a new local transform or parent of an object or of a parent marks its entries (a bit
+// each, by entry index) for the next SyncAll to read. A stale object reports again only after
+// its World() was read.
 //
 // What this relies on. An entry outside the window that did not move is where the world last
 // read it. An object may owe its transform (it is brought up to date when it is read, which
@@ -103,7 +103,6 @@ struct ColliderEntry final : MoveObserver {
   size_t index = 0;                       // in PhysicsWorld's entry list
   ColliderEntry* nextOfObject = nullptr;  // the object's next entry in the world
   bool linked = false;                    // in its object's list of entries
-  bool dirty = false;                     // moved since the world read it last
   float filedZ = 0;                       // its key in the z order (entries without a body)
   bool stray = false;                     // held, its place in Bullet far along z from its object
   uint64_t visit = 0;                     // the last walk of the world that took it
@@ -178,7 +177,9 @@ class PhysicsWorld {
   // How far along z from a body or a query's ball an entry's object may lie and still matter.
   float Window() const { return widestSpan_ + kWindowSlack; }
   void NoteSpan(const ColliderEntry& entry);
-  void MarkDirty(ColliderEntry& entry);
+  void MarkMoved(ColliderEntry& e) { marks_[e.index / 64] |= uint64_t{1} << (e.index % 64); }
+  bool Marked(size_t index) const { return (marks_[index / 64] >> (index % 64)) & 1; }
+  void SetMark(size_t index, bool mark);
   void Link(ColliderEntry& entry);
   void Unlink(ColliderEntry& entry);
   void DropOrphans();
@@ -208,10 +209,10 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionWorld> world_;
   std::vector<std::unique_ptr<ColliderEntry>> entries_;
   std::vector<ColliderEntry*> bodies_;
-  std::vector<ColliderEntry*> dirty_;  // moved since last read, each once
   std::vector<ColliderEntry*> orphans_;
   std::vector<ColliderEntry*> visiting_;
-  std::vector<uint64_t> visitBits_;  // by entry index: the entries CollectVisits took
+  // By entry index: the entries the next step visits (moved since it last read them).
+  std::vector<uint64_t> marks_;
   std::unordered_map<const SceneObject*, ColliderEntry*> firstOfObject_;
   std::unordered_map<uint64_t, ColliderEntry*> byId_;
   mutable ZOrder byZ_;  // the entries without a body, by their object's z as last read
