@@ -31,7 +31,6 @@ HeldColliders::HeldColliders() {
 }
 
 void HeldColliders::SetStray(ColliderEntry& e, bool stray) {
-  if (e.stray == stray) return;
   e.stray = stray;
   if (stray) {
     strays_.push_back(&e);
@@ -66,7 +65,7 @@ void HeldColliders::Hold(ColliderEntry& e, size_t entryCount, size_t entryRoom) 
 
 void HeldColliders::Release(ColliderEntry& e) {
   e.held = false;
-  SetStray(e, false);
+  if (e.stray) SetStray(e, false);
   ColliderEntry* last = held_.back();
   held_[e.heldIndex] = last;
   last->heldIndex = e.heldIndex;

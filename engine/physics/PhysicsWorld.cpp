@@ -415,7 +415,10 @@ void PhysicsWorld::Visit(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Refile(ColliderEntry& e) {
-  if (e.held) held_.SetStray(e, !(std::fabs(e.placedCenter.z - e.pose.position.z) <= Window()));
+  if (e.held) {
+    const bool stray = !(std::fabs(e.placedCenter.z - e.pose.position.z) <= Window());
+    if (stray != e.stray) held_.SetStray(e, stray);
+  }
   const float key = ZOrder::Key(e.pose.position.z);
   if (key == e.filedZ) return;
   byZ_.Move(e, e.filedZ, key);

@@ -16,6 +16,11 @@ void ZOrder::Reserve(size_t count) {
 
 // Merged from the back into the filed slots, so filing never allocates within the room kept.
 void ZOrder::Settle() {
+  // Erased slots are dropped once they make up a quarter of the order.
+  if (erased_ > 16 && erased_ * 4 > slots_.size()) {
+    std::erase_if(slots_, [](const Slot& s) { return s.entry == nullptr; });
+    erased_ = 0;
+  }
   if (pending_.empty()) return;
   std::sort(pending_.begin(), pending_.end(), Before);
   size_t filed = slots_.size(), left = pending_.size();
@@ -33,13 +38,20 @@ void ZOrder::Settle() {
 size_t ZOrder::Find(const ColliderEntry& e, float key) {
   Settle();
   const Slot probe{key, e.id, nullptr};
-  return static_cast<size_t>(std::lower_bound(slots_.begin(), slots_.end(), probe, Before) - slots_.begin());
+  auto i =
+      static_cast<size_t>(std::lower_bound(slots_.begin(), slots_.end(), probe, Before) - slots_.begin());
+  // Past an erased slot it left under the same key (an entry erased and filed again).
+  while (i < slots_.size() && slots_[i].entry != &e && slots_[i].key == key && slots_[i].id == e.id) ++i;
+  return i;
 }
 
+// Erasing leaves the slot empty: removing it would move every slot after it.
 void ZOrder::Erase(const ColliderEntry& e, float key) {
   const size_t i = Find(e, key);
-  if (i < slots_.size() && slots_[i].entry == &e)
-    slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (i < slots_.size() && slots_[i].entry == &e) {
+    slots_[i].entry = nullptr;
+    ++erased_;
+  }
 }
 
 void ZOrder::Move(ColliderEntry& e, float oldKey, float newKey) {

@@ -26,8 +26,8 @@ class ZOrder {
   void Clear() {
     slots_.clear();
     pending_.clear();
+    erased_ = 0;
   }
-  size_t Size() const { return slots_.size() + pending_.size(); }
 
   // Calls f(entry) for each entry filed within [lo, hi], by z. A NaN bound is open.
   template <class F>
@@ -37,7 +37,7 @@ class ZOrder {
   struct Slot {
     float key;
     uint64_t id;
-    ColliderEntry* entry;
+    ColliderEntry* entry;  // null once erased: the slot keeps its place until the next compaction
   };
   static bool Before(const Slot& a, const Slot& b) {
     return a.key < b.key || (a.key == b.key && a.id < b.id);
@@ -48,6 +48,7 @@ class ZOrder {
 
   std::vector<Slot> slots_;    // by key, then id
   std::vector<Slot> pending_;  // inserted, not filed yet
+  size_t erased_ = 0;          // slots left empty by Erase
 };
 
 template <class F>
@@ -68,7 +69,9 @@ void ZOrder::ForRange(float lo, float hi, F f) {
       count = half;
     }
   }
-  for (; it != end && it->key <= hi; ++it) f(*it->entry);
+  for (; it != end && it->key <= hi; ++it) {
+    if (it->entry) f(*it->entry);
+  }
 }
 
 }  // namespace engine
