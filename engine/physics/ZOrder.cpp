@@ -16,8 +16,10 @@ void ZOrder::Reserve(size_t count) {
 
 // Merged from the back into the filed slots, so filing never allocates within the room kept.
 void ZOrder::Settle() {
-  // Erased slots are dropped once they make up a quarter of the order.
-  if (erased_ > 16 && erased_ * 4 > slots_.size()) {
+  // Erased slots are dropped once they make up a quarter of the order, or would take the room
+  // kept for the entries.
+  if ((erased_ > 16 && erased_ * 4 > slots_.size()) ||
+      (erased_ > 0 && slots_.size() + pending_.size() > slots_.capacity())) {
     std::erase_if(slots_, [](const Slot& s) { return s.entry == nullptr; });
     erased_ = 0;
   }
