@@ -160,17 +160,20 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   e.collider = &collider;
   e.handle = &collider;
   e.object = &collider.GetObject();
-  Link(e);  // before the first read, so every later move is told
+  e.index = entries_.size();
+  e.body = std::make_unique<btCollisionObject>();
+  e.body->setUserPointer(&e);
+  entries_.push_back(std::move(owned));
+  marks_.resize((entries_.capacity() + 63) / 64);
+  // Told of moves before the first read, so every later move is told; a read may tell of one
+  // itself (an owed transform brought up to date), and the entry can take it by now.
+  Link(e);
   e.isTrigger = collider.isTrigger;
   e.hasBody = hasBody;
   e.worldVersion = e.object->World().version;
   e.pose = WorldPose(*e.object);
   e.center = collider.center;
   e.local = collider.Shape();
-  e.index = entries_.size();
-  e.body = std::make_unique<btCollisionObject>();
-  e.body->setUserPointer(&e);
-  entries_.push_back(std::move(owned));
   e.scaled = ScaleShape(e.local, e.pose.scale);
   e.reach = Reach(e.scaled);
   e.shape = MakeShape(e.scaled);
@@ -181,7 +184,6 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   if (visiting_.capacity() < entries_.size()) visiting_.reserve(entries_.capacity());
   if (found_.capacity() < entries_.size()) found_.reserve(entries_.capacity());
   byZ_.Reserve(entries_.capacity());
-  marks_.resize((entries_.capacity() + 63) / 64);
   if (hasBody) {
     bodies_.push_back(&e);
   } else {
