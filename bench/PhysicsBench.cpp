@@ -1,9 +1,11 @@
 // The collision world at the size of one level: 300 trigger boxes along three lanes, never
 // moving or bobbing up and down at every step as the track's pickups do, three racers (capsules
-// with bodies) running through them.
+// with bodies) running through them. And the same track made longer, its pickups bobbing only
+// near the racers (as pickups far away stay still): a step costs the same whatever lies beyond.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,11 +22,18 @@ namespace {
 constexpr float kLanes[3] = {-4, 0, 4};
 constexpr float kTrackLength = 200;
 
+// Pickups that bob: all of them, none, or those within this distance along z of the racers.
+enum class Bobbing { kNone, kAll, kNear };
+constexpr float kNearBobbing = 30;
+constexpr int kPickupsPerTrack = 300;
+
 class Pickups {
  public:
-  explicit Pickups(bool bobbing = false) : bobbing_(bobbing) {
+  explicit Pickups(bool bobbing = false, int tracks = 1)
+      : Pickups(bobbing ? Bobbing::kAll : Bobbing::kNone, tracks) {}
+  Pickups(Bobbing bobbing, int tracks) : bobbing_(bobbing) {
     physics = engine.AddSystem(std::make_unique<engine::Physics>());
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < kPickupsPerTrack * tracks; ++i) {
       engine::SceneObject* o = engine.CreateObject("Money" + std::to_string(i));
       o->SetPosition({kLanes[i % 3], 0.5f, 2.0f * static_cast<float>(i / 3) + 1});
       auto* box = o->AddComponent<engine::BoxCollider>();
@@ -45,13 +54,15 @@ class Pickups {
   // One fixed step: the racers run 20 units/s, the pickups bob (when they do), then the world
   // syncs and reports enters.
   void Step() {
-    if (bobbing_) {
-      ++steps_;
-      for (size_t i = 0; i < pickups.size(); ++i) {
-        engine::Vec3 p = pickups[i]->Position();
-        p.y = 0.5f + 0.25f * std::sin(0.1f * static_cast<float>(steps_ + i));
-        pickups[i]->SetPosition(p);
-      }
+    ++steps_;
+    if (bobbing_ == Bobbing::kAll) Bob(0, pickups.size());
+    if (bobbing_ == Bobbing::kNear) {
+      // Three pickups every 2 units from z 1 on: those near the racers by their index.
+      const float z = racers[0]->Position().z;
+      const auto at = [&](float along) {
+        return static_cast<size_t>(std::clamp(3 * std::floor((along - 1) / 2), 0.0f, float(pickups.size())));
+      };
+      Bob(at(z - kNearBobbing), at(z + kNearBobbing));
     }
     for (engine::SceneObject* r : racers) {
       engine::Vec3 p = r->Position();
@@ -68,7 +79,15 @@ class Pickups {
   std::vector<engine::SceneObject*> pickups;
 
  private:
-  bool bobbing_;
+  void Bob(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      engine::Vec3 p = pickups[i]->Position();
+      p.y = 0.5f + 0.25f * std::sin(0.1f * static_cast<float>(steps_ + static_cast<long>(i)));
+      pickups[i]->SetPosition(p);
+    }
+  }
+
+  Bobbing bobbing_;
   long steps_ = 0;
 };
 
@@ -83,6 +102,15 @@ void BM_StepWith300BobbingTriggersAnd3Bodies(benchmark::State& state) {
   for (auto _ : state) world.Step();
 }
 BENCHMARK(BM_StepWith300BobbingTriggersAnd3Bodies)->Unit(benchmark::kMicrosecond);
+
+// The track repeated range(0) times along z (300 pickups each), the racers running through the
+// first 200 units; /4 within a few percent of /1.
+void BM_StepAlongALongerTrack(benchmark::State& state) {
+  Pickups world(Bobbing::kNear, static_cast<int>(state.range(0)));
+  for (auto _ : state) world.Step();
+  state.counters["colliders"] = world.physics->ColliderCount();
+}
+BENCHMARK(BM_StepAlongALongerTrack)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // One ray of length 10 from a racer, swept over the fan a rival uses (19 yaws).
 void BM_RayOfLength10(benchmark::State& state) {

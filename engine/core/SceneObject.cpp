@@ -68,6 +68,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 
 void SceneObject::MarkStale() {
   worldStale_ = true;
+  if (moveObserver_) moveObserver_->OnMoved(*this);
   for (SceneObject* child : children_) {
     if (!child->worldStale_) child->MarkStale();
   }

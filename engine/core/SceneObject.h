@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/MoveObserver.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -115,6 +116,8 @@ class SceneObject : public Object {
   // Product of the scales up the hierarchy (no skew).
   Vec3 LossyScale() const { return World().scale; }
   uint64_t WorldVersion() const { return World().version; }
+  // Told when this object's world placement goes stale (one observer; null for none).
+  void SetMoveObserver(MoveObserver* observer) { moveObserver_ = observer; }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
@@ -192,6 +195,7 @@ class SceneObject : public Object {
   uint32_t owedTag_ = 0;
   uint32_t animations_ = 0;
   mutable WorldPlacement world_;
+  MoveObserver* moveObserver_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

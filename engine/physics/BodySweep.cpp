@@ -15,16 +15,7 @@ namespace {
 // Margin around the colliders beyond which a sweep can meet nothing.
 constexpr float kBoundsMargin = 1.0f;
 
-struct Box {
-  Vec3 min{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-           std::numeric_limits<float>::infinity()};
-  Vec3 max{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-           -std::numeric_limits<float>::infinity()};
-  void Add(Vec3 p, float r) {
-    min = {std::min(min.x, p.x - r), std::min(min.y, p.y - r), std::min(min.z, p.z - r)};
-    max = {std::max(max.x, p.x + r), std::max(max.y, p.y + r), std::max(max.z, p.z + r)};
-  }
-};
+using Box = BodySweep::Box;
 
 float Axis(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
@@ -87,18 +78,32 @@ bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 }  // namespace
 
+// Where the colliders without a body may be, worked out again only after one of them changed.
+const Box& BodySweep::StillBounds(const PhysicsWorld& world) {
+  if (stillVersion_ == world.LayoutVersion() && stillKnown_) return still_;
+  still_ = Box{};
+  for (const auto& other : world.Entries()) {
+    if (!other->hasBody && other->collider) AddEntry(still_, *other);
+  }
+  stillVersion_ = world.LayoutVersion();
+  stillKnown_ = true;
+  return still_;
+}
+
 void BodySweep::Crossed(PhysicsWorld& world, std::vector<Crossing>& crossed) {
-  for (const auto& owned : world.Entries()) {
-    const ColliderEntry& e = *owned;
-    if (!e.hasBody || !e.collider) continue;
+  for (const ColliderEntry* body : world.Bodies()) {
+    const ColliderEntry& e = *body;
+    if (!e.collider) continue;
     auto it = std::lower_bound(last_.begin(), last_.end(), e.id,
                                [](const auto& record, uint64_t id) { return record.first < id; });
     if (it == last_.end() || it->first != e.id) continue;
     const Vec3 last = it->second;
     Vec3 from = last, to = e.worldCenter;
     if (!Finite(from) || !Finite(to) || !(Far(from, to) > e.reach)) continue;
-    Box others;
-    for (const auto& other : world.Entries()) {
+    // Every collider of another object: those without a body (never on a body's object) and
+    // the other bodies.
+    Box others = StillBounds(world);
+    for (const ColliderEntry* other : world.Bodies()) {
       if (other->object != e.object && other->collider) AddEntry(others, *other);
     }
     if (!Clip(from, to,
@@ -124,8 +129,8 @@ void BodySweep::Crossed(PhysicsWorld& world, std::vector<Crossing>& crossed) {
 
 void BodySweep::Record(const PhysicsWorld& world) {
   last_.clear();
-  for (const auto& owned : world.Entries()) {
-    if (owned->hasBody && owned->collider) last_.emplace_back(owned->id, owned->worldCenter);
+  for (const ColliderEntry* e : world.Bodies()) {
+    if (e->collider) last_.emplace_back(e->id, e->worldCenter);
   }
   std::sort(last_.begin(), last_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }

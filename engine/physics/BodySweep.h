@@ -5,7 +5,9 @@
 // was at the last step and sweeps its shape from there to where it is now, collecting every
 // collider it passes through on the way.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 namespace engine {
 
 class PhysicsWorld;
+struct ColliderEntry;
 
 class BodySweep {
  public:
@@ -30,10 +33,29 @@ class BodySweep {
   void Crossed(PhysicsWorld& world, std::vector<Crossing>& crossed);
   // Notes where every body collider is now, for the next step's sweep.
   void Record(const PhysicsWorld& world);
-  void Clear() { last_.clear(); }
+  void Clear() {
+    last_.clear();
+    stillKnown_ = false;
+  }
+
+  struct Box {
+    Vec3 min{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+             std::numeric_limits<float>::infinity()};
+    Vec3 max{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+             -std::numeric_limits<float>::infinity()};
+    void Add(Vec3 p, float r) {
+      min = {std::min(min.x, p.x - r), std::min(min.y, p.y - r), std::min(min.z, p.z - r)};
+      max = {std::max(max.x, p.x + r), std::max(max.y, p.y + r), std::max(max.z, p.z + r)};
+    }
+  };
 
  private:
+  const Box& StillBounds(const PhysicsWorld& world);
+
   std::vector<std::pair<uint64_t, Vec3>> last_;  // body collider id, world center; by id
+  Box still_;                                    // of the colliders without a body
+  uint64_t stillVersion_ = 0;
+  bool stillKnown_ = false;
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 // A collider freed while still in the world (it always leaves first) leaves its entry empty,
 // and the next sync drops the entry without touching the collider.
 Collider::~Collider() {
-  if (entry_) entry_->collider = nullptr;
+  if (entry_) entry_->world->Orphan(*entry_);
 }
 
 void Collider::Describe(FieldVisitor& v) const {

@@ -102,7 +102,7 @@ void Physics::RefreshBodies(SceneObject& object) {
 void Physics::OnInput(Engine&) { stale_ = true; }
 
 void Physics::SyncTransforms() const {
-  world_->SyncAll();
+  world_->SyncEvery();
   world_->HandOverAll();
   stale_ = false;
 }

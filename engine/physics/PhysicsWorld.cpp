@@ -4,7 +4,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMemory.h"
@@ -145,49 +147,142 @@ PhysicsWorld::~PhysicsWorld() {
   RemoveAll([](Collider& c) { (void)c; });
 }
 
+void ColliderEntry::OnMoved(SceneObject&) {
+  for (ColliderEntry* e = this; e; e = e->nextOfObject) world->MarkMoved(*e);
+}
+
 ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   auto owned = std::make_unique<ColliderEntry>();
   ColliderEntry& e = *owned;
   e.id = nextId_++;
+  e.world = this;
+  byId_.emplace(e.id, &e);
   e.collider = &collider;
   e.handle = &collider;
   e.object = &collider.GetObject();
+  e.index = entries_.size();
+  e.body = std::make_unique<btCollisionObject>();
+  e.body->setUserPointer(&e);
+  entries_.push_back(std::move(owned));
+  marks_.resize((entries_.capacity() + 63) / 64);
+  // Told of moves before the first read, so every later move is told; a read may tell of one
+  // itself (an owed transform brought up to date), and the entry can take it by now.
+  Link(e);
   e.isTrigger = collider.isTrigger;
   e.hasBody = hasBody;
   e.worldVersion = e.object->World().version;
   e.pose = WorldPose(*e.object);
   e.center = collider.center;
   e.local = collider.Shape();
-  e.index = entries_.size();
-  e.body = std::make_unique<btCollisionObject>();
-  e.body->setUserPointer(&e);
-  entries_.push_back(std::move(owned));
   e.scaled = ScaleShape(e.local, e.pose.scale);
   e.reach = Reach(e.scaled);
   e.shape = MakeShape(e.scaled);
   e.body->setCollisionShape(e.shape.get());
   Place(e);
   Insert(e);
+  // Room for every entry on the lists a step fills, so a step never allocates.
+  if (visiting_.capacity() < entries_.size()) visiting_.reserve(entries_.capacity());
+  if (found_.capacity() < entries_.size()) found_.reserve(entries_.capacity());
+  byZ_.Reserve(entries_.capacity());
+  if (hasBody) {
+    bodies_.push_back(&e);
+  } else {
+    e.filedZ = ZOrder::Key(e.pose.position.z);
+    byZ_.Insert(e, e.filedZ);
+    NoteSpan(e);
+  }
+  MarkMoved(e);  // the next step reads it, with whatever was set on the collider since
+  ++layoutVersion_;
   return e;
 }
 
 void PhysicsWorld::Remove(ColliderEntry& entry) { Erase(entry.index); }
 
+void PhysicsWorld::Orphan(ColliderEntry& e) {
+  e.collider = nullptr;
+  Unlink(e);  // the object is still there while its components are freed
+  orphans_.push_back(&e);
+}
+
+void PhysicsWorld::DropOrphans() {
+  // Lowest index first, as a scan of the entries from the front would drop them.
+  while (!orphans_.empty()) {
+    auto lowest =
+        std::min_element(orphans_.begin(), orphans_.end(),
+                         [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+    Erase((*lowest)->index);
+  }
+}
+
 void PhysicsWorld::Erase(size_t index) {
   ColliderEntry& e = *entries_[index];
   if (e.held) Place(e);  // only to drop it from the held list
+  Unlink(e);
+  if (e.hasBody) {
+    std::erase(bodies_, &e);
+  } else {
+    byZ_.Erase(e, e.filedZ);
+  }
+  if (!e.collider) std::erase(orphans_, &e);
+  byId_.erase(e.id);
+  ++layoutVersion_;
   world_->removeCollisionObject(e.body.get());
-  if (index + 1 != entries_.size()) {
+  const size_t last = entries_.size() - 1;
+  SetMark(index, index != last && Marked(last));  // the last entry moves here, with its mark
+  SetMark(last, false);
+  if (index != last) {
     entries_[index] = std::move(entries_.back());
     entries_[index]->index = index;
   }
   entries_.pop_back();
+  if (entries_.empty()) widestSpan_ = 0;
+}
+
+void PhysicsWorld::Link(ColliderEntry& e) {
+  auto [it, added] = firstOfObject_.try_emplace(e.object, nullptr);
+  e.nextOfObject = it->second;
+  it->second = &e;
+  e.linked = true;
+  e.object->SetMoveObserver(&e);
+}
+
+void PhysicsWorld::Unlink(ColliderEntry& e) {
+  if (!e.linked) return;
+  e.linked = false;
+  auto it = firstOfObject_.find(e.object);
+  ColliderEntry** link = &it->second;
+  while (*link != &e) link = &(*link)->nextOfObject;
+  *link = e.nextOfObject;
+  e.nextOfObject = nullptr;
+  e.object->SetMoveObserver(it->second);  // the next entry speaks for the object, or none
+  if (!it->second) firstOfObject_.erase(it);
+}
+
+void PhysicsWorld::SetMark(size_t index, bool mark) {
+  const uint64_t bit = uint64_t{1} << (index % 64);
+  marks_[index / 64] = mark ? marks_[index / 64] | bit : marks_[index / 64] & ~bit;
+}
+
+void PhysicsWorld::NoteSpan(const ColliderEntry& e) {
+  const float span = e.reach + kNearBodyDistance + Vec3::Scale(e.pose.scale, e.center).Length();
+  if (span > widestSpan_) widestSpan_ = span;
 }
 
 void PhysicsWorld::SetHasBody(ColliderEntry& entry, bool hasBody) {
   if (entry.hasBody == hasBody) return;
   entry.hasBody = hasBody;
   if (entry.held) Place(entry);
+  if (hasBody) {
+    byZ_.Erase(entry, entry.filedZ);
+    bodies_.push_back(&entry);
+  } else {
+    std::erase(bodies_, &entry);
+    entry.filedZ = ZOrder::Key(entry.pose.position.z);
+    byZ_.Insert(entry, entry.filedZ);
+    NoteSpan(entry);
+  }
+  MarkMoved(entry);
+  ++layoutVersion_;
   Reinsert(entry);
 }
 
@@ -220,6 +315,7 @@ bool PhysicsWorld::SyncHeld(ColliderEntry& e) {
     if (!(w.scale == e.pose.scale)) return false;
     e.worldVersion = w.version;
     e.pose = {w.position, w.rotation, w.scale};
+    ++layoutVersion_;
   }
   if (held_.NearABody(e)) HandOver(e);
   return true;
@@ -228,15 +324,28 @@ bool PhysicsWorld::SyncHeld(ColliderEntry& e) {
 void PhysicsWorld::HandOver(ColliderEntry& e) {
   Place(e);
   world_->updateSingleAabb(e.body.get());
+  ++layoutVersion_;
 }
 
 void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
   if (held_.Empty() || !held_.TakeBall(center, radius)) return;
-  // Backwards: a hand-over moves the last held entry into the freed place.
-  for (size_t i = held_.List().size(); i-- > 0;) {
-    ColliderEntry& e = *held_.List()[i];
-    if (HeldColliders::NearBall(e, center, radius)) HandOver(e);
-  }
+  // Those near the ball where they are or where Bullet has them (within W more of their
+  // objects, but for the strays).
+  const float w = 2 * Window();
+  found_.clear();
+  ++walk_;
+  auto take = [&](ColliderEntry& e) {
+    if (!e.held || e.visit == walk_ || !HeldColliders::NearBall(e, center, radius)) return;
+    e.visit = walk_;
+    found_.push_back(&e);
+  };
+  byZ_.ForRange(center.z - radius - w, center.z + radius + w, take);
+  for (ColliderEntry* e : held_.Strays()) take(*e);
+  // Last held first: a hand-over moves the last held entry into the freed place, so the others'
+  // places stay as they are.
+  std::sort(found_.begin(), found_.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->heldIndex > b->heldIndex; });
+  for (ColliderEntry* e : found_) HandOver(*e);
 }
 
 void PhysicsWorld::HandOverAll() {
@@ -254,27 +363,68 @@ void PhysicsWorld::Rebuild(ColliderEntry& e) {
 }
 
 void PhysicsWorld::SyncAll() {
-  for (size_t i = 0; i < entries_.size();) {
-    if (!entries_[i]->collider) {
-      Erase(i);  // freed without leaving the world: drop it, do not touch it
-      continue;
-    }
-    ++i;
-  }
-  // Bodies first: the others are judged against where the bodies are in this step.
+  DropOrphans();  // freed without leaving the world: drop them, do not touch them
+  SyncBodies();
+  const float w = 2 * Window();
+  CollectVisits(held_.BodiesMinZ() - w, held_.BodiesMaxZ() + w);
+  for (ColliderEntry* e : visiting_) Visit(*e);
+}
+
+void PhysicsWorld::SyncEvery() {
+  DropOrphans();
+  SyncBodies();
+  const float inf = std::numeric_limits<float>::infinity();
+  CollectVisits(-inf, inf);
+  for (ColliderEntry* e : visiting_) Visit(*e);
+}
+
+// Bodies first, in entry order: the others are judged against where the bodies are in this step.
+void PhysicsWorld::SyncBodies() {
   held_.StartStep();
-  for (const auto& e : entries_) {
-    if (!e->hasBody) continue;
+  std::sort(bodies_.begin(), bodies_.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+  for (ColliderEntry* e : bodies_) {
     Sync(*e, false);
     if (const btBroadphaseProxy* proxy = e->body->getBroadphaseHandle()) {
       held_.AddBody({FromBt(proxy->m_aabbMin), FromBt(proxy->m_aabbMax)});
     }
   }
-  for (const auto& e : entries_) {
-    if (e->hasBody || (e->held && SyncHeld(*e))) continue;
-    Sync(*e, true);
-    if (e->held && held_.NearABody(*e)) HandOver(*e);
+}
+
+void PhysicsWorld::CollectVisits(float lo, float hi) {
+  // The moved entries are marked already; those in the range join them.
+  byZ_.ForRange(lo, hi, [&](ColliderEntry& e) { MarkMoved(e); });
+  for (ColliderEntry* e : held_.Strays()) MarkMoved(*e);
+  // In entry order, as a scan of every entry would sync them: Bullet's trees then grow alike.
+  // Moves told from here on (a read may bring an owed transform up to date) wait for the next
+  // step.
+  visiting_.clear();
+  for (size_t word = 0; word < marks_.size(); ++word) {
+    for (uint64_t bits = marks_[word]; bits != 0; bits &= bits - 1) {
+      ColliderEntry* e = entries_[word * 64 + static_cast<size_t>(std::countr_zero(bits))].get();
+      if (!e->hasBody) visiting_.push_back(e);  // bodies are synced every step anyway
+    }
+    marks_[word] = 0;
   }
+}
+
+void PhysicsWorld::Visit(ColliderEntry& e) {
+  if (!(e.held && SyncHeld(e))) {
+    Sync(e, true);
+    if (e.held && held_.NearABody(e)) HandOver(e);
+  }
+  Refile(e);
+}
+
+void PhysicsWorld::Refile(ColliderEntry& e) {
+  if (e.held) {
+    const bool stray = !(std::fabs(e.placedCenter.z - e.pose.position.z) <= Window());
+    if (stray != e.stray) held_.SetStray(e, stray);
+  }
+  const float key = ZOrder::Key(e.pose.position.z);
+  if (key == e.filedZ) return;
+  byZ_.Move(e, e.filedZ, key);
+  e.filedZ = key;
 }
 
 void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
@@ -296,8 +446,10 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   e.isTrigger = c.isTrigger;
   e.center = c.center;
   e.local = local;
+  if (!e.hasBody) ++layoutVersion_;
   if (mayHold && !reshape && !refilter) {
     held_.Hold(e, entries_.size(), entries_.capacity());  // SyncAll hands it over at once when a body is near
+    NoteSpan(e);
     return;
   }
   Place(e);
@@ -308,10 +460,22 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   } else {
     world_->updateSingleAabb(e.body.get());
   }
+  if (!e.hasBody) NoteSpan(e);
 }
 
+// Bullet's own detection pass first visits every object to refresh the awake ones' bounds; here
+// only bodies are awake, so they are refreshed alone, in the order that pass would take them.
 const std::vector<PhysicsWorld::IdPair>& PhysicsWorld::DetectTouching() {
-  world_->performDiscreteCollisionDetection();
+  found_.assign(bodies_.begin(), bodies_.end());
+  std::sort(found_.begin(), found_.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+    return a->body->getWorldArrayIndex() < b->body->getWorldArrayIndex();
+  });
+  for (ColliderEntry* e : found_) {
+    if (e->body->isActive()) world_->updateSingleAabb(e->body.get());
+  }
+  world_->computeOverlappingPairs();
+  dispatcher_->dispatchAllCollisionPairs(broadphase_->getOverlappingPairCache(), world_->getDispatchInfo(),
+                                         dispatcher_.get());
   touching_.clear();
   int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
@@ -330,10 +494,8 @@ const std::vector<PhysicsWorld::IdPair>& PhysicsWorld::DetectTouching() {
 }
 
 ColliderEntry* PhysicsWorld::Find(uint64_t id) const {
-  for (const auto& e : entries_) {
-    if (e->id == id) return e.get();
-  }
-  return nullptr;
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
 }
 
 bool PhysicsWorld::Contains(const ColliderEntry& e, Vec3 p) {

@@ -14,26 +14,55 @@
 // sphere, so every answer is the same as with every collider placed at every step (short of
 // which of two exactly equally near hits a ray reports); Bullet is spared moving what nothing
 // can reach.
+//
+// Cost by what is near. A step visits the entries with bodies (a short list of their own), the
+// entries whose objects moved since the step last read them, and the others only within a z
+// window around the bodies: those without a body are kept ordered by the z of their object's
+// position as last read, and a step reads each whose z lies in [lowest body z - 2W, highest body
+// z + 2W], W being the widest (reach + kNearBodyDistance + center offset) among them plus a
+// slack: W for where the object is, W more for where Bullet may still have a held one. The few
+// held ones that Bullet has farther than W from their object along z (strays) are visited
+// always. Queries and sweeps look up the z range they can reach the same way.
+//
+// Moves are pushed, not polled: the world is each object's MoveObserver while it has colliders
+// here, so a new local transform or parent of an object or of a parent marks its entries (a bit
+// each, by entry index) for the next SyncAll to read. A stale object reports again only after
+// its World() was read.
+//
+// What this relies on. An entry outside the window that did not move is where the world last
+// read it. An object may owe its transform (it is brought up to date when it is read, which
+// pushes it as moved, possibly from inside the world's own read of it); while owed and unread,
+// its true placement may differ from the one last read only by a turn about its own position or
+// a new world x or y, never a new z. Reading the window at every step therefore reads every
+// collider that could come near a body. A collider's own fields (center, size, trigger flag)
+// changed on an object that does not move are seen when its entry is next visited: in the
+// window, after a move, or at SyncEvery (SyncTransforms); the step after it joined always
+// visits it.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/MoveObserver.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/HeldColliders.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/ZOrder.h"
 
 namespace engine {
 
 class Collider;
+class PhysicsWorld;
 class SceneObject;
 
 // World position, rotation and scale of an object.
@@ -46,8 +75,12 @@ struct Pose {
 
 Pose WorldPose(const SceneObject& object);
 
-struct ColliderEntry {
-  uint64_t id = 0;               // never reused: a collider that rejoins is a new entry
+// The first entry of an object is the object's MoveObserver and speaks for the others.
+struct ColliderEntry final : MoveObserver {
+  void OnMoved(SceneObject& object) override;
+
+  uint64_t id = 0;  // never reused: a collider that rejoins is a new entry
+  PhysicsWorld* world = nullptr;
   Collider* collider = nullptr;  // null once the collider was freed without leaving
   Ref<Collider> handle;
   SceneObject* object = nullptr;
@@ -66,8 +99,13 @@ struct ColliderEntry {
   bool held = false;
   Vec3 placedCenter{};
   float centerOffset = 0;
-  size_t heldIndex = 0;  // in PhysicsWorld's held list
-  size_t index = 0;      // in PhysicsWorld's entry list
+  size_t heldIndex = 0;                   // in PhysicsWorld's held list
+  size_t index = 0;                       // in PhysicsWorld's entry list
+  ColliderEntry* nextOfObject = nullptr;  // the object's next entry in the world
+  bool linked = false;                    // in its object's list of entries
+  float filedZ = 0;                       // its key in the z order (entries without a body)
+  bool stray = false;                     // held, its place in Bullet far along z from its object
+  uint64_t visit = 0;                     // the last walk of the world that took it
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> body;
 };
@@ -94,10 +132,12 @@ class PhysicsWorld {
   template <class F>
   void RemoveAll(F onRemoved);
   void SetHasBody(ColliderEntry& entry, bool hasBody);
-  // Re-reads every collider's placement, geometry and trigger flag; drops entries whose
-  // collider is gone. Bodies go first; a collider without a body that moved far from every body
-  // is held (see above).
+  // Re-reads the placement, geometry and trigger flag of every collider that could matter in
+  // this step (see above); drops entries whose collider is gone. Bodies go first; a collider
+  // without a body that moved far from every body is held (see above).
   void SyncAll();
+  // Re-reads every entry, wherever it lies.
+  void SyncEvery();
   // Hands Bullet every held placement that could matter to a query within the ball: a ray
   // from the center for at most `radius`, or a sphere inside it. A ball inside one already
   // handed over since the last SyncAll costs nothing (a sweep of rays from one origin).
@@ -120,12 +160,35 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius) const;
 
   size_t Count() const { return entries_.size(); }
-  // For BodySweep: the entries in the world and Bullet's world that holds them.
+  // For BodySweep: the entries in the world, those with bodies (in entry order after SyncAll),
+  // a number that changes whenever an entry without a body may have changed its bounds, and
+  // Bullet's world that holds them.
   const std::vector<std::unique_ptr<ColliderEntry>>& Entries() const { return entries_; }
+  const std::vector<ColliderEntry*>& Bodies() const { return bodies_; }
+  uint64_t LayoutVersion() const { return layoutVersion_; }
   const btCollisionWorld& Bullet() const { return *world_; }
   static bool Contains(const ColliderEntry& entry, Vec3 worldPoint);
+  // The collider of `entry` was freed without leaving: the next SyncAll drops the entry.
+  void Orphan(ColliderEntry& entry);
 
  private:
+  friend struct ColliderEntry;
+  static constexpr float kWindowSlack = 2.0f;
+  // How far along z from a body or a query's ball an entry's object may lie and still matter.
+  float Window() const { return widestSpan_ + kWindowSlack; }
+  void NoteSpan(const ColliderEntry& entry);
+  void MarkMoved(ColliderEntry& e) { marks_[e.index / 64] |= uint64_t{1} << (e.index % 64); }
+  bool Marked(size_t index) const { return (marks_[index / 64] >> (index % 64)) & 1; }
+  void SetMark(size_t index, bool mark);
+  void Link(ColliderEntry& entry);
+  void Unlink(ColliderEntry& entry);
+  void DropOrphans();
+  void SyncBodies();
+  // This step's entries without a body: the moved ones and those filed within [lo, hi], in
+  // entry order.
+  void CollectVisits(float lo, float hi);
+  void Visit(ColliderEntry& entry);
+  void Refile(ColliderEntry& entry);
   void Sync(ColliderEntry& entry, bool mayHold);
   void Locate(ColliderEntry& entry);
   void Place(ColliderEntry& entry);
@@ -145,6 +208,18 @@ class PhysicsWorld {
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btCollisionWorld> world_;
   std::vector<std::unique_ptr<ColliderEntry>> entries_;
+  std::vector<ColliderEntry*> bodies_;
+  std::vector<ColliderEntry*> orphans_;
+  std::vector<ColliderEntry*> visiting_;
+  // By entry index: the entries the next step visits (moved since it last read them).
+  std::vector<uint64_t> marks_;
+  std::unordered_map<const SceneObject*, ColliderEntry*> firstOfObject_;
+  std::unordered_map<uint64_t, ColliderEntry*> byId_;
+  mutable ZOrder byZ_;  // the entries without a body, by their object's z as last read
+  mutable std::vector<ColliderEntry*> found_;
+  float widestSpan_ = 0;  // grows only, until the world empties
+  uint64_t walk_ = 0;
+  uint64_t layoutVersion_ = 0;
   std::vector<IdPair> touching_;
   HeldColliders held_;
   mutable std::vector<const btDbvtNode*> treeStack_;
@@ -157,8 +232,16 @@ void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) const {
   const float r = reach + kGatherMargin;
   const btDbvtVolume box = btDbvtVolume::FromMM(btVector3(origin.x - r, origin.y - r, origin.z - r),
                                                 btVector3(origin.x + r, origin.y + r, origin.z + r));
-  // Held entries within the ball a hand-over for this query would take, tested in place.
-  for (const ColliderEntry* e : held_.List()) {
+  // Held entries within the ball a hand-over for this query would take, tested in place, in
+  // the held list's order.
+  found_.clear();
+  const float w = reach + Window();
+  byZ_.ForRange(origin.z - w, origin.z + w, [&](ColliderEntry& e) {
+    if (e.held) found_.push_back(&e);
+  });
+  std::sort(found_.begin(), found_.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->heldIndex < b->heldIndex; });
+  for (const ColliderEntry* e : found_) {
     if (!e->collider || !e->collider->includeInRaycasts) continue;
     const float near = reach + e->reach + kNearBodyDistance;
     const float nearHere = near + e->centerOffset;

@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/MoveObserver.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -692,5 +694,183 @@ TEST_F(PhysicsWorldTest, OverlapSphereFindsTouchingColliders) {
   EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
   EXPECT_TRUE(physics->OverlapSphere({1, 0, 0}, 0).empty());
 }
+
+// ---- far colliders ---------------------------------------------------------------------
+// A step reads only the colliders that moved and those near the bodies along z; whatever brings
+// a far collider next to a body in one step still fires in that step.
+
+struct BroughtNearCase {
+  const char* name;
+  // Called after a few steps with the racer at z 0 and the pickup far away at z 500.
+  std::function<void(PhysicsWorldTest&, SceneObject& pickup)> bringNear;
+  friend void PrintTo(const BroughtNearCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FarColliderBroughtNear : public PhysicsWorldTest,
+                               public testing::WithParamInterface<BroughtNearCase> {};
+
+TEST_P(FarColliderBroughtNear, FiresInTheSameStep) {
+  Racer("Player", {0, 0, 0});
+  SceneObject* pickup = Box("Pickup", {0, 0, 500});
+  Step(3);
+  GetParam().bringNear(*this, *pickup);
+  Step();
+  EXPECT_EQ(log, (Log{"Player<Pickup", "Pickup<Player"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, FarColliderBroughtNear,
+    testing::Values(BroughtNearCase{"Teleported",
+                                    [](PhysicsWorldTest&, SceneObject& p) {
+                                      p.SetPosition({0, 0, 0.5f});
+                                    }},
+                    // Held (moving far from the body) when it is brought near.
+                    BroughtNearCase{"TeleportedWhileBobbing",
+                                    [](PhysicsWorldTest& t, SceneObject& p) {
+                                      for (int i = 0; i < 3; ++i) {
+                                        p.SetPosition({0, 0.1f * static_cast<float>(i), 500});
+                                        t.Step();
+                                      }
+                                      p.SetPosition({0, 0, 0.5f});
+                                    }},
+                    BroughtNearCase{"UnderAMovedParent",
+                                    [](PhysicsWorldTest& t, SceneObject& p) {
+                                      SceneObject* road = t.engine.CreateObject("Road");
+                                      road->SetPosition({0, 0, 500});
+                                      p.SetParent(road);
+                                      t.Step();
+                                      road->SetPosition({0, 0, 0});
+                                    }},
+                    BroughtNearCase{"UnderAGrandparentTurnedAround",
+                                    [](PhysicsWorldTest& t, SceneObject& p) {
+                                      SceneObject* pivot = t.engine.CreateObject("Pivot");
+                                      SceneObject* arm = t.engine.CreateObject("Arm", pivot);
+                                      pivot->SetPosition({0, 0, 250});
+                                      p.SetParent(arm);  // 250 ahead of the pivot
+                                      t.Step();
+                                      pivot->SetEulerAngles({0, 180, 0});  // now 250 behind it: at z 0
+                                    }},
+                    BroughtNearCase{"ReparentedKeepingItsLocalPlace",
+                                    [](PhysicsWorldTest& t, SceneObject& p) {
+                                      SceneObject* road = t.engine.CreateObject("Road");
+                                      p.SetLocalPosition({0, 0, 0.5f - 500});
+                                      road->SetPosition({0, 0, 500});
+                                      t.Step();  // nothing moved in the world
+                                      p.SetParent(nullptr, false);
+                                      p.SetPosition({0, 0, 0.5f});
+                                    }},
+                    // Its body taken away (twice, so it is filed and unfiled under the same z again) far
+                    // away, then moved next to the racer.
+                    BroughtNearCase{"AfterLosingItsBody",
+                                    [](PhysicsWorldTest& t, SceneObject& p) {
+                                      Body* body = p.AddComponent<Body>();
+                                      t.Step();
+                                      for (bool on : {false, true, false}) {
+                                        body->SetEnabled(on);
+                                        t.Step();
+                                      }
+                                      p.SetPosition({0, 0, 0.5f});
+                                    }}),
+    [](const testing::TestParamInfo<BroughtNearCase>& info) { return std::string(info.param.name); });
+
+// Stands in for an object whose transform is owed: the object is moved, but the world is not
+// told (this observer takes the world's place), as with a transform brought up to date only
+// when it is read.
+class UntoldMove : public engine::MoveObserver {
+ public:
+  void OnMoved(SceneObject&) override {}
+};
+
+// Whether the last physics step read the placement of `o`, moved since without telling the
+// world: a placement worked out later than a fresh object's has a higher version.
+bool ReadSinceMoved(Engine& engine, const SceneObject& o) {
+  const uint64_t now = engine.CreateObject("Clock")->World().version;
+  return o.World().version < now;
+}
+
+struct UntoldCase {
+  const char* name;
+  Vec3 from, to;  // of the pickup, the racer at z 0; along x or y only, as an owed one may move
+  bool read;      // by the step
+  Log log;
+  friend void PrintTo(const UntoldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UntoldMoves : public PhysicsWorldTest, public testing::WithParamInterface<UntoldCase> {};
+
+TEST_P(UntoldMoves, AreReadNearTheBodiesOnly) {
+  const UntoldCase& c = GetParam();
+  Racer("Player", {0, 0, 0});
+  SceneObject* pickup = Box("Pickup", c.from);
+  Step(2);
+  UntoldMove untold;
+  pickup->SetMoveObserver(&untold);
+  pickup->SetPosition(c.to);
+  Step();
+  EXPECT_EQ(ReadSinceMoved(engine, *pickup), c.read);
+  EXPECT_EQ(log, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, UntoldMoves,
+    testing::Values(
+        UntoldCase{"FarAway", {4, 0, 400}, {0, 0, 400}, false, {}},
+        UntoldCase{"FarBehind", {4, 0, -400}, {0, 0, -400}, false, {}},
+        UntoldCase{"NearButApart", {4, 0, 3}, {2, 0, 3}, true, {}},
+        UntoldCase{"SlidOntoTheRacer", {4, 0, 0.5f}, {0, 0, 0.5f}, true, {"Player<Pickup", "Pickup<Player"}},
+        UntoldCase{
+            "DroppedOntoTheRacer", {0, 5, 0.5f}, {0, 1, 0.5f}, true, {"Player<Pickup", "Pickup<Player"}}),
+    [](const testing::TestParamInfo<UntoldCase>& info) { return std::string(info.param.name); });
+
+// A held collider (moved far from every body: Bullet still has it 5 units aside) found by a query
+// that only just reaches it where it is; long ones and those whose center sits off their object
+// reach farther than their object.
+struct JustInReachCase {
+  const char* name;
+  Vec3 size;
+  Vec3 center;
+  float nearFaceZ;  // of the box, its object at z 100
+  friend void PrintTo(const JustInReachCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeldJustInReach : public PhysicsWorldTest, public testing::WithParamInterface<JustInReachCase> {
+ protected:
+  void SetUp() override {
+    Racer("Player", {0, 0, 0});
+    SceneObject* far = Box("Far", {5, 0, 100}, GetParam().size);
+    far->GetComponent<BoxCollider>()->center = GetParam().center;
+    Step(2);
+    far->SetPosition({0, 0, 100});
+    Step();
+  }
+  Vec3 Origin() const { return {0, 0, GetParam().nearFaceZ - 9.9f}; }
+};
+
+TEST_P(HeldJustInReach, ARayFindsIt) {
+  EXPECT_EQ(HitName(Origin(), {0, 0, 1}, 9.8f), "");
+  EXPECT_EQ(HitName(Origin(), {0, 0, 1}, 10), "Far");
+}
+
+TEST_P(HeldJustInReach, AFanFindsIt) {
+  engine::RayFan fan;
+  physics->Gather(fan, Origin(), 10);
+  auto hit = physics->Cast(fan, {0, 0, 1}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 9.9f, 2e-3f);
+  EXPECT_FALSE(physics->Cast(fan, {0, 0, 1}, 9.8f));
+}
+
+TEST_P(HeldJustInReach, AnOverlapQueryFindsIt) {
+  const Vec3 at = {0, 0, GetParam().nearFaceZ - 0.9f};
+  EXPECT_TRUE(physics->OverlapSphere(at, 0.8f).empty());
+  EXPECT_EQ(physics->OverlapSphere(at, 1.0f).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, HeldJustInReach,
+    testing::Values(JustInReachCase{"Small", {1, 1, 1}, {}, 99.5f},
+                    JustInReachCase{"Long", {1, 1, 40}, {}, 80},
+                    JustInReachCase{"CenterOffItsObject", {1, 1, 1}, {0, 0, -15}, 84.5f}),
+    [](const testing::TestParamInfo<JustInReachCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
