@@ -105,6 +105,7 @@ void SceneObject::SettleOwed() const {
 // marked never has a marked parent.
 const SceneObject::WorldPlacement& SceneObject::World() const {
   Settle();
+  lookedAt_ = true;
   return Placement();
 }
 
@@ -118,19 +119,13 @@ float SceneObject::WorldZ() const {
   return Placement().position.z;
 }
 
-SceneObject::WorldPlacement SceneObject::PeekWorld() const {
-  if (!worldStale_) return world_;
-  if (!parent_) return {localPosition_, localRotation_, localScale_, 0};
-  const WorldPlacement p = parent_->PeekWorld();
-  return {PointIn(p, localPosition_), p.rotation * localRotation_, Vec3::Scale(p.scale, localScale_), 0};
-}
-
 const SceneObject::WorldPlacement& SceneObject::Placement() const {
   if (!worldStale_) return world_;
   if (!parent_) {
     world_ = {localPosition_, localRotation_, localScale_, ++transformClock_};
   } else {
-    const WorldPlacement& p = parent_->World();
+    // World() has settled what those above owe already; an unsettled read leaves it.
+    const WorldPlacement& p = parent_->Placement();
     world_.position = PointIn(p, localPosition_);
     world_.rotation = p.rotation * localRotation_;
     world_.scale = Vec3::Scale(p.scale, localScale_);

@@ -45,6 +45,7 @@ class SceneObject : public Object {
   // Transform, local.
   Vec3 LocalPosition() const {
     Settle();
+    lookedAt_ = true;
     return localPosition_;
   }
   void SetLocalPosition(Vec3 p) {
@@ -54,6 +55,7 @@ class SceneObject : public Object {
   }
   Quat LocalRotation() const {
     Settle();
+    lookedAt_ = true;
     return localRotation_;
   }
   void SetLocalRotation(Quat q) {
@@ -69,6 +71,7 @@ class SceneObject : public Object {
   }
   Vec3 LocalScale() const {
     Settle();
+    lookedAt_ = true;
     return localScale_;
   }
   void SetLocalScale(Vec3 s) {
@@ -103,11 +106,11 @@ class SceneObject : public Object {
   // Position().z, without settling what a paused loop of its own owes it (a bob or a spin,
   // which never moves its z): for looking along the track without waking everything on it.
   float WorldZ() const;
-  // The world placement worked out from the transforms as they stand, without counting as a
-  // look: nothing owed is settled and the object stays marked as not asked for since it moved,
-  // so a loop nobody else looks at still pauses. It may lag a paused loop's height, side position
-  // or turn, never the z of the loop's own target. Version 0 unless nothing moved since World().
-  WorldPlacement PeekWorld() const;
+  // The world placement as the transforms stand, without settling anything owed and without
+  // counting as a look (LookedAtSinceMoved), so a loop nobody else looks at still pauses. It may
+  // lag what paused loops owe: this object's own height, side position or turn (never its z),
+  // and whatever a paused turn above it owes.
+  const WorldPlacement& UnsettledWorld() const { return Placement(); }
   void SetPosition(Vec3 world);
   Quat Rotation() const { return World().rotation; }
   void SetRotation(Quat world);
@@ -122,9 +125,9 @@ class SceneObject : public Object {
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
   Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
-  // Whether World() has not been worked out since the transform last changed: nothing has
-  // asked where it is since it moved.
-  bool WorldStale() const { return worldStale_; }
+  // Whether its transform was read (World() and what uses it, or a local getter) since it was
+  // last written: a loop whose target nothing read since its own last write may pause.
+  bool LookedAtSinceMoved() const { return lookedAt_; }
 
   // Owed transforms (see TransformDebts): marks this object's transform as owed by the engine's
   // TransformDebts, which gets `tag` back when the debt is settled. Everything under it counts
@@ -167,6 +170,7 @@ class SceneObject : public Object {
   // worked out again. Marked objects only ever have marked objects under them, so the marking
   // stops where it finds one.
   void Moved() {
+    lookedAt_ = false;
     if (!worldStale_) MarkStale();
   }
   void MarkStale();
@@ -191,6 +195,7 @@ class SceneObject : public Object {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   mutable bool worldStale_ = true;
+  mutable bool lookedAt_ = false;
   mutable uint8_t owed_ = 0;
   uint32_t owedTag_ = 0;
   uint32_t animations_ = 0;

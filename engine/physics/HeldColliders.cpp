@@ -27,16 +27,6 @@ float SquaredDistance(Vec3 a, Vec3 b) { return Vec3::Dot(a - b, a - b); }
 HeldColliders::HeldColliders() {
   bodyBounds_.reserve(kReservedSmallLists);
   handedOverBalls_.reserve(kReservedSmallLists);
-  strays_.reserve(kReservedSmallLists);
-}
-
-void HeldColliders::SetStray(ColliderEntry& e, bool stray) {
-  e.stray = stray;
-  if (stray) {
-    strays_.push_back(&e);
-  } else {
-    std::erase(strays_, &e);
-  }
 }
 
 void HeldColliders::StartStep() {
@@ -65,7 +55,6 @@ void HeldColliders::Hold(ColliderEntry& e, size_t entryCount, size_t entryRoom) 
 
 void HeldColliders::Release(ColliderEntry& e) {
   e.held = false;
-  if (e.stray) SetStray(e, false);
   ColliderEntry* last = held_.back();
   held_[e.heldIndex] = last;
   last->heldIndex = e.heldIndex;

@@ -51,14 +51,9 @@ class HeldColliders {
   // The z this step's bodies span together (empty, min above max, without bodies).
   float BodiesMinZ() const { return bodiesMinZ_; }
   float BodiesMaxZ() const { return bodiesMaxZ_; }
-  // Held entries whose place in Bullet lies far along z from their object (they moved far while
-  // held): a look-up by where their objects are would miss them there. Release drops them.
-  void SetStray(ColliderEntry& e, bool stray);
-  const std::vector<ColliderEntry*>& Strays() const { return strays_; }
 
  private:
   std::vector<ColliderEntry*> held_;
-  std::vector<ColliderEntry*> strays_;
   std::vector<Bounds> bodyBounds_;                       // this step's, of each body as Bullet has them
   float bodiesMinZ_ = 0, bodiesMaxZ_ = 0;                // the z they span together
   std::vector<std::pair<Vec3, float>> handedOverBalls_;  // since the step started

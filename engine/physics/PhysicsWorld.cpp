@@ -330,7 +330,7 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
 void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
   if (held_.Empty() || !held_.TakeBall(center, radius)) return;
   // Those near the ball where they are or where Bullet has them (within W more of their
-  // objects, but for the strays).
+  // objects).
   const float w = 2 * Window();
   found_.clear();
   ++walk_;
@@ -340,7 +340,6 @@ void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
     found_.push_back(&e);
   };
   byZ_.ForRange(center.z - radius - w, center.z + radius + w, take);
-  for (ColliderEntry* e : held_.Strays()) take(*e);
   // Last held first: a hand-over moves the last held entry into the freed place, so the others'
   // places stay as they are.
   std::sort(found_.begin(), found_.end(),
@@ -366,8 +365,15 @@ void PhysicsWorld::SyncAll() {
   DropOrphans();  // freed without leaving the world: drop them, do not touch them
   SyncBodies();
   const float w = 2 * Window();
-  CollectVisits(held_.BodiesMinZ() - w, held_.BodiesMaxZ() + w);
-  for (ColliderEntry* e : visiting_) Visit(*e);
+  const float lo = held_.BodiesMinZ() - w, hi = held_.BodiesMaxZ() + w;
+  CollectVisits(lo, hi);
+  for (ColliderEntry* e : visiting_) {
+    if (e->windowStep == step_) {
+      Visit(*e);
+    } else {
+      VisitFar(*e, lo, hi);
+    }
+  }
 }
 
 void PhysicsWorld::SyncEvery() {
@@ -393,8 +399,12 @@ void PhysicsWorld::SyncBodies() {
 
 void PhysicsWorld::CollectVisits(float lo, float hi) {
   // The moved entries are marked already; those in the range join them.
-  byZ_.ForRange(lo, hi, [&](ColliderEntry& e) { MarkMoved(e); });
-  for (ColliderEntry* e : held_.Strays()) MarkMoved(*e);
+  ++step_;
+  auto inWindow = [&](ColliderEntry& e) {
+    e.windowStep = step_;
+    MarkMoved(e);
+  };
+  byZ_.ForRange(lo, hi, inWindow);
   // In entry order, as a scan of every entry would sync them: Bullet's trees then grow alike.
   // Moves told from here on (a read may bring an owed transform up to date) wait for the next
   // step.
@@ -416,11 +426,31 @@ void PhysicsWorld::Visit(ColliderEntry& e) {
   Refile(e);
 }
 
-void PhysicsWorld::Refile(ColliderEntry& e) {
-  if (e.held) {
-    const bool stray = !(std::fabs(e.placedCenter.z - e.pose.position.z) <= Window());
-    if (stray != e.stray) held_.SetStray(e, stray);
+// Where a far move took it, without a look. A far move is held, as Sync holds it, unless it came
+// into the window, its collider changed, or Bullet has it near a body: then the whole visit.
+void PhysicsWorld::VisitFar(ColliderEntry& e, float lo, float hi) {
+  const Collider& c = *e.collider;
+  const SceneObject::WorldPlacement& w = e.object->UnsettledWorld();
+  const bool same =
+      c.isTrigger == e.isTrigger && c.center == e.center && c.Shape() == e.local && w.scale == e.pose.scale;
+  if (!same || !(w.position.z < lo || w.position.z > hi)) return Visit(e);
+  if (w.version != e.worldVersion) {
+    e.worldVersion = w.version;
+    const Pose pose{w.position, w.rotation, w.scale};
+    if (!(pose == e.pose)) {
+      e.pose = pose;
+      ++layoutVersion_;
+      held_.Hold(e, entries_.size(), entries_.capacity());
+      NoteSpan(e);
+    }
   }
+  if (e.held && held_.NearABody(e)) return Visit(e);
+  Refile(e);
+}
+
+void PhysicsWorld::Refile(ColliderEntry& e) {
+  // Bullet's place for a held one stays within W of its object along z.
+  if (e.held && !(std::fabs(e.placedCenter.z - e.pose.position.z) <= Window())) HandOver(e);
   const float key = ZOrder::Key(e.pose.position.z);
   if (key == e.filedZ) return;
   byZ_.Move(e, e.filedZ, key);

@@ -20,14 +20,17 @@
 // window around the bodies: those without a body are kept ordered by the z of their object's
 // position as last read, and a step reads each whose z lies in [lowest body z - 2W, highest body
 // z + 2W], W being the widest (reach + kNearBodyDistance + center offset) among them plus a
-// slack: W for where the object is, W more for where Bullet may still have a held one. The few
-// held ones that Bullet has farther than W from their object along z (strays) are visited
-// always. Queries and sweeps look up the z range they can reach the same way.
+// slack: W for where the object is, W more for where Bullet may still have a held one. A held one
+// whose object moved farther than W along z from where Bullet has it is handed over there and
+// then (Bullet gets where it is), so a look-up by where objects are finds every held one.
+// Queries and sweeps look up the z range they can reach the same way.
 //
 // Moves are pushed, not polled: the world is each object's MoveObserver while it has colliders
 // here, so a new local transform or parent of an object or of a parent marks its entries (a bit
 // each, by entry index) for the next SyncAll to read. A stale object reports again only after
-// its World() was read.
+// its placement was worked out again. A moved entry filed outside the window is read with
+// UnsettledWorld, which is not a look: a far pickup's bob or spin then pauses (see Tweens) and
+// stops moving it. Only if it came into the window, or its collider changed, is it read whole.
 //
 // What this relies on. An entry outside the window that did not move is where the world last
 // read it. An object may owe its transform (it is brought up to date when it is read, which
@@ -104,8 +107,8 @@ struct ColliderEntry final : MoveObserver {
   ColliderEntry* nextOfObject = nullptr;  // the object's next entry in the world
   bool linked = false;                    // in its object's list of entries
   float filedZ = 0;                       // its key in the z order (entries without a body)
-  bool stray = false;                     // held, its place in Bullet far along z from its object
   uint64_t visit = 0;                     // the last walk of the world that took it
+  uint64_t windowStep = 0;                // the last step whose window held it
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> body;
 };
@@ -188,6 +191,8 @@ class PhysicsWorld {
   // entry order.
   void CollectVisits(float lo, float hi);
   void Visit(ColliderEntry& entry);
+  // A moved entry filed outside this step's window [lo, hi].
+  void VisitFar(ColliderEntry& entry, float lo, float hi);
   void Refile(ColliderEntry& entry);
   void Sync(ColliderEntry& entry, bool mayHold);
   void Locate(ColliderEntry& entry);
@@ -219,6 +224,7 @@ class PhysicsWorld {
   mutable std::vector<ColliderEntry*> found_;
   float widestSpan_ = 0;  // grows only, until the world empties
   uint64_t walk_ = 0;
+  uint64_t step_ = 0;
   uint64_t layoutVersion_ = 0;
   std::vector<IdPair> touching_;
   HeldColliders held_;

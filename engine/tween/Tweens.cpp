@@ -309,7 +309,7 @@ void Tweens::AdvanceSlot(uint32_t slot) {
   // Nothing asked where the target is since this loop last moved it: pause until something does.
   if (pausing_ && t.MayPause()) {
     SceneObject* o = t.target.Get();
-    if (o && !o->IsDestroying() && o->WorldStale() && o->Animations() == 1 && !o->Owes()) {
+    if (o && !o->IsDestroying() && !o->LookedAtSinceMoved() && o->Animations() == 1 && !o->Owes()) {
       Pause(t, slot);
       return;
     }

@@ -24,13 +24,13 @@
 // with an even cycle count); endless loops never complete.
 //
 // Paused loops. An endless loop that moves its target's world x or y, or turns it, with no owner
-// (a pickup's bob or spin) is paused while nothing looks at its target: when the target's world
-// placement was not asked for since the loop's last write and no other tween targets it, the
-// step skips it and the target owes the writes (see TransformDebts). The first read or write of
-// the target's transform, or of anything under it, writes what the loop would have written by
-// then, since a tween's time is the system's clock less its start. So far pickups cost nothing a
-// frame, and nothing can tell: a paused loop is woken, and keeps its place in the order, when its
-// handle is used, when another tween is made for its target, when it is killed and when its
+// (a pickup's bob or spin) is paused while nothing looks at its target: when the target's
+// transform was not read since the loop's last write (LookedAtSinceMoved; a read of something
+// under it reads it too) and no other tween targets it, the step skips it and the target owes the writes (see
+// TransformDebts). The first read or write of the target's transform, or of anything under it, writes what
+// the loop would have written by then, since a tween's time is the system's clock less its start. So far
+// pickups cost nothing a frame, and nothing can tell: a paused loop is woken, and keeps its place in the
+// order, when its handle is used, when another tween is made for its target, when it is killed and when its
 // target is destroyed. The values are the same to the bit while the target's parents stay where
 // they are (a pickup on its track piece); under a parent that turns or scales meanwhile, a world
 // height or side position is the same up to rounding, as every step's write goes through the

@@ -285,8 +285,8 @@ TEST(PausedLoop, WorldZUnderATurningParentWakesTheParent) {
 
 namespace {
 
-// A peek is what World() would say, and leaves the loop free to pause.
-TEST(PausedLoop, APeekIsTheWorldPlacementAndNotALook) {
+// An unsettled read is what World() would say of z, and leaves the loop free to pause.
+TEST(PausedLoop, AnUnsettledReadIsNotALook) {
   World on(true), off(false);
   for (World* w : {&on, &off}) {
     w->tweens.MoveY(w->pickup, 0.9f, 0.6f).SetLoops(-1, LoopType::Yoyo);
@@ -295,15 +295,14 @@ TEST(PausedLoop, APeekIsTheWorldPlacementAndNotALook) {
   for (int i = 0; i < 20; ++i) {
     on.Frames(1);
     off.Frames(1);
-    const SceneObject::WorldPlacement peek = on.mark->PeekWorld();
+    const SceneObject::WorldPlacement& peek = on.mark->UnsettledWorld();
     EXPECT_EQ(peek.position.z, off.mark->Position().z);
   }
   EXPECT_EQ(on.tweens.PausedCount(), 1);
   on.piece->SetPosition({0, 0, 3});
   off.piece->SetPosition({0, 0, 3});
-  const SceneObject::WorldPlacement peek = on.pickup->PeekWorld();
-  EXPECT_EQ(peek.position.z, off.pickup->Position().z);
-  EXPECT_EQ(peek.version, 0u);
+  EXPECT_EQ(on.pickup->UnsettledWorld().position.z, off.pickup->Position().z);
+  EXPECT_TRUE(on.pickup->Owes());
   (void)on.pickup->Position();
   EXPECT_EQ(on.pickup->Position().y, off.pickup->Position().y);
 }
