@@ -9,6 +9,7 @@ Engine::Engine() {
   // A few destroys a frame fit without growing the queues (they trade room with the batches).
   for (auto* list : {&componentDestroyQueue_, &componentBatch_}) list->reserve(kReservedQueue);
   for (auto* list : {&destroyQueue_, &objectBatch_}) list->reserve(kReservedQueue);
+  freedIds_.reserve(kReservedQueue);
 }
 
 Engine::~Engine() {
@@ -333,7 +334,7 @@ void Engine::FreeDestroyed() {
   }
   if (freedAny) {
     ObjectsChanged();
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return p->freed_; });
+    RemoveFreed();
     Compact(updateList_);
     Compact(fixedList_);
     Compact(lateList_);
@@ -358,7 +359,30 @@ void Engine::FreeObject(SceneObject* root) {
   for (SceneObject* o : subtree) {
     o->children_.clear();
     o->freed_ = true;
+    freedIds_.push_back(o->id_);
   }
+}
+
+// The list is in id order: the freed are found by id, and the rest close up from the first of
+// them without looking into the objects that stay.
+void Engine::RemoveFreed() {
+  if (freedIds_.empty()) return;
+  std::sort(freedIds_.begin(), freedIds_.end());
+  auto byId = [](const std::unique_ptr<SceneObject>& o, uint64_t id) { return o->id_ < id; };
+  size_t write = static_cast<size_t>(
+      std::lower_bound(objects_.begin(), objects_.end(), freedIds_.front(), byId) - objects_.begin());
+  size_t read = write;
+  for (uint64_t id : freedIds_) {
+    const auto at = static_cast<size_t>(
+        std::lower_bound(objects_.begin() + static_cast<std::ptrdiff_t>(read), objects_.end(), id, byId) -
+        objects_.begin());
+    if (at == objects_.size() || objects_[at]->id_ != id) continue;
+    for (; read < at; ++read) objects_[write++] = std::move(objects_[read]);
+    ++read;  // the freed one: deleted when written over or cut off
+  }
+  for (; read < objects_.size(); ++read) objects_[write++] = std::move(objects_[read]);
+  objects_.resize(write);
+  freedIds_.clear();
 }
 
 void Engine::Compact(std::vector<Ref<Component>>& list) {

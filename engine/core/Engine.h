@@ -161,6 +161,7 @@ class Engine {
   void FinishFrame();
   void ReplaceScene(const std::string& name);
   void FreeObject(SceneObject* o);
+  void RemoveFreed();
   void FreeDestroyed();
   void UnloadAll();
   void Compact(std::vector<Ref<Component>>& list);
@@ -190,6 +191,7 @@ class Engine {
   std::vector<Ref<Component>> startBatch_, componentBatch_;
   std::vector<Ref<SceneObject>> objectBatch_;
   std::vector<SceneObject*> subtree_;
+  std::vector<uint64_t> freedIds_;  // of the objects freed since the list last closed up
   static constexpr size_t kReservedQueue = 64;
 
   struct Scene {

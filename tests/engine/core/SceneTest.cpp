@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -65,6 +66,44 @@ TEST(Handles, DestroyTakesChildrenAndComponentRemovalIsImmediate) {
   engine.Frame(0.1f);
   EXPECT_FALSE(child);
   EXPECT_TRUE(engine.Objects().empty());
+}
+
+// The object list closes up over what a frame freed, wherever it lay, and keeps creation order.
+TEST(Handles, FreedObjectsLeaveTheListInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> destroyed;  // indices into the made objects
+  };
+  const Case cases[] = {{"first", {0}},
+                        {"last", {9}},
+                        {"middle", {4}},
+                        {"several", {7, 1, 5}},
+                        {"neighbours", {2, 3}},
+                        {"parentWithChildren", {6}},
+                        {"all", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 10; ++i) made.push_back(engine.CreateObject("o" + std::to_string(i)));
+    SceneObject* child = engine.CreateObject("child", made[6]);
+    engine.CreateObject("grandchild", child);
+    engine.CreateObject("after");
+    std::vector<std::string> expected;
+    for (const auto& o : engine.Objects()) {
+      bool goes = false;
+      for (int d : c.destroyed) {
+        for (const SceneObject* p = o.get(); p; p = p->Parent())
+          goes = goes || p == made[static_cast<size_t>(d)];
+      }
+      if (!goes) expected.push_back(o->Name());
+    }
+    for (int d : c.destroyed) engine.Destroy(made[static_cast<size_t>(d)]);
+    engine.Frame(0.016f);
+    std::vector<std::string> names;
+    for (const auto& o : engine.Objects()) names.push_back(o->Name());
+    EXPECT_EQ(names, expected);
+  }
 }
 
 TEST(Transform, WorldAndLocalFollowTheParent) {
