@@ -138,6 +138,10 @@ PhysicsWorld::PhysicsWorld()
       filter_(std::make_unique<PairFilter>()),
       world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get())) {
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  // The tree of colliders that stay put is rebalanced one step's worth at a time (the library's
+  // default reworks a share of every leaf each step, which grows with the track); only the
+  // few near ones a step moves come and go there.
+  broadphase_->m_fupdates = 0;
   // Sleeping (never-moving) colliders keep their bounds; moved ones are refreshed in Sync.
   world_->setForceUpdateAllAabbs(false);
   treeStack_.reserve(kReservedTreeStack);
