@@ -308,3 +308,27 @@ TEST(PausedLoop, AnUnsettledReadIsNotALook) {
 }
 
 }  // namespace
+
+namespace {
+
+// Killing a target's tweens ends all of them and only them, a paused one among them.
+TEST(PausedLoop, KillEndsEveryTweenOfItsTargetAndNoOther) {
+  World w(true);
+  SceneObject* other = w.engine.CreateObject("Other");
+  w.tweens.MoveY(other, 2.0f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+  Bob(w);
+  w.Frames(10);
+  ASSERT_TRUE(w.pickup->Owes());
+  w.tweens.Move(w.pickup, Vec3{0, 1, 2}, 5.0f);  // wakes the bob
+  w.tweens.Scale(w.pickup, 2.0f, 5.0f);
+  EXPECT_EQ(w.pickup->Animations(), 3u);
+  w.tweens.Kill(w.pickup);
+  EXPECT_EQ(w.pickup->Animations(), 0u);
+  EXPECT_EQ(w.tweens.ActiveCount(), 1);
+  const Vec3 at = w.pickup->Position();
+  w.Frames(5);
+  EXPECT_EQ(w.pickup->Position().y, at.y);
+  EXPECT_EQ(other->Animations(), 1u);
+}
+
+}  // namespace
