@@ -142,6 +142,9 @@ PhysicsWorld::PhysicsWorld()
   // default reworks a share of every leaf each step, which grows with the track); only the
   // few near ones a step moves come and go there.
   broadphase_->m_fupdates = 0;
+  // A new collider's pairs are found by the next step's pass, not by a search of both trees as
+  // it joins: building a track adds thousands at once.
+  broadphase_->m_deferedcollide = true;
   // Sleeping (never-moving) colliders keep their bounds; moved ones are refreshed in Sync.
   world_->setForceUpdateAllAabbs(false);
   treeStack_.reserve(kReservedTreeStack);
