@@ -205,14 +205,18 @@ TweenHandle Tweens::Value(Component* owner, std::function<float()> getter, std::
 
 void Tweens::Kill(const SceneObject* target, bool complete) {
   if (!target || target->Animations() == 0) return;
-  // Index loop: completions may start new tweens, which this kills too. Without completions it
-  // stops at the target's last tween.
-  uint32_t left = target->Animations();
+  if (!complete) {
+    // Newest first (a target's tweens are mostly recent ones), until the target has none left.
+    for (size_t i = active_.size(); i-- > 0 && target->Animations() > 0;) {
+      Tween& t = slots_[active_[i]];
+      if (t.alive && t.target == target) KillSlot(active_[i], false);
+    }
+    return;
+  }
+  // Index loop: completions may start new tweens, which this kills too.
   for (size_t i = 0; i < active_.size(); ++i) {
     Tween& t = slots_[active_[i]];
-    if (!t.alive || t.target != target) continue;
-    KillSlot(active_[i], complete);
-    if (!complete && --left == 0) return;
+    if (t.alive && t.target == target) KillSlot(active_[i], true);
   }
 }
 
