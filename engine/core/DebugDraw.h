@@ -45,6 +45,8 @@ class DebugDraw {
   std::vector<std::string> log_;
   uint64_t droppedLog_ = 0;
   std::vector<DebugLine> lines_;
+  // No line expires before this: a frame before it has nothing to drop.
+  double firstExpiry_ = 0;
   bool echo_ = false;
 };
 
