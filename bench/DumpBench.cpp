@@ -3,54 +3,38 @@
 // (its two syncs included).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/HeadlessDriver.h"
 #include "app/Levels.h"
+#include "bench/BenchGame.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/debug/StateDump.h"
-#include "engine/io/Preferences.h"
 #include "scene/Scenes.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A level played to the level-end panel on preferences of its own, removed afterwards.
 class PlayedLevel {
  public:
-  PlayedLevel() : folder_(fs::temp_directory_path() / ("dump_bench_" + std::to_string(getpid()))) {
-    fs::remove_all(folder_);
-    prefs_ = engine::Preferences::Open((folder_ / "prefs.db").string());
-    engine_ = scene::CreateGameEngine(prefs_);
-    engine::Random::InitState(1);
-    engine_->LoadSceneNow(scene::kSampleScene);
-    LevelPlayer player(*engine_, LevelsSettings{.levels = 1, .bot = true, .seed = 1});
+  PlayedLevel() : game_("dump_bench") {
+    engine::Engine& engine = game_.Engine();
+    engine.LoadSceneNow(scene::kSampleScene);
+    LevelPlayer player(engine, LevelsSettings{.levels = 1, .bot = true, .seed = 1});
     while (!player.PanelShown() && !player.Fault()) {
       player.BeforeFrame(HeadlessDriver::kFrameTime);
-      engine_->Frame(HeadlessDriver::kFrameTime);
+      engine.Frame(HeadlessDriver::kFrameTime);
       player.AfterFrame();
     }
     fault_ = player.Fault().value_or("");
   }
-  ~PlayedLevel() {
-    engine_.reset();
-    prefs_.reset();
-    fs::remove_all(folder_);
-  }
-  const engine::Engine& Engine() const { return *engine_; }
+  const engine::Engine& Engine() const { return game_.Engine(); }
   const std::string& Fault() const { return fault_; }
-  std::string File(const std::string& name) const { return (folder_ / name).string(); }
+  std::string File(const std::string& name) const { return game_.File(name); }
 
  private:
-  fs::path folder_;
-  std::shared_ptr<engine::Preferences> prefs_;
-  std::unique_ptr<engine::Engine> engine_;
+  BenchGame game_;
   std::string fault_;
 };
 

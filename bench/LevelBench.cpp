@@ -7,18 +7,15 @@
 // figure.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/HeadlessDriver.h"
 #include "app/Levels.h"
+#include "bench/BenchGame.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
-#include "engine/io/Preferences.h"
 #include "engine/tween/Tweens.h"
 #include "game/racers/Rivals.h"
 #include "game/track/Road.h"
@@ -26,30 +23,6 @@
 #include "scene/Scenes.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// An engine on preferences of its own, removed afterwards.
-class BenchGame {
- public:
-  BenchGame() : folder_(fs::temp_directory_path() / ("level_bench_" + std::to_string(getpid()))) {
-    fs::remove_all(folder_);
-    prefs_ = engine::Preferences::Open((folder_ / "prefs.db").string());
-    engine_ = scene::CreateGameEngine(prefs_);
-    engine::Random::InitState(1);
-  }
-  ~BenchGame() {
-    engine_.reset();
-    prefs_.reset();
-    fs::remove_all(folder_);
-  }
-  engine::Engine& Engine() { return *engine_; }
-
- private:
-  fs::path folder_;
-  std::shared_ptr<engine::Preferences> prefs_;
-  std::unique_ptr<engine::Engine> engine_;
-};
 
 constexpr float kDt = HeadlessDriver::kFrameTime;
 
@@ -66,7 +39,7 @@ bool PlayUntil(engine::Engine& engine, LevelPlayer& player, Done done) {
 }
 
 void BM_WholeLevelWithTheAutopilot(benchmark::State& state) {
-  BenchGame game;
+  BenchGame game("level_bench");
   engine::Engine& engine = game.Engine();
   double frames = 0, medals = 0, payout = 0;
   for (auto _ : state) {
@@ -158,7 +131,7 @@ class RunningLevel {
 
 // Arg: how many times the track's placements are laid.
 void BM_RunningFrame(benchmark::State& state) {
-  BenchGame game;
+  BenchGame game("level_bench");
   RunningLevel level(game.Engine(), static_cast<int>(state.range(0)));
   for (auto _ : state) {
     if (level.UsedUp()) {
@@ -178,7 +151,7 @@ BENCHMARK(BM_RunningFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 // The same whole window of frames each iteration (the level started again untimed in between),
 // for figures that compare exactly: "frame" is the time of one frame. Arg as above.
 void BM_RunningWindow(benchmark::State& state) {
-  BenchGame game;
+  BenchGame game("level_bench");
   RunningLevel level(game.Engine(), static_cast<int>(state.range(0)));
   long frames = 0;
   for (auto _ : state) {
@@ -197,7 +170,7 @@ BENCHMARK(BM_RunningWindow)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // Arg 1: the frames where both rivals sweep; 0: the others. Each iteration times one such frame.
 void BM_RunningFrameBySweep(benchmark::State& state) {
-  BenchGame game;
+  BenchGame game("level_bench");
   RunningLevel level(game.Engine(), 1);
   const bool sweeps = state.range(0) == 1;
   for (auto _ : state) {

@@ -88,21 +88,21 @@ void SceneObject::MarkAboveOwes() {
   for (SceneObject* child : children_) child->MarkAboveOwes();
 }
 
+void SceneObject::SettleAbove() const {
+  owed_ &= static_cast<uint8_t>(~kAboveOwes);
+  if (parent_) parent_->Settle();
+}
+
 // Those above first: what they owe moves this object too. The flags are cleared before the
 // writes, which come back through the setters.
 void SceneObject::SettleOwed() const {
-  if (owed_ & kAboveOwes) {
-    owed_ &= static_cast<uint8_t>(~kAboveOwes);
-    if (parent_) parent_->Settle();
-  }
+  if (owed_ & kAboveOwes) SettleAbove();
   if (owed_ & kOwes) {
     owed_ &= static_cast<uint8_t>(~kOwes);
     if (TransformDebts* debts = engine_->debts_) debts->Settle(const_cast<SceneObject&>(*this), owedTag_);
   }
 }
 
-// Working an object's placement out works out its parents' first, so an object that is not
-// marked never has a marked parent.
 const SceneObject::WorldPlacement& SceneObject::World() const {
   Settle();
   lookedAt_ = true;
@@ -112,13 +112,12 @@ const SceneObject::WorldPlacement& SceneObject::World() const {
 // Only this object's own loop may be owed here (anything owed above it moves it and is settled):
 // such loops never move its z, so the placement from where it was paused has the z it has now.
 float SceneObject::WorldZ() const {
-  if (owed_ & kAboveOwes) {
-    owed_ &= static_cast<uint8_t>(~kAboveOwes);
-    if (parent_) parent_->Settle();
-  }
+  if (owed_ & kAboveOwes) SettleAbove();
   return Placement().position.z;
 }
 
+// Working an object's placement out works out its parents' first, so an object that is not
+// marked never has a marked parent.
 const SceneObject::WorldPlacement& SceneObject::Placement() const {
   if (!worldStale_) return world_;
   if (!parent_) {

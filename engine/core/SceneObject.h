@@ -176,6 +176,8 @@ class SceneObject : public Object {
   void MarkStale();
   static inline uint64_t transformClock_ = 0;
   void SettleOwed() const;
+  // Settles what those above owe (this object's own debt stays).
+  void SettleAbove() const;
   // World() without settling: worked out from the transform as it stands.
   const WorldPlacement& Placement() const;
   void MarkAboveOwes();

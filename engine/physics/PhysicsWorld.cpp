@@ -82,6 +82,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s) {
 
 // Keeps the nearest hit, skipping colliders left out of rays and those holding the origin.
 struct NearestRay : btCollisionWorld::RayResultCallback {
+  // The default ray test against convex shapes gives up when the ray starts within 0.01 of the
+  // surface (its closest-point vector is then too short to count as a normal), so a ray from just
+  // in front of a box face passed through it; the GJK cast reports that hit.
+  explicit NearestRay(Vec3 from) : origin(from) {
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+
   Vec3 origin;
   btVector3 normal;
 
@@ -95,6 +102,19 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
     normal = normalInWorldSpace ? r.m_hitNormalLocal
                                 : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
+  }
+
+  // The nearest hit of a ray of `length` along `dir`, if any.
+  std::optional<RaycastHit> Hit(Vec3 dir, float length) const {
+    const ColliderEntry* e = EntryOf(m_collisionObject);
+    if (!e) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = e->collider;
+    hit.object = e->object;
+    hit.distance = m_closestHitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(normal).Normalized();
+    return hit;
   }
 };
 
@@ -542,22 +562,9 @@ bool PhysicsWorld::Contains(const ColliderEntry& e, Vec3 p) {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float length) const {
   Vec3 to = origin + dir * length;
-  NearestRay ray;
-  ray.origin = origin;
-  // The default ray test against convex shapes gives up when the ray starts within 0.01 of the
-  // surface (its closest-point vector is then too short to count as a normal), so a ray from just
-  // in front of a box face passed through it; the GJK cast reports that hit.
-  ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  NearestRay ray(origin);
   world_->rayTest(ToBt(origin), ToBt(to), ray);
-  const ColliderEntry* e = EntryOf(ray.m_collisionObject);
-  if (!e) return std::nullopt;
-  RaycastHit hit;
-  hit.collider = e->collider;
-  hit.object = e->object;
-  hit.distance = ray.m_closestHitFraction * length;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = FromBt(ray.normal).Normalized();
-  return hit;
+  return ray.Hit(dir, length);
 }
 
 std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const ColliderEntry*>& entries,
@@ -565,9 +572,7 @@ std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const Col
   // What btCollisionWorld::rayTest does for the leaves its broadphase visits: the same bounds
   // test on each leaf's volume, then the same single-object test, nearest hit kept.
   const Vec3 to = origin + dir * length;
-  NearestRay ray;
-  ray.origin = origin;
-  ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  NearestRay ray(origin);
   const btVector3 from = ToBt(origin), end = ToBt(to);
   const btTransform fromTrans(btQuaternion::getIdentity(), from), toTrans(btQuaternion::getIdentity(), end);
   btVector3 rayDir = end - from;
@@ -601,15 +606,7 @@ std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const Col
     btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->body->getCollisionShape(),
                                     e->body->getWorldTransform(), ray);
   }
-  const ColliderEntry* e = EntryOf(ray.m_collisionObject);
-  if (!e) return std::nullopt;
-  RaycastHit hit;
-  hit.collider = e->collider;
-  hit.object = e->object;
-  hit.distance = ray.m_closestHitFraction * length;
-  hit.point = origin + dir * hit.distance;
-  hit.normal = FromBt(ray.normal).Normalized();
-  return hit;
+  return ray.Hit(dir, length);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius) const {
