@@ -28,6 +28,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/ObjectList.h"
 #include "engine/core/SceneNeeds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -85,7 +86,7 @@ class Engine {
   SceneObject* FindWithTag(const std::string& tag) const;
   SceneObject* Find(const std::string& name) const;
   // Every live object in creation order (active or not).
-  const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+  const ObjectList& Objects() const { return objects_; }
 
   // Scenes.
   using SceneBuilder = std::function<void(Engine&)>;
@@ -177,7 +178,7 @@ class Engine {
   mutable std::map<std::type_index, FoundOfType> foundOfType_;
   uint64_t lookupGeneration_ = 1;
 
-  std::vector<std::unique_ptr<SceneObject>> objects_;
+  ObjectList objects_;
   uint64_t nextObjectId_ = 1;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
@@ -191,7 +192,7 @@ class Engine {
   std::vector<Ref<Component>> startBatch_, componentBatch_;
   std::vector<Ref<SceneObject>> objectBatch_;
   std::vector<SceneObject*> subtree_;
-  std::vector<uint64_t> freedIds_;  // of the objects freed since the list last closed up
+  std::vector<SceneObject*> freed_;  // hooks done, to be deleted by RemoveFreed
   static constexpr size_t kReservedQueue = 64;
 
   struct Scene {

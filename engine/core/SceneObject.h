@@ -163,6 +163,7 @@ class SceneObject : public Object {
 
  private:
   friend class Engine;
+  friend class ObjectList;
   SceneObject(Engine& engine, uint64_t id, std::string name);
   Component* AttachComponent(std::unique_ptr<Component> component);
 
@@ -190,7 +191,8 @@ class SceneObject : public Object {
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool destroying_ = false;
-  bool freed_ = false;  // hooks done; deleted by the engine's next sweep
+  bool freed_ = false;    // hooks done; deleted by the engine's next sweep
+  size_t listIndex_ = 0;  // where the engine's ObjectList holds it
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_{};

@@ -106,6 +106,57 @@ TEST(Handles, FreedObjectsLeaveTheListInOrder) {
   }
 }
 
+// Frees over many frames, with objects made in between: the list stays in creation order
+// through its gaps and once they have closed up, and frees delete oldest first.
+class DeleteLog : public Component {
+  ENGINE_COMPONENT(DeleteLog)
+ public:
+  std::vector<std::string>* log = nullptr;
+  ~DeleteLog() override {
+    if (log) log->push_back(GetObject().Name());
+  }
+};
+
+TEST(Handles, ManyFreesOverManyFramesKeepTheListInOrder) {
+  Engine engine;
+  std::vector<std::string> deleted;
+  std::vector<Ref<SceneObject>> model;  // what the list should hold, in order
+  int made = 0;
+  auto make = [&] {
+    SceneObject* o = engine.CreateObject("o" + std::to_string(made++));
+    o->AddComponent<DeleteLog>()->log = &deleted;
+    model.push_back(o);
+  };
+  for (int i = 0; i < 300; ++i) make();
+  engine::SeededRandom random(5);
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    std::vector<std::string> goes;
+    std::vector<SceneObject*> doomed;
+    for (size_t i = 0; i < model.size();) {
+      if (random.Next(8) != 0) {
+        ++i;
+        continue;
+      }
+      goes.push_back(model[i]->Name());
+      doomed.push_back(model[i].Get());
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (size_t i = doomed.size(); i-- > 0;) engine.Destroy(doomed[i]);  // newest first
+    for (int i = 0; i < 3; ++i) make();
+    deleted.clear();
+    engine.Frame(0.016f);
+    EXPECT_EQ(deleted, goes) << "deleted oldest first";
+    std::vector<std::string> listed, expected;
+    for (const auto& o : engine.Objects()) listed.push_back(o->Name());
+    for (const auto& r : model) expected.push_back(r->Name());
+    ASSERT_EQ(listed, expected);
+    EXPECT_EQ(engine.Objects().size(), model.size());
+    EXPECT_EQ(engine.Objects().back().get(), model.back().Get());
+  }
+  EXPECT_LT(model.size(), 100u) << "enough frees to close the gaps up more than once";
+}
+
 TEST(Transform, WorldAndLocalFollowTheParent) {
   Engine engine;
   SceneObject* parent = engine.CreateObject("parent");
