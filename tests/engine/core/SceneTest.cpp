@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -289,6 +291,26 @@ TEST(Transform, AnUnchangedHierarchyKeepsItsWorldVersion) {
 TEST(Transform, EulerRoundTrip) {
   for (Vec3 e : {Vec3{0, 0, 0}, Vec3{30, 45, 60}, Vec3{0, 270, 0}, Vec3{350, 10, 5}}) {
     ExpectNear(Quat::Euler(e).EulerAngles(), e, 1e-2f);
+  }
+}
+
+// Euler is the product of turns about y, x and z, to the bit: signed zeros included, since a
+// zero's sign shows in what is composed from it.
+TEST(Transform, EulerIsTheProductOfItsAxisTurnsToTheBit) {
+  const float angles[] = {0.0f, -0.0f, 12.0f, -45.0f, 90.0f, 180.0f, -150.0f, 360.0f, 1e-30f, 0.3f};
+  auto bits = [](Quat q) {
+    std::array<uint32_t, 4> b{};
+    std::memcpy(b.data(), &q, sizeof b);
+    return b;
+  };
+  for (float x : angles) {
+    for (float y : angles) {
+      for (float z : angles) {
+        const Quat expected =
+            Quat::AngleAxis(y, {0, 1, 0}) * Quat::AngleAxis(x, {1, 0, 0}) * Quat::AngleAxis(z, {0, 0, 1});
+        ASSERT_EQ(bits(Quat::Euler({x, y, z})), bits(expected)) << x << " " << y << " " << z;
+      }
+    }
   }
 }
 
