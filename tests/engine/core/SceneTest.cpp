@@ -120,8 +120,8 @@ class DeleteLog : public Component {
 };
 
 TEST(Handles, ManyFreesOverManyFramesKeepTheListInOrder) {
+  std::vector<std::string> deleted;  // outlives the engine, which deletes what is left
   Engine engine;
-  std::vector<std::string> deleted;
   std::vector<Ref<SceneObject>> model;  // what the list should hold, in order
   int made = 0;
   auto make = [&] {
