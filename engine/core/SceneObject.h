@@ -93,8 +93,13 @@ class SceneObject : public Object {
     // Numbers come from one clock shared by all objects.
     uint64_t version = 0;
   };
-  // Position, rotation, scale and version in one look-up.
-  const WorldPlacement& World() const;
+  // Position, rotation, scale and version in one look-up. Inline while nothing moved: asked
+  // for many times a frame.
+  const WorldPlacement& World() const {
+    Settle();
+    lookedAt_ = true;
+    return worldStale_ ? Placement() : world_;
+  }
   // The world placement (version 0) this object would have after SetRotation(world), worked out
   // exactly as World() would, without turning it.
   WorldPlacement PlacementTurnedTo(Quat world) const;
