@@ -57,9 +57,10 @@ void RunHud::PlaceYou() {
   if (!you) return;
   const bool show = running_ && runTime_ < kYouSeconds;
   if (you->ActiveSelf() != show) you->SetActive(show);
+  if (!show || !player) return;
   const engine::Camera* camera = engine::Camera::Main(GetEngine());
   const auto* ui = GetEngine().GetSystem<engine::UiSystem>();
-  if (!show || !camera || !ui || !player) return;
+  if (!camera || !ui) return;
   const engine::Vec3 s =
       camera->WorldToScreenPoint(player->GetObject().Position() + engine::Vec3{0, kYouHeight, 0});
   if (s.z <= 0) return;
