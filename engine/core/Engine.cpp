@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace engine {
@@ -396,6 +397,11 @@ void Engine::CheckNeeds(const std::string& name, const SceneNeeds& needs) const 
     throw std::logic_error("scene '" + name + "' needs " + missing + ", which the engine lacks: attach " +
                            "them before loading it");
   }
+}
+
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
 }
 
 void Engine::MissingService(const std::type_info& type) {

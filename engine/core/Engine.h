@@ -210,6 +210,15 @@ class Engine {
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::map<std::type_index, EngineSystem*> systemByType_;
+  // The same systems by a number each system type draws on its first use, so GetSystem, asked
+  // many times a frame, is an index rather than a search comparing type names.
+  std::vector<EngineSystem*> systemBySlot_;
+  static size_t NextSystemSlot();
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
   TransformDebts* debts_ = nullptr;  // the system that may owe objects their transforms
 
   float deltaTime_ = 1.0f / 60.0f;
@@ -254,6 +263,9 @@ template <class S>
 S* Engine::AddSystem(std::unique_ptr<S> system) {
   S* raw = system.get();
   systemByType_[std::type_index(typeid(S))] = raw;
+  const size_t slot = SystemSlot<S>();
+  if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
+  systemBySlot_[slot] = raw;
   if constexpr (std::is_base_of_v<TransformDebts, S>) debts_ = raw;
   systems_.push_back(std::move(system));
   return raw;
@@ -261,8 +273,8 @@ S* Engine::AddSystem(std::unique_ptr<S> system) {
 
 template <class S>
 S* Engine::GetSystem() const {
-  auto it = systemByType_.find(std::type_index(typeid(S)));
-  return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
+  const size_t slot = SystemSlot<S>();
+  return slot < systemBySlot_.size() ? static_cast<S*>(systemBySlot_[slot]) : nullptr;
 }
 
 template <class S>

@@ -690,6 +690,23 @@ TEST(Scenes, LoadSceneNowInsideAFrameIsRefusedAndTheCallerLives) {
 class NeededSystem : public engine::EngineSystem {};
 class OtherNeededSystem : public engine::EngineSystem {};
 
+// Each engine answers for the systems attached to it alone, whatever other engines hold and in
+// whatever order the types were first asked for.
+TEST(Systems, EachEngineFindsOnlyItsOwnSystems) {
+  Engine first, second, bare;
+  EXPECT_EQ(first.GetSystem<OtherNeededSystem>(), nullptr) << "asked before any engine has one";
+  auto* other = second.AddSystem(std::make_unique<OtherNeededSystem>());
+  auto* needed = first.AddSystem(std::make_unique<NeededSystem>());
+  auto* replaced = first.AddSystem(std::make_unique<NeededSystem>());
+  EXPECT_EQ(first.GetSystem<NeededSystem>(), replaced) << "the last attached answers";
+  EXPECT_NE(needed, replaced);
+  EXPECT_EQ(first.GetSystem<OtherNeededSystem>(), nullptr);
+  EXPECT_EQ(second.GetSystem<OtherNeededSystem>(), other);
+  EXPECT_EQ(second.GetSystem<NeededSystem>(), nullptr);
+  EXPECT_EQ(bare.GetSystem<NeededSystem>(), nullptr);
+  EXPECT_EQ(bare.GetSystem<OtherNeededSystem>(), nullptr);
+}
+
 TEST(Scenes, ALoadChecksTheScenesNeedsBeforeUnloading) {
   struct Case {
     const char* name;
