@@ -206,14 +206,20 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   e.shape = MakeShape(e.scaled);
   e.body->setCollisionShape(e.shape.get());
   Place(e);
-  Insert(e);
   // Room for every entry on the lists a step fills, so a step never allocates.
   if (visiting_.capacity() < entries_.size()) visiting_.reserve(entries_.capacity());
   if (found_.capacity() < entries_.size()) found_.reserve(entries_.capacity());
+  if (near_.capacity() < entries_.size()) near_.reserve(entries_.capacity());
   byZ_.Reserve(entries_.capacity());
   if (hasBody) {
+    Insert(e);
     bodies_.push_back(&e);
   } else {
+    e.parked = true;  // the next step's window, or a query, brings it in
+    // Room for all of them in Bullet's world at once: joining it later never allocates.
+    BulletMemory::Reserve(sizeof(btDbvtProxy), entries_.size());
+    BulletMemory::Reserve(sizeof(btDbvtNode), 2 * entries_.size());
+    world_->getCollisionObjectArray().reserve(static_cast<int>(entries_.capacity()));
     e.filedZ = ZOrder::Key(e.pose.position.z);
     byZ_.Insert(e, e.filedZ);
     NoteSpan(e);
@@ -249,11 +255,12 @@ void PhysicsWorld::Erase(size_t index) {
     std::erase(bodies_, &e);
   } else {
     byZ_.Erase(e, e.filedZ);
+    if (!e.parked) DropNear(e);
   }
   if (!e.collider) std::erase(orphans_, &e);
   byId_.erase(e.id);
   ++layoutVersion_;
-  world_->removeCollisionObject(e.body.get());
+  if (!e.parked) world_->removeCollisionObject(e.body.get());
   const size_t last = entries_.size() - 1;
   SetMark(index, index != last && Marked(last));  // the last entry moves here, with its mark
   SetMark(last, false);
@@ -301,16 +308,72 @@ void PhysicsWorld::SetHasBody(ColliderEntry& entry, bool hasBody) {
   if (entry.held) Place(entry);
   if (hasBody) {
     byZ_.Erase(entry, entry.filedZ);
+    if (!entry.parked) DropNear(entry);
     bodies_.push_back(&entry);
   } else {
     std::erase(bodies_, &entry);
     entry.filedZ = ZOrder::Key(entry.pose.position.z);
     byZ_.Insert(entry, entry.filedZ);
     NoteSpan(entry);
+    AddNear(entry);  // it stays in Bullet's world until no step needs it
   }
   MarkMoved(entry);
   ++layoutVersion_;
-  Reinsert(entry);
+  if (entry.parked) {
+    Place(entry);
+    entry.parked = false;  // a body is always in Bullet's world
+    Insert(entry);
+  } else {
+    Reinsert(entry);
+  }
+}
+
+void PhysicsWorld::AddNear(ColliderEntry& e) {
+  e.nearIndex = near_.size();
+  e.neededStep = step_;
+  near_.push_back(&e);
+}
+
+void PhysicsWorld::DropNear(ColliderEntry& e) {
+  ColliderEntry* last = near_.back();
+  near_[e.nearIndex] = last;
+  last->nearIndex = e.nearIndex;
+  near_.pop_back();
+}
+
+void PhysicsWorld::Unpark(ColliderEntry& e) {
+  e.parked = false;
+  Insert(e);  // its body's transform followed its pose while parked
+  AddNear(e);
+}
+
+void PhysicsWorld::Park(ColliderEntry& e) {
+  if (e.held) {
+    Place(e);  // Bullet's place for it no longer matters
+    ++layoutVersion_;
+  }
+  world_->removeCollisionObject(e.body.get());
+  e.parked = true;
+  DropNear(e);
+}
+
+void PhysicsWorld::ParkUnneeded() {
+  for (size_t i = near_.size(); i-- > 0;) {
+    ColliderEntry& e = *near_[i];
+    if (step_ - e.neededStep > kParkAfterSteps) Park(e);
+  }
+}
+
+void PhysicsWorld::UnparkNear(Vec3 center, float radius) {
+  const float w = Window();
+  byZ_.ForRange(center.z - radius - w, center.z + radius + w, [&](ColliderEntry& e) {
+    // A held one may be where its object is or where Bullet has it; the others at worldCenter.
+    const float near = radius + e.reach + kNearBodyDistance;
+    const Vec3 d = e.worldCenter - center;
+    if (e.held ? !HeldColliders::NearBall(e, center, radius) : Vec3::Dot(d, d) >= near * near) return;
+    e.neededStep = step_;
+    if (e.parked) Unpark(e);
+  });
 }
 
 void PhysicsWorld::Insert(ColliderEntry& e) {
@@ -321,6 +384,7 @@ void PhysicsWorld::Insert(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Reinsert(ColliderEntry& e) {
+  if (e.parked) return;
   world_->removeCollisionObject(e.body.get());
   Insert(e);
 }
@@ -355,7 +419,9 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
 }
 
 void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
-  if (held_.Empty() || !held_.TakeBall(center, radius)) return;
+  if (!held_.TakeBall(center, radius)) return;
+  UnparkNear(center, radius);
+  if (held_.Empty()) return;
   // Those near the ball where they are or where Bullet has them (within W more of their
   // objects).
   const float w = 2 * Window();
@@ -379,13 +445,13 @@ void PhysicsWorld::HandOverAll() {
 }
 
 void PhysicsWorld::Rebuild(ColliderEntry& e) {
-  world_->removeCollisionObject(e.body.get());
+  if (!e.parked) world_->removeCollisionObject(e.body.get());
   e.scaled = ScaleShape(e.local, e.pose.scale);
   e.reach = Reach(e.scaled);
   auto shape = MakeShape(e.scaled);
   e.body->setCollisionShape(shape.get());
   e.shape = std::move(shape);
-  Insert(e);
+  if (!e.parked) Insert(e);
 }
 
 void PhysicsWorld::SyncAll() {
@@ -396,11 +462,14 @@ void PhysicsWorld::SyncAll() {
   CollectVisits(lo, hi);
   for (ColliderEntry* e : visiting_) {
     if (e->windowStep == step_) {
+      e->neededStep = step_;
       Visit(*e);
     } else {
       VisitFar(*e, lo, hi);
     }
+    if (e->parked && e->neededStep == step_) Unpark(*e);
   }
+  ParkUnneeded();
 }
 
 void PhysicsWorld::SyncEvery() {
@@ -460,14 +529,19 @@ void PhysicsWorld::VisitFar(ColliderEntry& e, float lo, float hi) {
   const SceneObject::WorldPlacement& w = e.object->UnsettledWorld();
   const bool same =
       c.isTrigger == e.isTrigger && c.center == e.center && c.Shape() == e.local && w.scale == e.pose.scale;
-  if (!same || !(w.position.z < lo || w.position.z > hi)) return Visit(e);
+  if (same && !(w.position.z < lo || w.position.z > hi)) e.neededStep = step_;
+  if (!same || e.neededStep == step_) return Visit(e);
   if (w.version != e.worldVersion) {
     e.worldVersion = w.version;
     const Pose pose{w.position, w.rotation, w.scale};
     if (!(pose == e.pose)) {
       e.pose = pose;
       ++layoutVersion_;
-      held_.Hold(e, entries_.size(), entries_.capacity());
+      if (e.parked) {
+        Place(e);
+      } else {
+        held_.Hold(e, entries_.size(), entries_.capacity());
+      }
       NoteSpan(e);
     }
   }
@@ -504,7 +578,7 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   e.center = c.center;
   e.local = local;
   if (!e.hasBody) ++layoutVersion_;
-  if (mayHold && !reshape && !refilter) {
+  if (mayHold && !reshape && !refilter && !e.parked) {
     held_.Hold(e, entries_.size(), entries_.capacity());  // SyncAll hands it over at once when a body is near
     NoteSpan(e);
     return;
@@ -514,7 +588,7 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
     Rebuild(e);
   } else if (refilter) {
     Reinsert(e);
-  } else {
+  } else if (!e.parked) {
     world_->updateSingleAabb(e.body.get());
   }
   if (!e.hasBody) NoteSpan(e);
