@@ -31,6 +31,8 @@ void Physics::ReleaseAll() {
 
 int Physics::ColliderCount() const { return static_cast<int>(world_->Count()); }
 
+int Physics::LibraryColliderCount() const { return static_cast<int>(world_->InLibraryCount()); }
+
 // ---- membership ------------------------------------------------------------------------
 
 unsigned Physics::RolesOf(const Component& component) const {

@@ -529,7 +529,7 @@ void PhysicsWorld::VisitFar(ColliderEntry& e, float lo, float hi) {
   const SceneObject::WorldPlacement& w = e.object->UnsettledWorld();
   const bool same =
       c.isTrigger == e.isTrigger && c.center == e.center && c.Shape() == e.local && w.scale == e.pose.scale;
-  if (same && !(w.position.z < lo || w.position.z > hi)) e.neededStep = step_;
+  if (!(w.position.z < lo || w.position.z > hi)) e.neededStep = step_;
   if (!same || e.neededStep == step_) return Visit(e);
   if (w.version != e.worldVersion) {
     e.worldVersion = w.version;

@@ -175,6 +175,7 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius) const;
 
   size_t Count() const { return entries_.size(); }
+  size_t InLibraryCount() const { return bodies_.size() + near_.size(); }
   // For BodySweep: the entries in the world, those with bodies (in entry order after SyncAll),
   // a number that changes whenever an entry without a body may have changed its bounds, and
   // Bullet's world that holds them.

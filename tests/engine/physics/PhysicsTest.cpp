@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -759,6 +760,19 @@ INSTANTIATE_TEST_SUITE_P(
                                       p.SetParent(nullptr, false);
                                       p.SetPosition({0, 0, 0.5f});
                                     }},
+                    // Grown while far away: only the larger box reaches the racer from z 1.5.
+                    BroughtNearCase{"ResizedWhileFar",
+                                    [](PhysicsWorldTest& t, SceneObject& p) {
+                                      p.GetComponent<BoxCollider>()->size = {3, 3, 3};
+                                      t.Step();
+                                      p.SetPosition({0, 0, 1.5f});
+                                    }},
+                    BroughtNearCase{"GivenABodyWhileFar",
+                                    [](PhysicsWorldTest& t, SceneObject& p) {
+                                      p.AddComponent<Body>();
+                                      t.Step();
+                                      p.SetPosition({0, 0, 0.5f});
+                                    }},
                     // Its body taken away (twice, so it is filed and unfiled under the same z again) far
                     // away, then moved next to the racer.
                     BroughtNearCase{"AfterLosingItsBody",
@@ -872,5 +886,54 @@ INSTANTIATE_TEST_SUITE_P(
                     JustInReachCase{"Long", {1, 1, 40}, {}, 80},
                     JustInReachCase{"CenterOffItsObject", {1, 1, 1}, {0, 0, -15}, 84.5f}),
     [](const testing::TestParamInfo<JustInReachCase>& info) { return std::string(info.param.name); });
+
+// ---- a long track ----------------------------------------------------------------------
+
+// Pickups every 2 units over 4 km: the collision library holds only those near the racer or a
+// query, yet the racer meets every one on its way, and queries far from it see what lies there.
+class LongTrack : public PhysicsWorldTest {
+ protected:
+  static constexpr int kPickups = 2000;
+  void SetUp() override {
+    Racer("Player", {0, 0, 0});
+    for (int i = 0; i < kPickups; ++i) Box("P" + std::to_string(i), {0, 0, 5 + 2.0f * static_cast<float>(i)});
+    Step();
+  }
+};
+
+TEST_F(LongTrack, TheRacerMeetsEveryPickupWhileTheLibraryHoldsTheNearOnes) {
+  SceneObject* racer = engine.Find("Player");
+  int most = 0;
+  for (int step = 1; step <= 400; ++step) {
+    racer->SetPosition({0, 0, 0.75f * static_cast<float>(step)});  // 3 pickups every 8 steps
+    Step();
+    most = std::max(most, physics->LibraryColliderCount());
+  }
+  int met = 0;
+  for (int i = 0; i < kPickups; ++i) {
+    const std::string name = "P" + std::to_string(i);
+    const bool passed = 5 + 2.0f * static_cast<float>(i) < 300 - 1.0f;
+    const auto count = std::count(log.begin(), log.end(), "Player<" + name);
+    if (passed) EXPECT_EQ(count, 1) << name;
+    met += static_cast<int>(count);
+  }
+  EXPECT_GT(met, 140);
+  EXPECT_LT(most, 150) << "of " << physics->ColliderCount();
+}
+
+TEST_F(LongTrack, AFarQueryBringsInWhatItReachesUntilItIsLeftAlone) {
+  const int near = physics->LibraryColliderCount();
+  EXPECT_EQ(HitName({0, 0, 3000}, {0, 0, 1}, 10), "P1498");  // from 3000.5 to 3001.5
+  engine::RayFan fan;
+  physics->Gather(fan, {0, 0, 1500}, 10);
+  auto hit = physics->Cast(fan, {0, 0, 1}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->Name(), "P748");  // from 1500.5 to 1501.5
+  EXPECT_EQ(physics->OverlapSphere({0, 0, 3995}, 0.6f).size(), 1u);
+  EXPECT_GT(physics->LibraryColliderCount(), near);
+  Step(120);
+  EXPECT_EQ(physics->LibraryColliderCount(), near);
+  EXPECT_EQ(HitName({0, 0, 3000}, {0, 0, 1}, 10), "P1498");
+}
 
 }  // namespace
