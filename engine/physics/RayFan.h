@@ -41,7 +41,9 @@ class RayFan {
   float reach_ = 0;
   bool gathered_ = false;
   std::vector<Candidate> candidates_;
-  mutable std::vector<const ColliderEntry*> live_;  // one cast's, room kept
+  // The candidates' entries still in the world, as of the world's layout liveVersion_.
+  mutable std::vector<const ColliderEntry*> live_;
+  mutable uint64_t liveVersion_ = 0;
 };
 
 }  // namespace engine

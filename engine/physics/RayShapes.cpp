@@ -179,4 +179,11 @@ std::optional<ShapeRayHit> RayShape(const ScaledShape& shape, float boxMargin, V
   return hit;
 }
 
+ScaledShape GrowShape(const ScaledShape& shape, float by) {
+  ScaledShape grown = shape;
+  grown.halfExtents = {shape.halfExtents.x + by, shape.halfExtents.y + by, shape.halfExtents.z + by};
+  grown.radius = shape.radius + by;
+  return grown;
+}
+
 }  // namespace engine

@@ -22,4 +22,7 @@ struct ShapeRayHit {
 std::optional<ShapeRayHit> RayShape(const ScaledShape& shape, float boxMargin, Vec3 origin, Vec3 direction,
                                     float length);
 
+// The shape grown by `by` all round (a box's margin, passed apart, grows by as much).
+ScaledShape GrowShape(const ScaledShape& shape, float by);
+
 }  // namespace engine

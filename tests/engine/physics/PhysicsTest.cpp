@@ -495,7 +495,9 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"ZeroLength", {0, 0, 2.5f}, {0, 0, 1}, 0, "", 0, {}}),
     [](const testing::TestParamInfo<RayCase>& info) { return info.param.name; });
 
-// A fan gathered at the ray's origin answers every case as the single ray does, to the bit.
+// A fan gathered at the ray's origin answers every case as the single ray does: the same
+// collider, and the same distance, point and normal within the single ray's own precision (its
+// cast stops within 1e-3 of a surface; the fan's tests are exact).
 TEST_P(Rays, AFanFromTheSameOriginAnswersAsTheRay) {
   const RayCase& c = GetParam();
   engine::RayFan fan;
@@ -505,8 +507,10 @@ TEST_P(Rays, AFanFromTheSameOriginAnswersAsTheRay) {
   ASSERT_EQ(ray.has_value(), cast.has_value());
   if (!ray) return;
   EXPECT_EQ(cast->collider, ray->collider);
-  EXPECT_EQ(cast->distance, ray->distance);
-  EXPECT_EQ(cast->point, ray->point);
+  EXPECT_EQ(cast->object, ray->object);
+  EXPECT_NEAR(cast->distance, ray->distance, 2e-3f);
+  ExpectNear(cast->point, ray->point);
+  ExpectNear(cast->normal, ray->normal, 1e-2f);
 }
 
 TEST_F(PhysicsWorldTest, AFanPassesOverCollidersThatLeftAfterTheGathering) {
