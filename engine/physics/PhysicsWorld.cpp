@@ -135,17 +135,28 @@ btTransform RayPlacement(const ColliderEntry& e) {
   return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(PhysicsWorld::HeldCenter(e)));
 }
 
+// Whether the ray passes within `reach` of `center`.
+bool NearTheRay(Vec3 center, float reach, Vec3 origin, Vec3 dir, float length) {
+  const Vec3 m = center - origin;
+  const float along = Vec3::Dot(m, dir);
+  if (along < -reach || along > length + reach) return false;
+  const Vec3 across = Vec3::Cross(m, dir);
+  return Vec3::Dot(across, across) <= reach * reach;
+}
+
 // The range in which the library's ray test would put its hit on the entry, from our exact
 // tests of the shape and of the shape grown by what that test counts as touching. False when
 // it surely misses. Not sure when the ray grazes the shape or starts at its surface.
 bool RayBounds(const ColliderEntry& e, Vec3 origin, Vec3 dir, float length, RayContest::Bid& bid) {
+  // The shape lies within its reach of its center (a held one's within centerOffset of its
+  // object): rays that pass farther off are spared.
+  if (e.held) {
+    if (!NearTheRay(e.pose.position, e.reach + e.centerOffset + kRayBallSlack, origin, dir, length)) return false;
+  } else if (!NearTheRay(FromBt(e.body->getWorldTransform().getOrigin()), e.reach + kRayBallSlack, origin, dir,
+                         length)) {
+    return false;
+  }
   const btTransform placed = RayPlacement(e);
-  // The shape lies within its reach of its center: rays that pass farther off are spared.
-  const Vec3 m = FromBt(placed.getOrigin()) - origin;
-  const float along = Vec3::Dot(m, dir), reach = e.reach + kRayBallSlack;
-  if (along < -reach || along > length + reach) return false;
-  const Vec3 across = Vec3::Cross(m, dir);
-  if (Vec3::Dot(across, across) > reach * reach) return false;
   const Vec3 o = FromBt(placed.invXform(ToBt(origin)));
   const Vec3 d = FromBt(ToBt(dir) * placed.getBasis());
   const float margin = e.scaled.kind == ColliderKind::Box ? e.shape->getMargin() : 0.0f;
@@ -157,6 +168,7 @@ bool RayBounds(const ColliderEntry& e, Vec3 origin, Vec3 dir, float length, RayC
   bid.hi = length;
   bid.sure = tight && loose->distance > 0 && tight->distance - loose->distance <= kSureBand &&
              tight->distance + kSureSlack < length;
+  bid.resolved = false;
   if (bid.sure) {
     bid.hi = tight->distance + kSureSlack;
     bid.distance = tight->distance;
@@ -619,10 +631,10 @@ std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const Col
   // As btCollisionWorld::rayTest would answer among these, nearest hit kept (the first of
   // equally near ones): each shape tested exactly where the library has it, and the library's
   // own test asked only where the exact answers cannot tell what it would say.
-  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  const btTransform fromTrans(btQuaternion::getIdentity(), from), toTrans(btQuaternion::getIdentity(), to);
   auto resolve = [&](RayContest::Bid& bid) {
     const ColliderEntry& e = *bid.entry;
+    const btTransform fromTrans(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform toTrans(btQuaternion::getIdentity(), ToBt(origin + dir * length));
     NearestRay ray(origin);
     btCollisionWorld::rayTestSingle(fromTrans, toTrans, e.body.get(), e.shape.get(), RayPlacement(e), ray);
     if (!ray.m_collisionObject) return false;

@@ -27,13 +27,13 @@ struct ColliderEntry;
 class RayContest {
  public:
   struct Bid {
-    const ColliderEntry* entry = nullptr;
-    float lo = 0, hi = 0;  // the library's distance lies within, if it hits
-    float distance = 0;    // ours, when sure
-    Vec3 normal{};
-    bool sure = false;      // the library surely hits, within [lo, hi]
-    bool resolved = false;  // distance and normal are the library's own (lo == hi == distance)
-    size_t order = 0;       // set by Offer
+    const ColliderEntry* entry;
+    float lo, hi;     // the library's distance lies within, if it hits
+    float distance;   // ours, when sure
+    Vec3 normal;      // with distance
+    bool sure;        // the library surely hits, within [lo, hi]
+    bool resolved;    // distance and normal are the library's own (lo == hi == distance)
+    size_t order;     // set by Offer
   };
 
   template <class Resolve>
@@ -54,7 +54,7 @@ class RayContest {
   bool Clear(size_t i) const;
   void Bound(const Bid& bid);
 
-  std::array<Bid, kRoom> bids_{};
+  std::array<Bid, kRoom> bids_;  // the first count_ (no setting up: a ray costs what it meets)
   size_t count_ = 0;
   size_t offered_ = 0;
   bool bounded_ = false;
