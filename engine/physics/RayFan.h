@@ -24,6 +24,8 @@ class RayFan {
   RayFan() {
     candidates_.reserve(kReserved);
     live_.reserve(kReserved);
+    balls_.reserve(kReserved);
+    near_.reserve(kReserved);
   }
   Vec3 Origin() const { return origin_; }
   float Reach() const { return reach_; }
@@ -37,13 +39,28 @@ class RayFan {
     Ref<Collider> collider;
     uint64_t entryId = 0;
   };
+  // A ball around each live entry's shape, from the origin, for a quick test of each ray.
+  struct Ball {
+    Vec3 offset;   // of its center from the origin
+    float length2; // offset's, squared
+    float reach;   // the shape lies within this of the center
+    bool always;   // a body's, which may move with no new layout: always tested in full
+  };
+  // The live entries' balls, worked out again with them.
+  void FindBalls() const;
+  // The live entries whose balls the ray from the origin along `unit` meets within `length`,
+  // into near_, in their order.
+  void Near(Vec3 unit, float length) const;
+
   Vec3 origin_{};
   float reach_ = 0;
   bool gathered_ = false;
   std::vector<Candidate> candidates_;
   // The candidates' entries still in the world, as of the world's layout liveVersion_.
   mutable std::vector<const ColliderEntry*> live_;
+  mutable std::vector<Ball> balls_;
   mutable uint64_t liveVersion_ = 0;
+  mutable std::vector<const ColliderEntry*> near_;  // one cast's, room kept
 };
 
 }  // namespace engine
