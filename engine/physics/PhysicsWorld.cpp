@@ -151,9 +151,10 @@ bool RayBounds(const ColliderEntry& e, Vec3 origin, Vec3 dir, float length, RayC
   // The shape lies within its reach of its center (a held one's within centerOffset of its
   // object): rays that pass farther off are spared.
   if (e.held) {
-    if (!NearTheRay(e.pose.position, e.reach + e.centerOffset + kRayBallSlack, origin, dir, length)) return false;
-  } else if (!NearTheRay(FromBt(e.body->getWorldTransform().getOrigin()), e.reach + kRayBallSlack, origin, dir,
-                         length)) {
+    if (!NearTheRay(e.pose.position, e.reach + e.centerOffset + kRayBallSlack, origin, dir, length))
+      return false;
+  } else if (!NearTheRay(FromBt(e.body->getWorldTransform().getOrigin()), e.reach + kRayBallSlack, origin,
+                         dir, length)) {
     return false;
   }
   const btTransform placed = RayPlacement(e);

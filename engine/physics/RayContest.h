@@ -28,12 +28,12 @@ class RayContest {
  public:
   struct Bid {
     const ColliderEntry* entry;
-    float lo, hi;     // the library's distance lies within, if it hits
-    float distance;   // ours, when sure
-    Vec3 normal;      // with distance
-    bool sure;        // the library surely hits, within [lo, hi]
-    bool resolved;    // distance and normal are the library's own (lo == hi == distance)
-    size_t order;     // set by Offer
+    float lo, hi;    // the library's distance lies within, if it hits
+    float distance;  // ours, when sure
+    Vec3 normal;     // with distance
+    bool sure;       // the library surely hits, within [lo, hi]
+    bool resolved;   // distance and normal are the library's own (lo == hi == distance)
+    size_t order;    // set by Offer
   };
 
   template <class Resolve>

@@ -1,8 +1,10 @@
 #pragma once
 // Many rays from one origin (a sensing sweep): what they can hit is gathered once, by one query
-// of the collision world around the origin, and each ray is then tested against that short list.
-// Each ray's answer is the one Physics::Raycast gives from that origin (short of which of two
-// exactly equally near hits it reports), also after colliders left the world between rays.
+// of the collision world around the origin, and each ray is then tested against that short list,
+// by exact tests of the shapes. Each ray hits the collider Physics::Raycast hits from that origin
+// (short of which of two exactly equally near hits it reports), also after colliders left the
+// world between rays; the distance, point and normal agree within that ray's own precision (it
+// stops within 1e-3 of a surface, farther along a ray that meets the surface aslant).
 //
 //   RayFan fan;
 //   physics.Gather(fan, origin, 10.0f);
@@ -41,10 +43,10 @@ class RayFan {
   };
   // A ball around each live entry's shape, from the origin, for a quick test of each ray.
   struct Ball {
-    Vec3 offset;   // of its center from the origin
-    float length2; // offset's, squared
-    float reach;   // the shape lies within this of the center
-    bool always;   // a body's, which may move with no new layout: always tested in full
+    Vec3 offset;    // of its center from the origin
+    float length2;  // offset's, squared
+    float reach;    // the shape lies within this of the center
+    bool always;    // a body's, which may move with no new layout: always tested in full
   };
   // The live entries' balls, worked out again with them.
   void FindBalls() const;

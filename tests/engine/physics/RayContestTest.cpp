@@ -1,8 +1,6 @@
 // The contest picks the hit the library's own ray test would pick, from ranges, asking the
 // library (a stand-in here) only where the ranges overlap or a candidate may miss.
 
-#include "engine/physics/RayContest.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "engine/physics/RayContest.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ struct Candidate {
 struct ContestCase {
   std::string name;
   std::vector<Candidate> candidates;
-  int winner;                 // index, -1 for none
-  std::vector<int> asked;     // the candidates the library is asked about, in any order
+  int winner;              // index, -1 for none
+  std::vector<int> asked;  // the candidates the library is asked about, in any order
 };
 
 std::ostream& operator<<(std::ostream& os, const ContestCase& c) { return os << c.name; }
@@ -77,26 +77,28 @@ Candidate Graze(float lo, std::optional<float> library) { return {lo, 10, 0, fal
 
 std::vector<Candidate> Overlapping(int n) {
   std::vector<Candidate> out;
-  for (int i = 0; i < n; ++i) out.push_back({5 - 0.01f, 5 + 0.01f, 5, true, 5.0f - 0.001f * static_cast<float>(i % 3)});
+  for (int i = 0; i < n; ++i)
+    out.push_back({5 - 0.01f, 5 + 0.01f, 5, true, 5.0f - 0.001f * static_cast<float>(i % 3)});
   return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rays, RayContestCases,
-    testing::Values(ContestCase{"Nothing", {}, -1, {}}, ContestCase{"OneSureHit", {Sure(3)}, 0, {}},
-                    ContestCase{"TheNearerOfTwoApart", {Sure(6), Sure(2)}, 1, {}},
-                    ContestCase{"OverlappingAsksTheOneInDoubt", {Sure(4), {3.995f, 4.006f, 4.0f, true, 4.004f}}, 0, {1}},
-                    ContestCase{"AnExactTieGoesToTheFirst", {{3.99f, 4.01f, 4, true, 4}, {3.99f, 4.01f, 4, true, 4}}, 0,
-                                {0, 1}},
-                    ContestCase{"ALaterRangeStartingAtTheBoundLoses", {Sure(4), {4.001f, 4.5f, 4.2f, true, 4.001f}},
-                                0, {}},
-                    ContestCase{"AGrazeThatMissesLeavesTheNext", {Graze(2, std::nullopt), Sure(4)}, 1, {0}},
-                    ContestCase{"AGrazeThatHitsFirstWins", {Graze(2, 2.5f), Sure(4)}, 0, {0}},
-                    ContestCase{"AGrazeBehindASureHitIsNeverAsked", {Sure(2), Graze(3, 3.5f)}, 0, {}},
-                    ContestCase{"AGrazeOfferedLastBehindIsNeverAsked", {Graze(3, 3.5f), Sure(2)}, 1, {}},
-                    ContestCase{"OnlyGrazesThatMiss", {Graze(1, std::nullopt), Graze(2, std::nullopt)}, -1, {0, 1}},
-                    ContestCase{"MoreOverlappingThanItHoldsAtOnce", Overlapping(11), 2,
-                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}),
+    testing::Values(
+        ContestCase{"Nothing", {}, -1, {}}, ContestCase{"OneSureHit", {Sure(3)}, 0, {}},
+        ContestCase{"TheNearerOfTwoApart", {Sure(6), Sure(2)}, 1, {}},
+        ContestCase{"OverlappingAsksTheOneInDoubt", {Sure(4), {3.995f, 4.006f, 4.0f, true, 4.004f}}, 0, {1}},
+        ContestCase{
+            "AnExactTieGoesToTheFirst", {{3.99f, 4.01f, 4, true, 4}, {3.99f, 4.01f, 4, true, 4}}, 0, {0, 1}},
+        ContestCase{
+            "ALaterRangeStartingAtTheBoundLoses", {Sure(4), {4.001f, 4.5f, 4.2f, true, 4.001f}}, 0, {}},
+        ContestCase{"AGrazeThatMissesLeavesTheNext", {Graze(2, std::nullopt), Sure(4)}, 1, {0}},
+        ContestCase{"AGrazeThatHitsFirstWins", {Graze(2, 2.5f), Sure(4)}, 0, {0}},
+        ContestCase{"AGrazeBehindASureHitIsNeverAsked", {Sure(2), Graze(3, 3.5f)}, 0, {}},
+        ContestCase{"AGrazeOfferedLastBehindIsNeverAsked", {Graze(3, 3.5f), Sure(2)}, 1, {}},
+        ContestCase{"OnlyGrazesThatMiss", {Graze(1, std::nullopt), Graze(2, std::nullopt)}, -1, {0, 1}},
+        ContestCase{
+            "MoreOverlappingThanItHoldsAtOnce", Overlapping(11), 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

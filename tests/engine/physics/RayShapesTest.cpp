@@ -2,8 +2,6 @@
 // and turned in the world: the same hit or miss, the same distance and normal within a small
 // tolerance (the library's cast stops within a millimetre of a curved surface).
 
-#include "engine/physics/RayShapes.h"
-
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/RayShapes.h"
 
 using engine::ColliderKind;
 using engine::ColliderShape;
@@ -87,8 +86,8 @@ class RayShapes : public testing::TestWithParam<RayCase> {
     btCollisionWorld::ClosestRayResultCallback ray(from, to);
     ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), &object, shape.get(), placed,
-                                    ray);
+                                    btTransform(btQuaternion::getIdentity(), to), &object, shape.get(),
+                                    placed, ray);
     if (!ray.hasHit()) return std::nullopt;
     const btVector3& n = ray.m_hitNormalWorld;
     return WorldHit{ray.m_closestHitFraction * c.length, Vec3{n.x(), n.y(), n.z()}.Normalized()};
@@ -155,21 +154,59 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"FaceHeadOn", kBox, {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 0}, {0, 0, 1}, 10, 3},
         RayCase{"FaceAtAnAngle", kBox, {1, 1, 1}, {0, 0, 5}, {}, {-2, 0.2f, 0}, {0.4f, 0, 1}, 10, 3.2311f},
         RayCase{"TurnedBox", kBox, {1, 1, 1}, {0, 0, 5}, {0, 90, 0}, {0.5f, 0, 0}, {0, 0, 1}, 10, 4},
-        RayCase{"TurnedOntoARoundedEdge", kCube, {1, 1, 1}, {0, 0, 5}, {0, 45, 0}, {}, {0, 0, 1}, 10, 3.5899f},
+        RayCase{
+            "TurnedOntoARoundedEdge", kCube, {1, 1, 1}, {0, 0, 5}, {0, 45, 0}, {}, {0, 0, 1}, 10, 3.5899f},
         RayCase{"ScaledBox", kCube, {3, 1, 0.5f}, {0, 0, 4}, {}, {2.5f, 0.2f, 0}, {0, 0, 1}, 10, 3.5f},
-        RayCase{"RoundedCornerEntered", kCube, {1, 1, 1}, {0, 0, 0}, {}, {-3, 0.995f, 0.995f}, {1, 0, 0}, 10,
+        RayCase{"RoundedCornerEntered",
+                kCube,
+                {1, 1, 1},
+                {0, 0, 0},
+                {},
+                {-3, 0.995f, 0.995f},
+                {1, 0, 0},
+                10,
                 2.0029f},
-        RayCase{"RoundedCornerPassedBy", kCube, {1, 1, 1}, {0, 0, 0}, {}, {-3, 0.999f, 0.999f}, {1, 0, 0}, 10,
+        RayCase{"RoundedCornerPassedBy",
+                kCube,
+                {1, 1, 1},
+                {0, 0, 0},
+                {},
+                {-3, 0.999f, 0.999f},
+                {1, 0, 0},
+                10,
                 std::nullopt},
-        RayCase{"RoundedEdgeAcross", kCube, {1, 1, 1}, {0, 0, 0}, {}, {-3, 0.997f, -3}, {1, 0, 1}, 10,
-                2.8354f},
-        RayCase{"FromInside", kBox, {1, 1, 1}, {0, 0, 0}, {}, {0.2f, 0.1f, 0.5f}, {0, 0, 1}, 10, std::nullopt},
-        RayCase{"FromWithinTheMarginInwards", kBox, {1, 1, 1}, {0, 0, 0}, {}, {0.995f, 0, 0}, {-1, 0, 0}, 10, 0},
-        RayCase{"FromWithinTheMarginOutwards", kBox, {1, 1, 1}, {0, 0, 0}, {}, {0.995f, 0, 0}, {1, 0, 0}, 10,
+        RayCase{
+            "RoundedEdgeAcross", kCube, {1, 1, 1}, {0, 0, 0}, {}, {-3, 0.997f, -3}, {1, 0, 1}, 10, 2.8354f},
+        RayCase{
+            "FromInside", kBox, {1, 1, 1}, {0, 0, 0}, {}, {0.2f, 0.1f, 0.5f}, {0, 0, 1}, 10, std::nullopt},
+        RayCase{
+            "FromWithinTheMarginInwards", kBox, {1, 1, 1}, {0, 0, 0}, {}, {0.995f, 0, 0}, {-1, 0, 0}, 10, 0},
+        RayCase{"FromWithinTheMarginOutwards",
+                kBox,
+                {1, 1, 1},
+                {0, 0, 0},
+                {},
+                {0.995f, 0, 0},
+                {1, 0, 0},
+                10,
                 std::nullopt},
-        RayCase{"FromARoundedOffCorner", kCube, {1, 1, 1}, {0, 0, 0}, {}, {0.999f, 0.999f, 0.999f},
-                {-1, -1, -1}, 10, 0.0056f},
-        RayCase{"AlongAFaceJustOutside", kBox, {1, 1, 1}, {0, 0, 5}, {}, {1.01f, 0, 0}, {0, 0, 1}, 10,
+        RayCase{"FromARoundedOffCorner",
+                kCube,
+                {1, 1, 1},
+                {0, 0, 0},
+                {},
+                {0.999f, 0.999f, 0.999f},
+                {-1, -1, -1},
+                10,
+                0.0056f},
+        RayCase{"AlongAFaceJustOutside",
+                kBox,
+                {1, 1, 1},
+                {0, 0, 5},
+                {},
+                {1.01f, 0, 0},
+                {0, 0, 1},
+                10,
                 std::nullopt},
         RayCase{"AlongAFaceJustInside", kBox, {1, 1, 1}, {0, 0, 5}, {}, {0.98f, 0, 0}, {0, 0, 1}, 10, 3},
         RayCase{"BehindTheOrigin", kBox, {1, 1, 1}, {0, 0, -5}, {}, {0, 0, 0}, {0, 0, 1}, 10, std::nullopt},
@@ -186,10 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"Grazing", kBall, {1, 1, 1}, {0, 0, 5}, {}, {0.95f, 0, 0}, {0, 0, 1}, 10, 4.6878f},
         RayCase{"PassingBy", kBall, {1, 1, 1}, {0, 0, 5}, {}, {1.01f, 0, 0}, {0, 0, 1}, 10, std::nullopt},
         RayCase{"FromInsideInwards", kBall, {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 4.5f}, {0, 0, 1}, 10, 0},
-        RayCase{"FromInsideOutwards", kBall, {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 5.5f}, {0, 0, 1}, 10, std::nullopt},
+        RayCase{
+            "FromInsideOutwards", kBall, {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 5.5f}, {0, 0, 1}, 10, std::nullopt},
         RayCase{"FromTheCentre", kBall, {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 5}, {0, 0, 1}, 10, std::nullopt},
         RayCase{"BehindTheOrigin", kBall, {1, 1, 1}, {0, 0, -5}, {}, {0, 0, 0}, {0, 0, 1}, 10, std::nullopt},
-        RayCase{"BeyondTheLength", kBall, {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 0}, {0, 0, 1}, 3.9f, std::nullopt}),
+        RayCase{
+            "BeyondTheLength", kBall, {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 0}, {0, 0, 1}, 3.9f, std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,19 +238,33 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"CapFromAbove", kUpright, {1, 1, 1}, {0, 0, 0}, {}, {0.3f, 5, 0}, {0, -1, 0}, 10, 3.6f},
         RayCase{"CapFromTheSide", kUpright, {1, 1, 1}, {0, 0, 5}, {}, {0, 1.3f, 0}, {0, 0, 1}, 10, 4.6f},
         RayCase{"LyingAlongZ", Capsule(0.5f, 3, 2), {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 0}, {0, 0, 1}, 10, 3.5f},
-        RayCase{"TurnedAndScaled", Capsule(0.5f, 2, 0), {2, 1, 1}, {0, 0, 5}, {0, 90, 0}, {0, 0, 0}, {0, 0, 1},
-                10, 3},
-        RayCase{"FromInsideOutwards", kUpright, {1, 1, 1}, {0, 0, 0}, {}, {0, 1.2f, 0.1f}, {0, 0, 1}, 10,
+        RayCase{"TurnedAndScaled",
+                Capsule(0.5f, 2, 0),
+                {2, 1, 1},
+                {0, 0, 5},
+                {0, 90, 0},
+                {0, 0, 0},
+                {0, 0, 1},
+                10,
+                3},
+        RayCase{"FromInsideOutwards",
+                kUpright,
+                {1, 1, 1},
+                {0, 0, 0},
+                {},
+                {0, 1.2f, 0.1f},
+                {0, 0, 1},
+                10,
                 std::nullopt},
         RayCase{"FromInsideInwards", kUpright, {1, 1, 1}, {0, 0, 0}, {}, {0, 0.5f, 0.3f}, {0, 0, -1}, 10, 0},
-        RayCase{"FromTheSegment", kUpright, {1, 1, 1}, {0, 0, 0}, {}, {0, 0.5f, 0}, {0, 0, -1}, 10,
-                std::nullopt},
+        RayCase{
+            "FromTheSegment", kUpright, {1, 1, 1}, {0, 0, 0}, {}, {0, 0.5f, 0}, {0, 0, -1}, 10, std::nullopt},
         RayCase{"PassingBy", kUpright, {1, 1, 1}, {0, 0, 5}, {}, {0.52f, 0, 0}, {0, 0, 1}, 10, std::nullopt},
         RayCase{"PastTheCap", kUpright, {1, 1, 1}, {0, 0, 5}, {}, {0, 1.51f, 0}, {0, 0, 1}, 10, std::nullopt},
-        RayCase{"BehindTheOrigin", kUpright, {1, 1, 1}, {0, 0, -5}, {}, {0, 0, 0}, {0, 0, 1}, 10,
-                std::nullopt},
-        RayCase{"BeyondTheLength", kUpright, {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 0}, {0, 0, 1}, 4.4f,
-                std::nullopt}),
+        RayCase{
+            "BehindTheOrigin", kUpright, {1, 1, 1}, {0, 0, -5}, {}, {0, 0, 0}, {0, 0, 1}, 10, std::nullopt},
+        RayCase{
+            "BeyondTheLength", kUpright, {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 0}, {0, 0, 1}, 4.4f, std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
