@@ -531,6 +531,32 @@ TEST_F(PhysicsWorldTest, AFanPassesOverCollidersThatLeftAfterTheGathering) {
   EXPECT_FALSE(physics->Cast(never, {0, 0, 1}, 10));
 }
 
+// A fan kept over steps sees its colliders where they are now: one without a body (its move
+// makes a new layout) and a body (which moves without one) alike, into the ray and out of it.
+TEST_F(PhysicsWorldTest, AFanKeptOverStepsSeesItsCollidersWhereTheyAreNow) {
+  for (const bool withBody : {false, true}) {
+    const Vec3 origin{withBody ? 30.0f : 0.0f, 0, 0};
+    SceneObject* mover = Box(withBody ? "Body" : "Box", origin + Vec3{5, 0, 4}, {1, 1, 1}, false);
+    if (withBody) mover->AddComponent<Body>();
+    Box("Wall", origin + Vec3{0, 0, 8}, {1, 1, 1}, false);
+    Step();
+    engine::RayFan fan;
+    physics->Gather(fan, origin, 10.0f);
+    auto cast = [&] {
+      auto hit = physics->Cast(fan, {0, 0, 1}, 10);
+      EXPECT_EQ(hit ? hit->object->Name() : "", HitName(origin, {0, 0, 1}, 10));
+      return hit ? hit->object->Name() : "";
+    };
+    EXPECT_EQ(cast(), "Wall");
+    mover->SetPosition(origin + Vec3{0, 0, 4});
+    Step();
+    EXPECT_EQ(cast(), mover->Name());
+    mover->SetPosition(origin + Vec3{-5, 0, 4});
+    Step();
+    EXPECT_EQ(cast(), "Wall");
+  }
+}
+
 TEST_F(PhysicsWorldTest, RaysSeeCollidersMovedAndResizedSinceTheStep) {
   SceneObject* box = Box("Target", {0, 0, 5}, {1, 1, 1}, false);
   Step();
