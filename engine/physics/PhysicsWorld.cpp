@@ -11,6 +11,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RayContest.h"
+#include "engine/physics/RayShapes.h"
 
 namespace engine {
 
@@ -20,9 +22,17 @@ constexpr int kBodyGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 // Box edges are rounded by the margin; keep it small so rays and contacts match the box.
 constexpr float kBoxMargin = 0.01f;
-// A held collider's bounds are widened by this for the rays' quick test (the broadphase widens
-// moved ones too), so the test never turns away a ray that touches the shape.
-constexpr float kHeldRayMargin = 0.05f;
+// The bounding ball of a shape is widened by this for the fan's quick test, so rounding never
+// turns away a ray that touches the shape.
+constexpr float kRayBallSlack = 0.01f;
+// The library's ray test (a convex cast) counts a ray within 1e-3 of a surface as touching it,
+// where it stops short of the surface: a shape grown by a little more bounds where it can hit.
+constexpr float kRayGraze = 1.5e-3f;
+// A hit whose entries into the shape and the grown shape lie within this of each other is one
+// the library surely finds between them (a ray that meets the surface squarely enough); its
+// distance then lies within kSureSlack past ours.
+constexpr float kSureBand = 1e-2f;
+constexpr float kSureSlack = 1e-4f;
 // Deep enough for the broadphase trees of a long level.
 constexpr size_t kReservedTreeStack = 256;
 
@@ -117,6 +127,56 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
     return hit;
   }
 };
+
+// Where the library has an entry for rays: a held one where the hand-over would place it.
+btTransform RayPlacement(const ColliderEntry& e) {
+  if (!e.held) return e.body->getWorldTransform();
+  const Quat& q = e.pose.rotation;
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(PhysicsWorld::HeldCenter(e)));
+}
+
+// Whether the ray passes within `reach` of `center`.
+bool NearTheRay(Vec3 center, float reach, Vec3 origin, Vec3 dir, float length) {
+  const Vec3 m = center - origin;
+  const float along = Vec3::Dot(m, dir);
+  if (along < -reach || along > length + reach) return false;
+  const Vec3 across = Vec3::Cross(m, dir);
+  return Vec3::Dot(across, across) <= reach * reach;
+}
+
+// The range in which the library's ray test would put its hit on the entry, from our exact
+// tests of the shape and of the shape grown by what that test counts as touching. False when
+// it surely misses. Not sure when the ray grazes the shape or starts at its surface.
+bool RayBounds(const ColliderEntry& e, Vec3 origin, Vec3 dir, float length, RayContest::Bid& bid) {
+  // The shape lies within its reach of its center (a held one's within centerOffset of its
+  // object): rays that pass farther off are spared.
+  if (e.held) {
+    if (!NearTheRay(e.pose.position, e.reach + e.centerOffset + kRayBallSlack, origin, dir, length))
+      return false;
+  } else if (!NearTheRay(FromBt(e.body->getWorldTransform().getOrigin()), e.reach + kRayBallSlack, origin,
+                         dir, length)) {
+    return false;
+  }
+  const btTransform placed = RayPlacement(e);
+  const Vec3 o = FromBt(placed.invXform(ToBt(origin)));
+  const Vec3 d = FromBt(ToBt(dir) * placed.getBasis());
+  const float margin = e.scaled.kind == ColliderKind::Box ? e.shape->getMargin() : 0.0f;
+  const auto loose = RayShape(GrowShape(e.scaled, kRayGraze), margin + kRayGraze, o, d, length);
+  if (!loose || loose->distance >= length) return false;
+  const auto tight = RayShape(e.scaled, margin, o, d, length);
+  bid.entry = &e;
+  bid.lo = loose->distance;
+  bid.hi = length;
+  bid.sure = tight && loose->distance > 0 && tight->distance - loose->distance <= kSureBand &&
+             tight->distance + kSureSlack < length;
+  bid.resolved = false;
+  if (bid.sure) {
+    bid.hi = tight->distance + kSureSlack;
+    bid.distance = tight->distance;
+    bid.normal = FromBt(placed.getBasis() * ToBt(tight->normal));
+  }
+  return true;
+}
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe = nullptr;
@@ -643,44 +703,35 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float len
 
 std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const ColliderEntry*>& entries,
                                                      Vec3 origin, Vec3 dir, float length) const {
-  // What btCollisionWorld::rayTest does for the leaves its broadphase visits: the same bounds
-  // test on each leaf's volume, then the same single-object test, nearest hit kept.
-  const Vec3 to = origin + dir * length;
-  NearestRay ray(origin);
-  const btVector3 from = ToBt(origin), end = ToBt(to);
-  const btTransform fromTrans(btQuaternion::getIdentity(), from), toTrans(btQuaternion::getIdentity(), end);
-  btVector3 rayDir = end - from;
-  rayDir.normalize();
-  btVector3 inverse;
-  unsigned signs[3];
-  for (int i = 0; i < 3; ++i) {
-    inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
-    signs[i] = inverse[i] < 0.0;
-  }
-  const btScalar lambdaMax = rayDir.dot(end - from);
+  // As btCollisionWorld::rayTest would answer among these, nearest hit kept (the first of
+  // equally near ones): each shape tested exactly where the library has it, and the library's
+  // own test asked only where the exact answers cannot tell what it would say.
+  auto resolve = [&](RayContest::Bid& bid) {
+    const ColliderEntry& e = *bid.entry;
+    const btTransform fromTrans(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform toTrans(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    NearestRay ray(origin);
+    btCollisionWorld::rayTestSingle(fromTrans, toTrans, e.body.get(), e.shape.get(), RayPlacement(e), ray);
+    if (!ray.m_collisionObject) return false;
+    bid.distance = ray.m_closestHitFraction * length;
+    bid.normal = FromBt(ray.normal).Normalized();
+    return true;
+  };
+  RayContest contest;
   for (const ColliderEntry* e : entries) {
-    if (ray.m_closestHitFraction == btScalar(0.f)) break;
-    btScalar tmin = 1.0f;
-    if (e->held) {
-      // Where the hand-over would place it; its bounds there, a little wider, spare the test.
-      const Quat& q = e->pose.rotation;
-      const btTransform placed(btQuaternion(q.x, q.y, q.z, q.w), ToBt(HeldCenter(*e)));
-      btVector3 bounds[2];
-      e->shape->getAabb(placed, bounds[0], bounds[1]);
-      bounds[0] -= btVector3(kHeldRayMargin, kHeldRayMargin, kHeldRayMargin);
-      bounds[1] += btVector3(kHeldRayMargin, kHeldRayMargin, kHeldRayMargin);
-      if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
-      btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->shape.get(), placed, ray);
-      continue;
-    }
-    const auto* proxy = static_cast<const btDbvtProxy*>(e->body->getBroadphaseHandle());
-    if (!proxy || !proxy->leaf) continue;
-    const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
-    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
-    btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->body->getCollisionShape(),
-                                    e->body->getWorldTransform(), ray);
+    if (!e->collider || (!e->held && !e->body->getBroadphaseHandle())) continue;
+    RayContest::Bid bid;
+    if (RayBounds(*e, origin, dir, length, bid)) contest.Offer(bid, resolve);
   }
-  return ray.Hit(dir, length);
+  const std::optional<RayContest::Bid> nearest = contest.Winner(resolve);
+  if (!nearest) return std::nullopt;
+  RaycastHit hit;
+  hit.collider = nearest->entry->collider;
+  hit.object = nearest->entry->object;
+  hit.distance = nearest->distance;
+  hit.point = origin + dir * nearest->distance;
+  hit.normal = nearest->normal;
+  return hit;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius) const {

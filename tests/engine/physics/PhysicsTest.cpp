@@ -496,7 +496,9 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"ZeroLength", {0, 0, 2.5f}, {0, 0, 1}, 0, "", 0, {}}),
     [](const testing::TestParamInfo<RayCase>& info) { return info.param.name; });
 
-// A fan gathered at the ray's origin answers every case as the single ray does, to the bit.
+// A fan gathered at the ray's origin answers every case as the single ray does: the same
+// collider, and the same distance, point and normal within the single ray's own precision (its
+// cast stops within 1e-3 of a surface; the fan's tests are exact).
 TEST_P(Rays, AFanFromTheSameOriginAnswersAsTheRay) {
   const RayCase& c = GetParam();
   engine::RayFan fan;
@@ -506,8 +508,10 @@ TEST_P(Rays, AFanFromTheSameOriginAnswersAsTheRay) {
   ASSERT_EQ(ray.has_value(), cast.has_value());
   if (!ray) return;
   EXPECT_EQ(cast->collider, ray->collider);
-  EXPECT_EQ(cast->distance, ray->distance);
-  EXPECT_EQ(cast->point, ray->point);
+  EXPECT_EQ(cast->object, ray->object);
+  EXPECT_NEAR(cast->distance, ray->distance, 2e-3f);
+  ExpectNear(cast->point, ray->point);
+  ExpectNear(cast->normal, ray->normal, 1e-2f);
 }
 
 TEST_F(PhysicsWorldTest, AFanPassesOverCollidersThatLeftAfterTheGathering) {
@@ -526,6 +530,32 @@ TEST_F(PhysicsWorldTest, AFanPassesOverCollidersThatLeftAfterTheGathering) {
   EXPECT_FALSE(physics->Cast(shortFan, {0, 0, 1}, 10));
   engine::RayFan never;
   EXPECT_FALSE(physics->Cast(never, {0, 0, 1}, 10));
+}
+
+// A fan kept over steps sees its colliders where they are now: one without a body (its move
+// makes a new layout) and a body (which moves without one) alike, into the ray and out of it.
+TEST_F(PhysicsWorldTest, AFanKeptOverStepsSeesItsCollidersWhereTheyAreNow) {
+  for (const bool withBody : {false, true}) {
+    const Vec3 origin{withBody ? 30.0f : 0.0f, 0, 0};
+    SceneObject* mover = Box(withBody ? "Body" : "Box", origin + Vec3{5, 0, 4}, {1, 1, 1}, false);
+    if (withBody) mover->AddComponent<Body>();
+    Box("Wall", origin + Vec3{0, 0, 8}, {1, 1, 1}, false);
+    Step();
+    engine::RayFan fan;
+    physics->Gather(fan, origin, 10.0f);
+    auto cast = [&] {
+      auto hit = physics->Cast(fan, {0, 0, 1}, 10);
+      EXPECT_EQ(hit ? hit->object->Name() : "", HitName(origin, {0, 0, 1}, 10));
+      return hit ? hit->object->Name() : "";
+    };
+    EXPECT_EQ(cast(), "Wall");
+    mover->SetPosition(origin + Vec3{0, 0, 4});
+    Step();
+    EXPECT_EQ(cast(), mover->Name());
+    mover->SetPosition(origin + Vec3{-5, 0, 4});
+    Step();
+    EXPECT_EQ(cast(), "Wall");
+  }
 }
 
 TEST_F(PhysicsWorldTest, RaysSeeCollidersMovedAndResizedSinceTheStep) {
