@@ -719,7 +719,7 @@ std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const Col
   };
   RayContest contest;
   for (const ColliderEntry* e : entries) {
-    if (!e->collider || (!e->held && !e->body->getBroadphaseHandle())) continue;
+    if (!e->collider) continue;  // a parked one is tested where its body is placed, as the others
     RayContest::Bid bid;
     if (RayBounds(*e, origin, dir, length, bid)) contest.Offer(bid, resolve);
   }

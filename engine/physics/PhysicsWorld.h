@@ -177,7 +177,8 @@ class PhysicsWorld {
   size_t Count() const { return entries_.size(); }
   size_t InLibraryCount() const { return bodies_.size() + near_.size(); }
   // For BodySweep: the entries in the world, those with bodies (in entry order after SyncAll),
-  // a number that changes whenever an entry without a body may have changed its bounds, and
+  // a number that changes whenever an entry without a body may have changed its bounds and
+  // whenever an entry leaves (a fan's list of entries relies on that), and
   // Bullet's world that holds them.
   const std::vector<std::unique_ptr<ColliderEntry>>& Entries() const { return entries_; }
   const std::vector<ColliderEntry*>& Bodies() const { return bodies_; }
