@@ -27,6 +27,15 @@ struct FreeBlock {
 
 std::mutex mutex;
 FreeBlock* freeLists[kClasses] = {};
+std::size_t made[kClasses] = {};  // blocks of each class made so far
+
+std::size_t ClassOf(std::size_t size) { return (std::max<std::size_t>(size, 1) - 1) / kGrain; }
+
+char* Fresh(std::size_t sizeClass) {
+  ++made[sizeClass];
+  return static_cast<char*>(
+      ::operator new (sizeof(Header) + (sizeClass + 1) * kGrain, std::align_val_t{kGrain}));
+}
 
 }  // namespace
 
@@ -35,21 +44,31 @@ void BulletMemory::Install() {
   std::call_once(once, [] { btAlignedAllocSetCustomAligned(&BulletMemory::Allocate, &BulletMemory::Free); });
 }
 
+void BulletMemory::Reserve(std::size_t size, std::size_t count) {
+  if (size > kLargestPooled) return;
+  const std::size_t sizeClass = ClassOf(size);
+  std::lock_guard lock(mutex);
+  while (made[sizeClass] < count) {
+    auto* b = reinterpret_cast<FreeBlock*>(Fresh(sizeClass));
+    b->next = freeLists[sizeClass];
+    freeLists[sizeClass] = b;
+  }
+}
+
 void* BulletMemory::Allocate(std::size_t size, int alignment) {
   const std::size_t align = std::max<std::size_t>(kGrain, static_cast<std::size_t>(std::max(alignment, 1)));
   if (align == kGrain && size <= kLargestPooled) {
-    const std::size_t sizeClass = (std::max<std::size_t>(size, 1) - 1) / kGrain;
+    const std::size_t sizeClass = ClassOf(size);
     char* base = nullptr;
     {
       std::lock_guard lock(mutex);
       if (FreeBlock* b = freeLists[sizeClass]) {
         freeLists[sizeClass] = b->next;
         base = reinterpret_cast<char*>(b);
+      } else {
+        base = Fresh(sizeClass);
       }
     }
-    if (!base)
-      base = static_cast<char*>(
-          ::operator new (sizeof(Header) + (sizeClass + 1) * kGrain, std::align_val_t{kGrain}));
     new (base) Header{static_cast<uint32_t>(sizeClass), sizeof(Header)};
     return base + sizeof(Header);
   }

@@ -2,7 +2,8 @@
 // The collision library's memory (internal to engine/physics). Its broadphase trees free and
 // make a node each time a collider moves between them, and keep only one spare; here freed
 // blocks of up to kLargestPooled bytes are kept in lists by size and handed out again, so a
-// steady step allocates nothing. Fresh blocks come from operator new. Kept blocks are never
+// steady step allocates nothing. Fresh blocks come from operator new, or ahead of time from
+// Reserve. Kept blocks are never
 // returned: the pool stays at the most the world ever held at once.
 
 #include <cstddef>
@@ -15,6 +16,10 @@ class BulletMemory {
 
   // Routes the library's allocations here; before the first of its objects is made. Once.
   static void Install();
+
+  // Keeps room for `count` blocks of `size` bytes (free or handed out), so that many can be
+  // handed out at once without a fresh one. Sizes above kLargestPooled are left alone.
+  static void Reserve(std::size_t size, std::size_t count);
 
   static void* Allocate(std::size_t size, int alignment);
   static void Free(void* block);

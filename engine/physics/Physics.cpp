@@ -31,6 +31,8 @@ void Physics::ReleaseAll() {
 
 int Physics::ColliderCount() const { return static_cast<int>(world_->Count()); }
 
+int Physics::LibraryColliderCount() const { return static_cast<int>(world_->InLibraryCount()); }
+
 // ---- membership ------------------------------------------------------------------------
 
 unsigned Physics::RolesOf(const Component& component) const {
@@ -203,9 +205,13 @@ void Physics::Gather(RayFan& fan, Vec3 origin, float reach) const {
   if (!(fan.reach_ > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
     return;
   SyncBeforeQuery();
+  fan.live_.clear();
   world_->GatherRayCandidates(origin, fan.reach_, [&](const ColliderEntry& e) {
     fan.candidates_.push_back({e.handle, e.id});
+    fan.live_.push_back(&e);
   });
+  fan.liveVersion_ = world_->LayoutVersion();
+  fan.FindBalls();
   fan.gathered_ = true;
 }
 
@@ -215,11 +221,19 @@ std::optional<RaycastHit> Physics::Cast(const RayFan& fan, Vec3 direction, float
   const Vec3 unit = direction / length;
   const float reach = std::min(maxDistance, fan.reach_);
   // Those still in the world as the same entry: a collider may have left since the gathering.
-  fan.live_.clear();
-  for (const RayFan::Candidate& c : fan.candidates_) {
-    if (InWorldAs(c.collider, c.entryId)) fan.live_.push_back(c.collider->entry_);
+  // An entry leaves, and one without a body moves, only with a new layout: the list and its
+  // balls are worked out again only then.
+  if (fan.liveVersion_ != world_->LayoutVersion()) {
+    fan.live_.clear();
+    for (const RayFan::Candidate& c : fan.candidates_) {
+      if (InWorldAs(c.collider, c.entryId)) fan.live_.push_back(c.collider->entry_);
+    }
+    fan.liveVersion_ = world_->LayoutVersion();
+    fan.FindBalls();
   }
-  return world_->RaycastAmong(fan.live_, fan.origin_, unit, reach);
+  fan.Near(unit, reach);
+  if (fan.near_.empty()) return std::nullopt;
+  return world_->RaycastAmong(fan.near_, fan.origin_, unit, reach);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius) const {

@@ -63,6 +63,9 @@ class Physics : public EngineSystem {
   void SyncTransforms() const;
   // Colliders in the world.
   int ColliderCount() const;
+  // How many of them the collision library holds now: the bodies, and the others that a body or
+  // a query came near lately (the rest wait outside it, costing nothing a step).
+  int LibraryColliderCount() const;
   // Pairs that began to touch since the engine started, each raising trigger enters.
   uint64_t BeganCount() const { return beganCount_; }
 

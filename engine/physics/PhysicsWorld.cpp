@@ -11,6 +11,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RayContest.h"
+#include "engine/physics/RayShapes.h"
 
 namespace engine {
 
@@ -20,9 +22,17 @@ constexpr int kBodyGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 // Box edges are rounded by the margin; keep it small so rays and contacts match the box.
 constexpr float kBoxMargin = 0.01f;
-// A held collider's bounds are widened by this for the rays' quick test (the broadphase widens
-// moved ones too), so the test never turns away a ray that touches the shape.
-constexpr float kHeldRayMargin = 0.05f;
+// The bounding ball of a shape is widened by this for the fan's quick test, so rounding never
+// turns away a ray that touches the shape.
+constexpr float kRayBallSlack = 0.01f;
+// The library's ray test (a convex cast) counts a ray within 1e-3 of a surface as touching it,
+// where it stops short of the surface: a shape grown by a little more bounds where it can hit.
+constexpr float kRayGraze = 1.5e-3f;
+// A hit whose entries into the shape and the grown shape lie within this of each other is one
+// the library surely finds between them (a ray that meets the surface squarely enough); its
+// distance then lies within kSureSlack past ours.
+constexpr float kSureBand = 1e-2f;
+constexpr float kSureSlack = 1e-4f;
 // Deep enough for the broadphase trees of a long level.
 constexpr size_t kReservedTreeStack = 256;
 
@@ -118,6 +128,56 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Where the library has an entry for rays: a held one where the hand-over would place it.
+btTransform RayPlacement(const ColliderEntry& e) {
+  if (!e.held) return e.body->getWorldTransform();
+  const Quat& q = e.pose.rotation;
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(PhysicsWorld::HeldCenter(e)));
+}
+
+// Whether the ray passes within `reach` of `center`.
+bool NearTheRay(Vec3 center, float reach, Vec3 origin, Vec3 dir, float length) {
+  const Vec3 m = center - origin;
+  const float along = Vec3::Dot(m, dir);
+  if (along < -reach || along > length + reach) return false;
+  const Vec3 across = Vec3::Cross(m, dir);
+  return Vec3::Dot(across, across) <= reach * reach;
+}
+
+// The range in which the library's ray test would put its hit on the entry, from our exact
+// tests of the shape and of the shape grown by what that test counts as touching. False when
+// it surely misses. Not sure when the ray grazes the shape or starts at its surface.
+bool RayBounds(const ColliderEntry& e, Vec3 origin, Vec3 dir, float length, RayContest::Bid& bid) {
+  // The shape lies within its reach of its center (a held one's within centerOffset of its
+  // object): rays that pass farther off are spared.
+  if (e.held) {
+    if (!NearTheRay(e.pose.position, e.reach + e.centerOffset + kRayBallSlack, origin, dir, length))
+      return false;
+  } else if (!NearTheRay(FromBt(e.body->getWorldTransform().getOrigin()), e.reach + kRayBallSlack, origin,
+                         dir, length)) {
+    return false;
+  }
+  const btTransform placed = RayPlacement(e);
+  const Vec3 o = FromBt(placed.invXform(ToBt(origin)));
+  const Vec3 d = FromBt(ToBt(dir) * placed.getBasis());
+  const float margin = e.scaled.kind == ColliderKind::Box ? e.shape->getMargin() : 0.0f;
+  const auto loose = RayShape(GrowShape(e.scaled, kRayGraze), margin + kRayGraze, o, d, length);
+  if (!loose || loose->distance >= length) return false;
+  const auto tight = RayShape(e.scaled, margin, o, d, length);
+  bid.entry = &e;
+  bid.lo = loose->distance;
+  bid.hi = length;
+  bid.sure = tight && loose->distance > 0 && tight->distance - loose->distance <= kSureBand &&
+             tight->distance + kSureSlack < length;
+  bid.resolved = false;
+  if (bid.sure) {
+    bid.hi = tight->distance + kSureSlack;
+    bid.distance = tight->distance;
+    bid.normal = FromBt(placed.getBasis() * ToBt(tight->normal));
+  }
+  return true;
+}
+
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe = nullptr;
   std::vector<ColliderEntry*> found;
@@ -206,14 +266,20 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   e.shape = MakeShape(e.scaled);
   e.body->setCollisionShape(e.shape.get());
   Place(e);
-  Insert(e);
   // Room for every entry on the lists a step fills, so a step never allocates.
   if (visiting_.capacity() < entries_.size()) visiting_.reserve(entries_.capacity());
   if (found_.capacity() < entries_.size()) found_.reserve(entries_.capacity());
+  if (near_.capacity() < entries_.size()) near_.reserve(entries_.capacity());
   byZ_.Reserve(entries_.capacity());
   if (hasBody) {
+    Insert(e);
     bodies_.push_back(&e);
   } else {
+    e.parked = true;  // the next step's window, or a query, brings it in
+    // Room for all of them in Bullet's world at once: joining it later never allocates.
+    BulletMemory::Reserve(sizeof(btDbvtProxy), entries_.size());
+    BulletMemory::Reserve(sizeof(btDbvtNode), 2 * entries_.size());
+    world_->getCollisionObjectArray().reserve(static_cast<int>(entries_.capacity()));
     e.filedZ = ZOrder::Key(e.pose.position.z);
     byZ_.Insert(e, e.filedZ);
     NoteSpan(e);
@@ -249,11 +315,12 @@ void PhysicsWorld::Erase(size_t index) {
     std::erase(bodies_, &e);
   } else {
     byZ_.Erase(e, e.filedZ);
+    if (!e.parked) DropNear(e);
   }
   if (!e.collider) std::erase(orphans_, &e);
   byId_.erase(e.id);
   ++layoutVersion_;
-  world_->removeCollisionObject(e.body.get());
+  if (!e.parked) world_->removeCollisionObject(e.body.get());
   const size_t last = entries_.size() - 1;
   SetMark(index, index != last && Marked(last));  // the last entry moves here, with its mark
   SetMark(last, false);
@@ -301,16 +368,72 @@ void PhysicsWorld::SetHasBody(ColliderEntry& entry, bool hasBody) {
   if (entry.held) Place(entry);
   if (hasBody) {
     byZ_.Erase(entry, entry.filedZ);
+    if (!entry.parked) DropNear(entry);
     bodies_.push_back(&entry);
   } else {
     std::erase(bodies_, &entry);
     entry.filedZ = ZOrder::Key(entry.pose.position.z);
     byZ_.Insert(entry, entry.filedZ);
     NoteSpan(entry);
+    AddNear(entry);  // it stays in Bullet's world until no step needs it
   }
   MarkMoved(entry);
   ++layoutVersion_;
-  Reinsert(entry);
+  if (entry.parked) {
+    Place(entry);
+    entry.parked = false;  // a body is always in Bullet's world
+    Insert(entry);
+  } else {
+    Reinsert(entry);
+  }
+}
+
+void PhysicsWorld::AddNear(ColliderEntry& e) {
+  e.nearIndex = near_.size();
+  e.neededStep = step_;
+  near_.push_back(&e);
+}
+
+void PhysicsWorld::DropNear(ColliderEntry& e) {
+  ColliderEntry* last = near_.back();
+  near_[e.nearIndex] = last;
+  last->nearIndex = e.nearIndex;
+  near_.pop_back();
+}
+
+void PhysicsWorld::Unpark(ColliderEntry& e) {
+  e.parked = false;
+  Insert(e);  // its body's transform followed its pose while parked
+  AddNear(e);
+}
+
+void PhysicsWorld::Park(ColliderEntry& e) {
+  if (e.held) {
+    Place(e);  // Bullet's place for it no longer matters
+    ++layoutVersion_;
+  }
+  world_->removeCollisionObject(e.body.get());
+  e.parked = true;
+  DropNear(e);
+}
+
+void PhysicsWorld::ParkUnneeded() {
+  for (size_t i = near_.size(); i-- > 0;) {
+    ColliderEntry& e = *near_[i];
+    if (step_ - e.neededStep > kParkAfterSteps) Park(e);
+  }
+}
+
+void PhysicsWorld::UnparkNear(Vec3 center, float radius) {
+  const float w = Window();
+  byZ_.ForRange(center.z - radius - w, center.z + radius + w, [&](ColliderEntry& e) {
+    // A held one may be where its object is or where Bullet has it; the others at worldCenter.
+    const float near = radius + e.reach + kNearBodyDistance;
+    const Vec3 d = e.worldCenter - center;
+    if (e.held ? !HeldColliders::NearBall(e, center, radius) : Vec3::Dot(d, d) >= near * near) return;
+    e.neededStep = step_;
+    if (e.parked) Unpark(e);
+  });
 }
 
 void PhysicsWorld::Insert(ColliderEntry& e) {
@@ -321,6 +444,7 @@ void PhysicsWorld::Insert(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Reinsert(ColliderEntry& e) {
+  if (e.parked) return;
   world_->removeCollisionObject(e.body.get());
   Insert(e);
 }
@@ -355,7 +479,9 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
 }
 
 void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
-  if (held_.Empty() || !held_.TakeBall(center, radius)) return;
+  if (!held_.TakeBall(center, radius)) return;
+  UnparkNear(center, radius);
+  if (held_.Empty()) return;
   // Those near the ball where they are or where Bullet has them (within W more of their
   // objects).
   const float w = 2 * Window();
@@ -379,13 +505,13 @@ void PhysicsWorld::HandOverAll() {
 }
 
 void PhysicsWorld::Rebuild(ColliderEntry& e) {
-  world_->removeCollisionObject(e.body.get());
+  if (!e.parked) world_->removeCollisionObject(e.body.get());
   e.scaled = ScaleShape(e.local, e.pose.scale);
   e.reach = Reach(e.scaled);
   auto shape = MakeShape(e.scaled);
   e.body->setCollisionShape(shape.get());
   e.shape = std::move(shape);
-  Insert(e);
+  if (!e.parked) Insert(e);
 }
 
 void PhysicsWorld::SyncAll() {
@@ -396,11 +522,14 @@ void PhysicsWorld::SyncAll() {
   CollectVisits(lo, hi);
   for (ColliderEntry* e : visiting_) {
     if (e->windowStep == step_) {
+      e->neededStep = step_;
       Visit(*e);
     } else {
       VisitFar(*e, lo, hi);
     }
+    if (e->parked && e->neededStep == step_) Unpark(*e);
   }
+  ParkUnneeded();
 }
 
 void PhysicsWorld::SyncEvery() {
@@ -460,14 +589,19 @@ void PhysicsWorld::VisitFar(ColliderEntry& e, float lo, float hi) {
   const SceneObject::WorldPlacement& w = e.object->UnsettledWorld();
   const bool same =
       c.isTrigger == e.isTrigger && c.center == e.center && c.Shape() == e.local && w.scale == e.pose.scale;
-  if (!same || !(w.position.z < lo || w.position.z > hi)) return Visit(e);
+  if (!(w.position.z < lo || w.position.z > hi)) e.neededStep = step_;
+  if (!same || e.neededStep == step_) return Visit(e);
   if (w.version != e.worldVersion) {
     e.worldVersion = w.version;
     const Pose pose{w.position, w.rotation, w.scale};
     if (!(pose == e.pose)) {
       e.pose = pose;
       ++layoutVersion_;
-      held_.Hold(e, entries_.size(), entries_.capacity());
+      if (e.parked) {
+        Place(e);
+      } else {
+        held_.Hold(e, entries_.size(), entries_.capacity());
+      }
       NoteSpan(e);
     }
   }
@@ -504,7 +638,7 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
   e.center = c.center;
   e.local = local;
   if (!e.hasBody) ++layoutVersion_;
-  if (mayHold && !reshape && !refilter) {
+  if (mayHold && !reshape && !refilter && !e.parked) {
     held_.Hold(e, entries_.size(), entries_.capacity());  // SyncAll hands it over at once when a body is near
     NoteSpan(e);
     return;
@@ -514,7 +648,7 @@ void PhysicsWorld::Sync(ColliderEntry& e, bool mayHold) {
     Rebuild(e);
   } else if (refilter) {
     Reinsert(e);
-  } else {
+  } else if (!e.parked) {
     world_->updateSingleAabb(e.body.get());
   }
   if (!e.hasBody) NoteSpan(e);
@@ -569,44 +703,35 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float len
 
 std::optional<RaycastHit> PhysicsWorld::RaycastAmong(const std::vector<const ColliderEntry*>& entries,
                                                      Vec3 origin, Vec3 dir, float length) const {
-  // What btCollisionWorld::rayTest does for the leaves its broadphase visits: the same bounds
-  // test on each leaf's volume, then the same single-object test, nearest hit kept.
-  const Vec3 to = origin + dir * length;
-  NearestRay ray(origin);
-  const btVector3 from = ToBt(origin), end = ToBt(to);
-  const btTransform fromTrans(btQuaternion::getIdentity(), from), toTrans(btQuaternion::getIdentity(), end);
-  btVector3 rayDir = end - from;
-  rayDir.normalize();
-  btVector3 inverse;
-  unsigned signs[3];
-  for (int i = 0; i < 3; ++i) {
-    inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
-    signs[i] = inverse[i] < 0.0;
-  }
-  const btScalar lambdaMax = rayDir.dot(end - from);
+  // As btCollisionWorld::rayTest would answer among these, nearest hit kept (the first of
+  // equally near ones): each shape tested exactly where the library has it, and the library's
+  // own test asked only where the exact answers cannot tell what it would say.
+  auto resolve = [&](RayContest::Bid& bid) {
+    const ColliderEntry& e = *bid.entry;
+    const btTransform fromTrans(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform toTrans(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    NearestRay ray(origin);
+    btCollisionWorld::rayTestSingle(fromTrans, toTrans, e.body.get(), e.shape.get(), RayPlacement(e), ray);
+    if (!ray.m_collisionObject) return false;
+    bid.distance = ray.m_closestHitFraction * length;
+    bid.normal = FromBt(ray.normal).Normalized();
+    return true;
+  };
+  RayContest contest;
   for (const ColliderEntry* e : entries) {
-    if (ray.m_closestHitFraction == btScalar(0.f)) break;
-    btScalar tmin = 1.0f;
-    if (e->held) {
-      // Where the hand-over would place it; its bounds there, a little wider, spare the test.
-      const Quat& q = e->pose.rotation;
-      const btTransform placed(btQuaternion(q.x, q.y, q.z, q.w), ToBt(HeldCenter(*e)));
-      btVector3 bounds[2];
-      e->shape->getAabb(placed, bounds[0], bounds[1]);
-      bounds[0] -= btVector3(kHeldRayMargin, kHeldRayMargin, kHeldRayMargin);
-      bounds[1] += btVector3(kHeldRayMargin, kHeldRayMargin, kHeldRayMargin);
-      if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
-      btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->shape.get(), placed, ray);
-      continue;
-    }
-    const auto* proxy = static_cast<const btDbvtProxy*>(e->body->getBroadphaseHandle());
-    if (!proxy || !proxy->leaf) continue;
-    const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
-    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
-    btCollisionWorld::rayTestSingle(fromTrans, toTrans, e->body.get(), e->body->getCollisionShape(),
-                                    e->body->getWorldTransform(), ray);
+    if (!e->collider) continue;  // a parked one is tested where its body is placed, as the others
+    RayContest::Bid bid;
+    if (RayBounds(*e, origin, dir, length, bid)) contest.Offer(bid, resolve);
   }
-  return ray.Hit(dir, length);
+  const std::optional<RayContest::Bid> nearest = contest.Winner(resolve);
+  if (!nearest) return std::nullopt;
+  RaycastHit hit;
+  hit.collider = nearest->entry->collider;
+  hit.object = nearest->entry->object;
+  hit.distance = nearest->distance;
+  hit.point = origin + dir * nearest->distance;
+  hit.normal = nearest->normal;
+  return hit;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius) const {

@@ -25,6 +25,13 @@
 // then (Bullet gets where it is), so a look-up by where objects are finds every held one.
 // Queries and sweeps look up the z range they can reach the same way.
 //
+// Parked colliders. An entry without a body joins Bullet's world only when a step's window or a
+// query's reach takes it, and leaves it again once neither has taken it for kParkAfterSteps
+// steps: Bullet's trees then hold the few near colliders, not the whole track, and its pair
+// pass costs the same however long the track is. A parked entry cannot touch a body or meet a
+// query (it is farther than either reaches), so every answer is the same as with all in the
+// world, short of which of two exactly equally near hits a ray or sweep reports first.
+//
 // Moves are pushed, not polled: the world is each object's MoveObserver while it has colliders
 // here, so a new local transform or parent of an object or of a parent marks its entries (a bit
 // each, by entry index) for the next SyncAll to read. A stale object reports again only after
@@ -109,6 +116,11 @@ struct ColliderEntry final : MoveObserver {
   float filedZ = 0;                       // its key in the z order (entries without a body)
   uint64_t visit = 0;                     // the last walk of the world that took it
   uint64_t windowStep = 0;                // the last step whose window held it
+  // Parked: out of Bullet's world altogether (an entry without a body, far from every body and
+  // query). Its body's transform still follows its pose, so it joins as it is.
+  bool parked = false;
+  size_t nearIndex = 0;     // in PhysicsWorld's list of entries without a body in Bullet's world
+  uint64_t neededStep = 0;  // the last step whose window or query could reach it
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> body;
 };
@@ -155,7 +167,7 @@ class PhysicsWorld {
   // enough, taking rays, not holding the origin): held ones first, where they are now (they stay
   // held: a ray among them tests them there), then those placed, in the order Raycast visits them.
   template <class F>
-  void GatherRayCandidates(Vec3 origin, float reach, F f) const;
+  void GatherRayCandidates(Vec3 origin, float reach, F f);
   // Raycast among `entries` only, in their order, testing each as Raycast does (a held one where
   // the hand-over would place it).
   std::optional<RaycastHit> RaycastAmong(const std::vector<const ColliderEntry*>& entries, Vec3 origin,
@@ -163,8 +175,10 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius) const;
 
   size_t Count() const { return entries_.size(); }
+  size_t InLibraryCount() const { return bodies_.size() + near_.size(); }
   // For BodySweep: the entries in the world, those with bodies (in entry order after SyncAll),
-  // a number that changes whenever an entry without a body may have changed its bounds, and
+  // a number that changes whenever an entry without a body may have changed its bounds and
+  // whenever an entry leaves (a fan's list of entries relies on that), and
   // Bullet's world that holds them.
   const std::vector<std::unique_ptr<ColliderEntry>>& Entries() const { return entries_; }
   const std::vector<ColliderEntry*>& Bodies() const { return bodies_; }
@@ -177,6 +191,8 @@ class PhysicsWorld {
  private:
   friend struct ColliderEntry;
   static constexpr float kWindowSlack = 2.0f;
+  // Steps an entry stays in Bullet's world after the last window or query that took it.
+  static constexpr uint64_t kParkAfterSteps = 60;
   // How far along z from a body or a query's ball an entry's object may lie and still matter.
   float Window() const { return widestSpan_ + kWindowSlack; }
   void NoteSpan(const ColliderEntry& entry);
@@ -201,6 +217,14 @@ class PhysicsWorld {
   // is handed over when a body is near. False when it needs the whole sync.
   bool SyncHeld(ColliderEntry& entry);
   void HandOver(ColliderEntry& entry);
+  // Brings into Bullet's world each parked entry a query within the ball may reach.
+  void UnparkNear(Vec3 center, float radius);
+  void Unpark(ColliderEntry& entry);
+  void Park(ColliderEntry& entry);
+  void AddNear(ColliderEntry& entry);
+  void DropNear(ColliderEntry& entry);
+  // Parks the entries no window or query took for kParkAfterSteps steps.
+  void ParkUnneeded();
 
   void Rebuild(ColliderEntry& entry);
   void Insert(ColliderEntry& entry);
@@ -214,6 +238,7 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionWorld> world_;
   std::vector<std::unique_ptr<ColliderEntry>> entries_;
   std::vector<ColliderEntry*> bodies_;
+  std::vector<ColliderEntry*> near_;  // the entries without a body that are in Bullet's world
   std::vector<ColliderEntry*> orphans_;
   std::vector<ColliderEntry*> visiting_;
   // By entry index: the entries the next step visits (moved since it last read them).
@@ -233,9 +258,10 @@ class PhysicsWorld {
 };
 
 template <class F>
-void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) const {
+void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) {
   // A little wider than the rays reach: a box the ray touches at its very end is kept.
   const float r = reach + kGatherMargin;
+  UnparkNear(origin, r);
   const btDbvtVolume box = btDbvtVolume::FromMM(btVector3(origin.x - r, origin.y - r, origin.z - r),
                                                 btVector3(origin.x + r, origin.y + r, origin.z + r));
   // Held entries within the ball a hand-over for this query would take, tested in place, in

@@ -1,8 +1,10 @@
 #pragma once
 // Many rays from one origin (a sensing sweep): what they can hit is gathered once, by one query
-// of the collision world around the origin, and each ray is then tested against that short list.
-// Each ray's answer is the one Physics::Raycast gives from that origin (short of which of two
-// exactly equally near hits it reports), also after colliders left the world between rays.
+// of the collision world around the origin, and each ray is then tested against that short list,
+// by exact tests of the shapes. Each ray hits the collider Physics::Raycast hits from that origin
+// (short of which of two exactly equally near hits it reports), also after colliders left the
+// world between rays; the distance, point and normal agree within that ray's own precision (it
+// stops within 1e-3 of a surface, farther along a ray that meets the surface aslant).
 //
 //   RayFan fan;
 //   physics.Gather(fan, origin, 10.0f);
@@ -24,6 +26,8 @@ class RayFan {
   RayFan() {
     candidates_.reserve(kReserved);
     live_.reserve(kReserved);
+    balls_.reserve(kReserved);
+    near_.reserve(kReserved);
   }
   Vec3 Origin() const { return origin_; }
   float Reach() const { return reach_; }
@@ -37,11 +41,28 @@ class RayFan {
     Ref<Collider> collider;
     uint64_t entryId = 0;
   };
+  // A ball around each live entry's shape, from the origin, for a quick test of each ray.
+  struct Ball {
+    Vec3 offset;    // of its center from the origin
+    float length2;  // offset's, squared
+    float reach;    // the shape lies within this of the center
+    bool always;    // a body's, which may move with no new layout: always tested in full
+  };
+  // The live entries' balls, worked out again with them.
+  void FindBalls() const;
+  // The live entries whose balls the ray from the origin along `unit` meets within `length`,
+  // into near_, in their order.
+  void Near(Vec3 unit, float length) const;
+
   Vec3 origin_{};
   float reach_ = 0;
   bool gathered_ = false;
   std::vector<Candidate> candidates_;
-  mutable std::vector<const ColliderEntry*> live_;  // one cast's, room kept
+  // The candidates' entries still in the world, as of the world's layout liveVersion_.
+  mutable std::vector<const ColliderEntry*> live_;
+  mutable std::vector<Ball> balls_;
+  mutable uint64_t liveVersion_ = 0;
+  mutable std::vector<const ColliderEntry*> near_;  // one cast's, room kept
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 // The rivals' sweeps answer as turning the ray thrower and casting each ray on its own does:
 // through a whole seeded level, every few frames, each rival's 19 rays (both lengths) give the
-// same origin, direction and hit, to the bit, both ways.
+// same origin and direction to the bit, and hit the same collider at the same distance and
+// point within the single ray's precision.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,6 +29,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The single ray's cast stops within 1e-3 of a surface, farther along a ray that meets it
+// aslant; the sweep's tests are exact, and ask the single ray's test where that matters.
+constexpr float kDistanceTolerance = 1e-2f;
 
 struct Ray {
   engine::Vec3 origin, direction;
@@ -62,6 +69,7 @@ TEST_F(SweepPathTest, ALevelsSweepsHitWhatTheTurnedRaysHitRayByRay) {
   auto* physics = engine_->GetSystem<engine::Physics>();
   LevelPlayer player(*engine_, LevelsSettings{.levels = 1, .bot = true, .seed = 11});
   long compared = 0, hits = 0;
+  float worst = 0;
   engine::RayFan fan;
   for (long frame = 0; !player.PanelShown() && !player.Fault(); ++frame) {
     player.BeforeFrame(HeadlessDriver::kFrameTime);
@@ -88,14 +96,18 @@ TEST_F(SweepPathTest, ALevelsSweepsHitWhatTheTurnedRaysHitRayByRay) {
           ++hits;
           EXPECT_EQ(got->collider, expected->collider)
               << "frame " << frame << " yaw " << rival->SweepYaw(ray);
-          EXPECT_EQ(got->distance, expected->distance);
-          EXPECT_EQ(got->point, expected->point);
+          const float off = std::fabs(got->distance - expected->distance);
+          worst = std::max(worst, off);
+          EXPECT_LE(off, kDistanceTolerance) << "frame " << frame << " yaw " << rival->SweepYaw(ray);
+          EXPECT_LE(engine::Vec3::Distance(got->point, expected->point), kDistanceTolerance);
         }
       }
       rival->GetRayThrower()->GetObject().SetRotation(kept);
     }
   }
   ASSERT_FALSE(player.Fault()) << *player.Fault();
+  std::printf("sweeps: %ld rays, %ld hits, distances within %g of the single rays'\n", compared, hits,
+              static_cast<double>(worst));
   EXPECT_GT(compared, 50000);
   EXPECT_GT(hits, 3000) << hits << " hits: the rays met money, rocks and racers along the way";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -495,7 +496,9 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"ZeroLength", {0, 0, 2.5f}, {0, 0, 1}, 0, "", 0, {}}),
     [](const testing::TestParamInfo<RayCase>& info) { return info.param.name; });
 
-// A fan gathered at the ray's origin answers every case as the single ray does, to the bit.
+// A fan gathered at the ray's origin answers every case as the single ray does: the same
+// collider, and the same distance, point and normal within the single ray's own precision (its
+// cast stops within 1e-3 of a surface; the fan's tests are exact).
 TEST_P(Rays, AFanFromTheSameOriginAnswersAsTheRay) {
   const RayCase& c = GetParam();
   engine::RayFan fan;
@@ -505,8 +508,10 @@ TEST_P(Rays, AFanFromTheSameOriginAnswersAsTheRay) {
   ASSERT_EQ(ray.has_value(), cast.has_value());
   if (!ray) return;
   EXPECT_EQ(cast->collider, ray->collider);
-  EXPECT_EQ(cast->distance, ray->distance);
-  EXPECT_EQ(cast->point, ray->point);
+  EXPECT_EQ(cast->object, ray->object);
+  EXPECT_NEAR(cast->distance, ray->distance, 2e-3f);
+  ExpectNear(cast->point, ray->point);
+  ExpectNear(cast->normal, ray->normal, 1e-2f);
 }
 
 TEST_F(PhysicsWorldTest, AFanPassesOverCollidersThatLeftAfterTheGathering) {
@@ -525,6 +530,32 @@ TEST_F(PhysicsWorldTest, AFanPassesOverCollidersThatLeftAfterTheGathering) {
   EXPECT_FALSE(physics->Cast(shortFan, {0, 0, 1}, 10));
   engine::RayFan never;
   EXPECT_FALSE(physics->Cast(never, {0, 0, 1}, 10));
+}
+
+// A fan kept over steps sees its colliders where they are now: one without a body (its move
+// makes a new layout) and a body (which moves without one) alike, into the ray and out of it.
+TEST_F(PhysicsWorldTest, AFanKeptOverStepsSeesItsCollidersWhereTheyAreNow) {
+  for (const bool withBody : {false, true}) {
+    const Vec3 origin{withBody ? 30.0f : 0.0f, 0, 0};
+    SceneObject* mover = Box(withBody ? "Body" : "Box", origin + Vec3{5, 0, 4}, {1, 1, 1}, false);
+    if (withBody) mover->AddComponent<Body>();
+    Box("Wall", origin + Vec3{0, 0, 8}, {1, 1, 1}, false);
+    Step();
+    engine::RayFan fan;
+    physics->Gather(fan, origin, 10.0f);
+    auto cast = [&] {
+      auto hit = physics->Cast(fan, {0, 0, 1}, 10);
+      EXPECT_EQ(hit ? hit->object->Name() : "", HitName(origin, {0, 0, 1}, 10));
+      return hit ? hit->object->Name() : "";
+    };
+    EXPECT_EQ(cast(), "Wall");
+    mover->SetPosition(origin + Vec3{0, 0, 4});
+    Step();
+    EXPECT_EQ(cast(), mover->Name());
+    mover->SetPosition(origin + Vec3{-5, 0, 4});
+    Step();
+    EXPECT_EQ(cast(), "Wall");
+  }
 }
 
 TEST_F(PhysicsWorldTest, RaysSeeCollidersMovedAndResizedSinceTheStep) {
@@ -759,6 +790,19 @@ INSTANTIATE_TEST_SUITE_P(
                                       p.SetParent(nullptr, false);
                                       p.SetPosition({0, 0, 0.5f});
                                     }},
+                    // Grown while far away: only the larger box reaches the racer from z 1.5.
+                    BroughtNearCase{"ResizedWhileFar",
+                                    [](PhysicsWorldTest& t, SceneObject& p) {
+                                      p.GetComponent<BoxCollider>()->size = {3, 3, 3};
+                                      t.Step();
+                                      p.SetPosition({0, 0, 1.5f});
+                                    }},
+                    BroughtNearCase{"GivenABodyWhileFar",
+                                    [](PhysicsWorldTest& t, SceneObject& p) {
+                                      p.AddComponent<Body>();
+                                      t.Step();
+                                      p.SetPosition({0, 0, 0.5f});
+                                    }},
                     // Its body taken away (twice, so it is filed and unfiled under the same z again) far
                     // away, then moved next to the racer.
                     BroughtNearCase{"AfterLosingItsBody",
@@ -872,5 +916,54 @@ INSTANTIATE_TEST_SUITE_P(
                     JustInReachCase{"Long", {1, 1, 40}, {}, 80},
                     JustInReachCase{"CenterOffItsObject", {1, 1, 1}, {0, 0, -15}, 84.5f}),
     [](const testing::TestParamInfo<JustInReachCase>& info) { return std::string(info.param.name); });
+
+// ---- a long track ----------------------------------------------------------------------
+
+// Pickups every 2 units over 4 km: the collision library holds only those near the racer or a
+// query, yet the racer meets every one on its way, and queries far from it see what lies there.
+class LongTrack : public PhysicsWorldTest {
+ protected:
+  static constexpr int kPickups = 2000;
+  void SetUp() override {
+    Racer("Player", {0, 0, 0});
+    for (int i = 0; i < kPickups; ++i) Box("P" + std::to_string(i), {0, 0, 5 + 2.0f * static_cast<float>(i)});
+    Step();
+  }
+};
+
+TEST_F(LongTrack, TheRacerMeetsEveryPickupWhileTheLibraryHoldsTheNearOnes) {
+  SceneObject* racer = engine.Find("Player");
+  int most = 0;
+  for (int step = 1; step <= 400; ++step) {
+    racer->SetPosition({0, 0, 0.75f * static_cast<float>(step)});  // 3 pickups every 8 steps
+    Step();
+    most = std::max(most, physics->LibraryColliderCount());
+  }
+  int met = 0;
+  for (int i = 0; i < kPickups; ++i) {
+    const std::string name = "P" + std::to_string(i);
+    const bool passed = 5 + 2.0f * static_cast<float>(i) < 300 - 1.0f;
+    const auto count = std::count(log.begin(), log.end(), "Player<" + name);
+    if (passed) EXPECT_EQ(count, 1) << name;
+    met += static_cast<int>(count);
+  }
+  EXPECT_GT(met, 140);
+  EXPECT_LT(most, 150) << "of " << physics->ColliderCount();
+}
+
+TEST_F(LongTrack, AFarQueryBringsInWhatItReachesUntilItIsLeftAlone) {
+  const int near = physics->LibraryColliderCount();
+  EXPECT_EQ(HitName({0, 0, 3000}, {0, 0, 1}, 10), "P1498");  // from 3000.5 to 3001.5
+  engine::RayFan fan;
+  physics->Gather(fan, {0, 0, 1500}, 10);
+  auto hit = physics->Cast(fan, {0, 0, 1}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->Name(), "P748");  // from 1500.5 to 1501.5
+  EXPECT_EQ(physics->OverlapSphere({0, 0, 3995}, 0.6f).size(), 1u);
+  EXPECT_GT(physics->LibraryColliderCount(), near);
+  Step(120);
+  EXPECT_EQ(physics->LibraryColliderCount(), near);
+  EXPECT_EQ(HitName({0, 0, 3000}, {0, 0, 1}, 10), "P1498");
+}
 
 }  // namespace
