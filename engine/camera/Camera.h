@@ -19,7 +19,7 @@ struct CameraRay {
   Vec3 direction;  // unit length
 };
 
-class Camera : public Component {
+class Camera final : public Component {
   ENGINE_COMPONENT(Camera)
  public:
   float fieldOfView = 60.0f;  // vertical, degrees; used clamped to 1..179

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class CameraRig : public Component {
+class CameraRig final : public Component {
   ENGINE_COMPONENT(CameraRig)
  public:
   // The widest view a width fit gives, in degrees.

@@ -1,6 +1,7 @@
 #include "engine/camera/CameraSystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRig.h"
@@ -54,9 +55,12 @@ CameraRig* CameraSystem::DrivingRig() const {
   return best;
 }
 
+// Both classes are final, so comparing the exact type finds them without a cast's search of
+// the hierarchy: thousands of track components go live in a build.
 void CameraSystem::OnComponentLive(Component& c) {
-  if (auto* cam = dynamic_cast<Camera*>(&c)) cameras_.push_back(cam);
-  if (auto* rig = dynamic_cast<CameraRig*>(&c)) rigs_.push_back(rig);
+  const std::type_info& type = typeid(c);
+  if (type == typeid(Camera)) cameras_.push_back(static_cast<Camera*>(&c));
+  if (type == typeid(CameraRig)) rigs_.push_back(static_cast<CameraRig*>(&c));
 }
 
 void CameraSystem::OnComponentDead(Component& c) {

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace engine {
@@ -9,7 +10,7 @@ Engine::Engine() {
   // A few destroys a frame fit without growing the queues (they trade room with the batches).
   for (auto* list : {&componentDestroyQueue_, &componentBatch_}) list->reserve(kReservedQueue);
   for (auto* list : {&destroyQueue_, &objectBatch_}) list->reserve(kReservedQueue);
-  freedIds_.reserve(kReservedQueue);
+  freed_.reserve(kReservedQueue);
 }
 
 Engine::~Engine() {
@@ -28,7 +29,7 @@ Preferences& Engine::Prefs() const {
 SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
   auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, nextObjectId_++, std::move(name)));
   SceneObject* raw = object.get();
-  objects_.push_back(std::move(object));
+  objects_.Add(std::move(object));
   ObjectsChanged();
   if (parent) {
     raw->parent_ = parent;
@@ -358,31 +359,21 @@ void Engine::FreeObject(SceneObject* root) {
   root->parent_ = nullptr;
   for (SceneObject* o : subtree) {
     o->children_.clear();
+    if (o->freed_) continue;  // already listed by an earlier free
     o->freed_ = true;
-    freedIds_.push_back(o->id_);
+    freed_.push_back(o);
   }
 }
 
-// The list is in id order: the freed are found by id, and the rest close up from the first of
-// them without looking into the objects that stay.
+// Deleted oldest first, as a sweep in list order would; the list keeps their gaps until
+// enough have gathered.
 void Engine::RemoveFreed() {
-  if (freedIds_.empty()) return;
-  std::sort(freedIds_.begin(), freedIds_.end());
-  auto byId = [](const std::unique_ptr<SceneObject>& o, uint64_t id) { return o->id_ < id; };
-  size_t write = static_cast<size_t>(
-      std::lower_bound(objects_.begin(), objects_.end(), freedIds_.front(), byId) - objects_.begin());
-  size_t read = write;
-  for (uint64_t id : freedIds_) {
-    const auto at = static_cast<size_t>(
-        std::lower_bound(objects_.begin() + static_cast<std::ptrdiff_t>(read), objects_.end(), id, byId) -
-        objects_.begin());
-    if (at == objects_.size() || objects_[at]->id_ != id) continue;
-    for (; read < at; ++read) objects_[write++] = std::move(objects_[read]);
-    ++read;  // the freed one: deleted when written over or cut off
-  }
-  for (; read < objects_.size(); ++read) objects_[write++] = std::move(objects_[read]);
-  objects_.resize(write);
-  freedIds_.clear();
+  if (freed_.empty()) return;
+  std::sort(freed_.begin(), freed_.end(),
+            [](const SceneObject* a, const SceneObject* b) { return a->listIndex_ < b->listIndex_; });
+  for (SceneObject* o : freed_) objects_.Free(*o);
+  freed_.clear();
+  objects_.CloseUpIfSparse();
 }
 
 void Engine::Compact(std::vector<Ref<Component>>& list) {
@@ -406,6 +397,11 @@ void Engine::CheckNeeds(const std::string& name, const SceneNeeds& needs) const 
     throw std::logic_error("scene '" + name + "' needs " + missing + ", which the engine lacks: attach " +
                            "them before loading it");
   }
+}
+
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
 }
 
 void Engine::MissingService(const std::type_info& type) {
@@ -437,7 +433,7 @@ void Engine::UnloadAll() {
     o->children_.clear();
     o->parent_ = nullptr;
   }
-  objects_.clear();
+  objects_.Clear();
   ObjectsChanged();
   pendingAwake_.clear();
   pendingStart_.clear();

@@ -28,6 +28,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/ObjectList.h"
 #include "engine/core/SceneNeeds.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -85,7 +86,7 @@ class Engine {
   SceneObject* FindWithTag(const std::string& tag) const;
   SceneObject* Find(const std::string& name) const;
   // Every live object in creation order (active or not).
-  const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+  const ObjectList& Objects() const { return objects_; }
 
   // Scenes.
   using SceneBuilder = std::function<void(Engine&)>;
@@ -177,7 +178,7 @@ class Engine {
   mutable std::map<std::type_index, FoundOfType> foundOfType_;
   uint64_t lookupGeneration_ = 1;
 
-  std::vector<std::unique_ptr<SceneObject>> objects_;
+  ObjectList objects_;
   uint64_t nextObjectId_ = 1;
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingAwake_;
@@ -191,7 +192,7 @@ class Engine {
   std::vector<Ref<Component>> startBatch_, componentBatch_;
   std::vector<Ref<SceneObject>> objectBatch_;
   std::vector<SceneObject*> subtree_;
-  std::vector<uint64_t> freedIds_;  // of the objects freed since the list last closed up
+  std::vector<SceneObject*> freed_;  // hooks done, to be deleted by RemoveFreed
   static constexpr size_t kReservedQueue = 64;
 
   struct Scene {
@@ -209,6 +210,15 @@ class Engine {
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::map<std::type_index, EngineSystem*> systemByType_;
+  // The same systems by a number each system type draws on its first use, so GetSystem, asked
+  // many times a frame, is an index rather than a search comparing type names.
+  std::vector<EngineSystem*> systemBySlot_;
+  static size_t NextSystemSlot();
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
   TransformDebts* debts_ = nullptr;  // the system that may owe objects their transforms
 
   float deltaTime_ = 1.0f / 60.0f;
@@ -253,6 +263,9 @@ template <class S>
 S* Engine::AddSystem(std::unique_ptr<S> system) {
   S* raw = system.get();
   systemByType_[std::type_index(typeid(S))] = raw;
+  const size_t slot = SystemSlot<S>();
+  if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
+  systemBySlot_[slot] = raw;
   if constexpr (std::is_base_of_v<TransformDebts, S>) debts_ = raw;
   systems_.push_back(std::move(system));
   return raw;
@@ -260,8 +273,8 @@ S* Engine::AddSystem(std::unique_ptr<S> system) {
 
 template <class S>
 S* Engine::GetSystem() const {
-  auto it = systemByType_.find(std::type_index(typeid(S)));
-  return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
+  const size_t slot = SystemSlot<S>();
+  return slot < systemBySlot_.size() ? static_cast<S*>(systemBySlot_[slot]) : nullptr;
 }
 
 template <class S>

@@ -11,8 +11,22 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+// AngleAxis about a unit axis, to the bit: the axis needs no normalizing, and a zero angle
+// (either sign) has sin = the half angle itself and cos = 1, so no trigonometry is spent on it.
+Quat TurnAbout(float degrees, Vec3 n) {
+  const float half = degrees * kDegToRad * 0.5f;
+  float s = half, c = 1.0f;
+  if (half != 0.0f) {
+    s = std::sin(half);
+    c = std::cos(half);
+  }
+  return {n.x * s, n.y * s, n.z * s, c};
+}
+}  // namespace
+
 Quat Quat::Euler(Vec3 d) {
-  return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
+  return TurnAbout(d.y, {0, 1, 0}) * TurnAbout(d.x, {1, 0, 0}) * TurnAbout(d.z, {0, 0, 1});
 }
 
 static float Wrap360(float a) {

@@ -2,18 +2,19 @@
 
 namespace engine {
 
-namespace {
-struct SlotEntry {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
-
 // Slot 0 is never handed out, so a default handle always reads null.
 struct SlotTable {
-  std::vector<SlotEntry> entries{SlotEntry{}};
+  std::vector<Object::SlotEntry> entries{Object::SlotEntry{}};
   std::vector<uint32_t> freeSlots;
+
+  // Points the inline lookup at the entries again (after they grew).
+  void Publish() {
+    Object::slots_ = entries.data();
+    Object::slotCount_ = static_cast<uint32_t>(entries.size());
+  }
 };
 
+namespace {
 SlotTable& Table() {
   static SlotTable table;
   return table;
@@ -28,6 +29,7 @@ Object::Object() {
   } else {
     slot_ = static_cast<uint32_t>(t.entries.size());
     t.entries.push_back({});
+    t.Publish();
     // Room for every slot to be free, so a destructor never allocates.
     if (t.freeSlots.capacity() < t.entries.capacity()) t.freeSlots.reserve(t.entries.capacity());
   }
@@ -40,13 +42,6 @@ Object::~Object() {
   t.entries[slot_].object = nullptr;
   ++t.entries[slot_].generation;
   t.freeSlots.push_back(slot_);
-}
-
-Object* Object::Lookup(uint32_t slot, uint32_t generation) {
-  const SlotTable& t = Table();
-  if (slot == 0 || slot >= t.entries.size()) return nullptr;
-  const SlotEntry& e = t.entries[slot];
-  return e.generation == generation ? e.object : nullptr;
 }
 
 }  // namespace engine

@@ -17,10 +17,25 @@ class Object {
   uint32_t Slot() const { return slot_; }
   uint32_t Generation() const { return generation_; }
 
-  // Resolves a slot and generation to the live object, or nullptr.
-  static Object* Lookup(uint32_t slot, uint32_t generation);
+  // Resolves a slot and generation to the live object, or nullptr. Inline: handles are read
+  // everywhere, many times a frame.
+  static Object* Lookup(uint32_t slot, uint32_t generation) {
+    if (slot >= slotCount_) return nullptr;
+    const SlotEntry& e = slots_[slot];
+    return e.generation == generation ? e.object : nullptr;
+  }
 
  private:
+  struct SlotEntry {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  // The slot table's entries as Object.cpp keeps them (slot 0 is never handed out). Plain
+  // pointer and count, constant-initialized, so a lookup needs no guard or call.
+  static inline SlotEntry* slots_ = nullptr;
+  static inline uint32_t slotCount_ = 0;
+  friend struct SlotTable;
+
   uint32_t slot_;
   uint32_t generation_;
 };

@@ -103,12 +103,6 @@ void SceneObject::SettleOwed() const {
   }
 }
 
-const SceneObject::WorldPlacement& SceneObject::World() const {
-  Settle();
-  lookedAt_ = true;
-  return Placement();
-}
-
 // Only this object's own loop may be owed here (anything owed above it moves it and is settled):
 // such loops never move its z, so the placement from where it was paused has the z it has now.
 float SceneObject::WorldZ() const {

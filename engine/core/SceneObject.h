@@ -93,8 +93,13 @@ class SceneObject : public Object {
     // Numbers come from one clock shared by all objects.
     uint64_t version = 0;
   };
-  // Position, rotation, scale and version in one look-up.
-  const WorldPlacement& World() const;
+  // Position, rotation, scale and version in one look-up. Inline while nothing moved: asked
+  // for many times a frame.
+  const WorldPlacement& World() const {
+    Settle();
+    lookedAt_ = true;
+    return worldStale_ ? Placement() : world_;
+  }
   // The world placement (version 0) this object would have after SetRotation(world), worked out
   // exactly as World() would, without turning it.
   WorldPlacement PlacementTurnedTo(Quat world) const;
@@ -163,6 +168,7 @@ class SceneObject : public Object {
 
  private:
   friend class Engine;
+  friend class ObjectList;
   SceneObject(Engine& engine, uint64_t id, std::string name);
   Component* AttachComponent(std::unique_ptr<Component> component);
 
@@ -190,7 +196,8 @@ class SceneObject : public Object {
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool destroying_ = false;
-  bool freed_ = false;  // hooks done; deleted by the engine's next sweep
+  bool freed_ = false;    // hooks done; deleted by the engine's next sweep
+  size_t listIndex_ = 0;  // where the engine's ObjectList holds it
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Vec3 localPosition_{};

@@ -161,11 +161,6 @@ void Tween::ApplyExact(SceneObject& o, bool atEnd) {
   }
 }
 
-bool Tween::MayPause() const {
-  if (!started || loops >= 0 || duration <= 0.0f || hasOwner) return false;
-  return kind == TweenKind::Rotate || (kind == TweenKind::MoveAxis && axis != 2);
-}
-
 Tween::Step Tween::AdvanceTo(double now) {
   // Objects are freed only at the end of a frame, so the target stays valid for the whole step.
   SceneObject* o = LiveTarget();

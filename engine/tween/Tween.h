@@ -65,7 +65,10 @@ class Tween {
   // An endless loop of a world height, side position or rotation, started, with no owner: its
   // values follow from its time alone, it never completes and leaves the target's world z as it
   // is, so it may be paused while nothing looks at its target.
-  bool MayPause() const;
+  bool MayPause() const {
+    if (!started || loops >= 0 || duration <= 0.0f || hasOwner) return false;
+    return kind == TweenKind::Rotate || (kind == TweenKind::MoveAxis && axis != 2);
+  }
   // Jumps to the values of the end of the last cycle (the first cycle when endless).
   // False when the start values could not be taken.
   bool Finish();

@@ -1,6 +1,7 @@
 #include "engine/tween/Tweens.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -239,6 +240,7 @@ void Tweens::Retire(Tween& tween) {
   tween.alive = false;
   ++tween.generation;  // every handle to it is stale from now on
   ++retired_;
+  firstRetired_ = std::min<size_t>(firstRetired_, tween.position);
 }
 
 void Tweens::Pause(Tween& tween, uint32_t slot) {
@@ -332,20 +334,30 @@ void Tweens::AdvanceSlot(uint32_t slot) {
   }
 }
 
+// Only the part of the list from the first tween ended since the last compaction moves: the
+// loops made long before (a track's pickups) stay where they are.
 void Tweens::Compact() {
   if (retired_ < kCompactAt && 4 * retired_ < active_.size()) return;
   retired_ = 0;
-  std::erase_if(active_, [this](uint32_t slot) {
-    Tween& t = slots_[slot];
-    if (t.alive) return false;
-    uint32_t generation = t.generation;
-    t = Tween();  // drops the callbacks and what they hold
-    t.generation = generation;
-    freeSlots_.push_back(slot);
-    return true;
-  });
-  std::fill(running_.begin(), running_.end(), 0);
-  for (size_t i = 0; i < active_.size(); ++i) {
+  const size_t from = std::min(firstRetired_, active_.size());
+  firstRetired_ = SIZE_MAX;
+  const auto tail = std::remove_if(active_.begin() + static_cast<std::ptrdiff_t>(from), active_.end(),
+                                   [this](uint32_t slot) {
+                                     Tween& t = slots_[slot];
+                                     if (t.alive) return false;
+                                     uint32_t generation = t.generation;
+                                     t = Tween();  // drops the callbacks and what they hold
+                                     t.generation = generation;
+                                     freeSlots_.push_back(slot);
+                                     return true;
+                                   });
+  active_.erase(tail, active_.end());
+  const size_t word = from / kBits;
+  if (word < running_.size()) {
+    running_[word] &= ~(~uint64_t{0} << (from % kBits));
+    std::fill(running_.begin() + static_cast<std::ptrdiff_t>(word + 1), running_.end(), 0);
+  }
+  for (size_t i = from; i < active_.size(); ++i) {
     Tween& t = slots_[active_[i]];
     t.position = static_cast<uint32_t>(i);
     if (!t.parked) SetRunning(t.position, true);

@@ -154,9 +154,10 @@ class Tweens : public EngineSystem, public Object, public TransformDebts {
   bool pausing_ = true;
   Ease defaultEase_ = Ease::OutQuad;
   bool passRunning_ = false;
-  bool framePending_ = false;  // a frame has begun and its tween step has not run yet
-  double carry_ = 0;           // start time of tweens made in the running completion callback
-  size_t retired_ = 0;         // tweens ended since the last compaction
+  bool framePending_ = false;       // a frame has begun and its tween step has not run yet
+  double carry_ = 0;                // start time of tweens made in the running completion callback
+  size_t retired_ = 0;              // tweens ended since the last compaction
+  size_t firstRetired_ = SIZE_MAX;  // the least position among them
 };
 
 }  // namespace engine

@@ -29,13 +29,24 @@ float RunHud::Progress(float z) const {
   return std::clamp((z - startZ_) / span, 0.0f, 1.0f);
 }
 
-void RunHud::PlaceMarker(engine::SceneObject* marker, float z) const {
+// A component never moves to another object and those added later come after it, so a kept rect
+// that is still alive on the object is still the first one there.
+const engine::UiRect* RunHud::RectOf(const engine::SceneObject& object, engine::Ref<engine::UiRect>& kept) {
+  const engine::UiRect* rect = kept.Get();
+  if (rect && &rect->GetObject() == &object) return rect;
+  engine::UiRect* found = object.GetComponent<engine::UiRect>();
+  kept = found;
+  return found;
+}
+
+void RunHud::PlaceMarker(engine::SceneObject* marker, float z,
+                         engine::Ref<engine::UiRect>& markerRect) const {
   const engine::SceneObject* track = bar.Get();
   if (!marker || !track) return;
-  const auto* rect = track->GetComponent<engine::UiRect>();
+  const auto* rect = RectOf(*track, barRect_);
   if (!rect) return;
   // The marker's centre travels inside the bar, so the whole marker stays over it.
-  const auto* own = marker->GetComponent<engine::UiRect>();
+  const auto* own = RectOf(*marker, markerRect);
   const engine::Vec3 c = track->Position();
   const float half = rect->ScaledSize().x * 0.5f - (own ? own->ScaledSize().x * 0.5f : 0.0f);
   marker->SetPosition({c.x - half + 2 * half * Progress(z), marker->Position().y, marker->Position().z});
@@ -46,9 +57,10 @@ void RunHud::PlaceYou() {
   if (!you) return;
   const bool show = running_ && runTime_ < kYouSeconds;
   if (you->ActiveSelf() != show) you->SetActive(show);
+  if (!show || !player) return;
   const engine::Camera* camera = engine::Camera::Main(GetEngine());
   const auto* ui = GetEngine().GetSystem<engine::UiSystem>();
-  if (!show || !camera || !ui || !player) return;
+  if (!camera || !ui) return;
   const engine::Vec3 s =
       camera->WorldToScreenPoint(player->GetObject().Position() + engine::Vec3{0, kYouHeight, 0});
   if (s.z <= 0) return;
@@ -69,11 +81,13 @@ void RunHud::Update() {
   if (!running || !player) return;
 
   const float z = player->GetObject().Position().z;
-  PlaceMarker(runnerMarker.Get(), z);
+  PlaceMarker(runnerMarker.Get(), z, runnerRect_);
   if (barFill) barFill->SetFillAmount(Progress(z));
   if (const RivalsManager* rm = rivalsManager.Get()) {
-    if (rm->firstRivals) PlaceMarker(rival1Marker.Get(), rm->firstRivals->GetObject().Position().z);
-    if (rm->secondRivals) PlaceMarker(rival2Marker.Get(), rm->secondRivals->GetObject().Position().z);
+    if (rm->firstRivals)
+      PlaceMarker(rival1Marker.Get(), rm->firstRivals->GetObject().Position().z, rival1Rect_);
+    if (rm->secondRivals)
+      PlaceMarker(rival2Marker.Get(), rm->secondRivals->GetObject().Position().z, rival2Rect_);
   }
   if (carriedText && shownCash_ != Player::CashCounter) {
     shownCash_ = Player::CashCounter;

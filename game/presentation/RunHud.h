@@ -9,6 +9,7 @@
 namespace engine {
 class Text;
 class Image;
+class UiRect;
 }  // namespace engine
 
 class LevelEnd;
@@ -47,8 +48,13 @@ class RunHud : public engine::Component {
   void Describe(engine::FieldVisitor& v) const override;
 
  private:
-  void PlaceMarker(engine::SceneObject* marker, float z) const;
+  void PlaceMarker(engine::SceneObject* marker, float z, engine::Ref<engine::UiRect>& markerRect) const;
   void PlaceYou();
+  // The object's first UiRect, as GetComponent finds it, kept while it stays the object's.
+  static const engine::UiRect* RectOf(const engine::SceneObject& object, engine::Ref<engine::UiRect>& kept);
+
+  mutable engine::Ref<engine::UiRect> barRect_;
+  engine::Ref<engine::UiRect> runnerRect_, rival1Rect_, rival2Rect_;
 
   engine::Ref<LevelEnd> finish_;
   float startZ_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
@@ -150,18 +151,40 @@ void RacerPose::LateUpdate() {
   Apply(current_);
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+// A write is skipped only when it would store the very bits the joint holds, written by this
+// pose: the joint's transform, and so its world placement, stay exactly as the write leaves them.
+void RacerPose::Place(engine::SceneObject& joint, JointWrite& last, engine::Vec3 local) {
+  if (last.joint == &joint && SameBits(last.value, local) && SameBits(joint.LocalPosition(), local)) return;
+  joint.SetLocalPosition(local);
+  last = {&joint, local, {}};
+}
+
+void RacerPose::Turn(engine::SceneObject& joint, JointWrite& last, engine::Vec3 degrees) {
+  if (last.joint == &joint && SameBits(last.value, degrees) && SameBits(joint.LocalRotation(), last.rotation))
+    return;
+  joint.SetLocalEulerAngles(degrees);
+  last = {&joint, degrees, joint.LocalRotation()};
+}
+
 void RacerPose::Apply(const BodyPose& p) {
-  if (body) {
-    body->SetLocalPosition({0, p.lift, 0});
-    body->SetLocalEulerAngles({stumble ? stumble->Lean() : 0.0f, p.stance, 0});
+  if (engine::SceneObject* o = body.Get()) {
+    Place(*o, last_[kBodyPlace], {0, p.lift, 0});
+    Turn(*o, last_[kBodyTurn], {stumble ? stumble->Lean() : 0.0f, p.stance, 0});
   }
-  if (hips) hips->SetLocalPosition({0, hipHeight - p.crouch, 0});
-  if (torso) torso->SetLocalEulerAngles({p.lean, 0, 0});
+  if (engine::SceneObject* o = hips.Get()) Place(*o, last_[kHips], {0, hipHeight - p.crouch, 0});
+  if (engine::SceneObject* o = torso.Get()) Turn(*o, last_[kTorso], {p.lean, 0, 0});
   // Arms hang from the shoulders along -y; a negative pitch swings them forward and up.
-  if (armL) armL->SetLocalEulerAngles({p.armLPitch, 0, -p.armLRoll});
-  if (armR) armR->SetLocalEulerAngles({p.armRPitch, 0, -p.armRRoll});
-  if (legL) legL->SetLocalEulerAngles({p.legLPitch, 0, -p.legSpread});
-  if (legR) legR->SetLocalEulerAngles({p.legRPitch, 0, p.legSpread});
+  if (engine::SceneObject* o = armL.Get()) Turn(*o, last_[kArmL], {p.armLPitch, 0, -p.armLRoll});
+  if (engine::SceneObject* o = armR.Get()) Turn(*o, last_[kArmR], {p.armRPitch, 0, -p.armRRoll});
+  if (engine::SceneObject* o = legL.Get()) Turn(*o, last_[kLegL], {p.legLPitch, 0, -p.legSpread});
+  if (engine::SceneObject* o = legR.Get()) Turn(*o, last_[kLegR], {p.legRPitch, 0, p.legSpread});
 }
 
 void RacerPose::Describe(engine::FieldVisitor& v) const {

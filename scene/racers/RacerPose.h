@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/presentation/Stumble.h"
 
@@ -60,8 +61,19 @@ class RacerPose : public engine::Component {
   const BodyPose& Current() const { return current_; }
 
  private:
+  // What was last written to one joint, so a frame that would write the same again (a held
+  // lean, a still hip) skips the write and the trigonometry behind it.
+  struct JointWrite {
+    const engine::SceneObject* joint = nullptr;
+    engine::Vec3 value{};
+    engine::Quat rotation{};
+  };
+  enum Joint { kBodyPlace, kBodyTurn, kHips, kTorso, kArmL, kArmR, kLegL, kLegR, kJoints };
   void Apply(const BodyPose& pose);
+  void Place(engine::SceneObject& joint, JointWrite& last, engine::Vec3 local);
+  void Turn(engine::SceneObject& joint, JointWrite& last, engine::Vec3 degrees);
 
+  JointWrite last_[kJoints];
   std::string state_;
   BodyPose from_;
   BodyPose current_;

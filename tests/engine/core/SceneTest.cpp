@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -104,6 +106,57 @@ TEST(Handles, FreedObjectsLeaveTheListInOrder) {
     for (const auto& o : engine.Objects()) names.push_back(o->Name());
     EXPECT_EQ(names, expected);
   }
+}
+
+// Frees over many frames, with objects made in between: the list stays in creation order
+// through its gaps and once they have closed up, and frees delete oldest first.
+class DeleteLog : public Component {
+  ENGINE_COMPONENT(DeleteLog)
+ public:
+  std::vector<std::string>* log = nullptr;
+  ~DeleteLog() override {
+    if (log) log->push_back(GetObject().Name());
+  }
+};
+
+TEST(Handles, ManyFreesOverManyFramesKeepTheListInOrder) {
+  std::vector<std::string> deleted;  // outlives the engine, which deletes what is left
+  Engine engine;
+  std::vector<Ref<SceneObject>> model;  // what the list should hold, in order
+  int made = 0;
+  auto make = [&] {
+    SceneObject* o = engine.CreateObject("o" + std::to_string(made++));
+    o->AddComponent<DeleteLog>()->log = &deleted;
+    model.push_back(o);
+  };
+  for (int i = 0; i < 300; ++i) make();
+  engine::SeededRandom random(5);
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    std::vector<std::string> goes;
+    std::vector<SceneObject*> doomed;
+    for (size_t i = 0; i < model.size();) {
+      if (random.Next(8) != 0) {
+        ++i;
+        continue;
+      }
+      goes.push_back(model[i]->Name());
+      doomed.push_back(model[i].Get());
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (size_t i = doomed.size(); i-- > 0;) engine.Destroy(doomed[i]);  // newest first
+    for (int i = 0; i < 3; ++i) make();
+    deleted.clear();
+    engine.Frame(0.016f);
+    EXPECT_EQ(deleted, goes) << "deleted oldest first";
+    std::vector<std::string> listed, expected;
+    for (const auto& o : engine.Objects()) listed.push_back(o->Name());
+    for (const auto& r : model) expected.push_back(r->Name());
+    ASSERT_EQ(listed, expected);
+    EXPECT_EQ(engine.Objects().size(), model.size());
+    EXPECT_EQ(engine.Objects().back().get(), model.back().Get());
+  }
+  EXPECT_LT(model.size(), 100u) << "enough frees to close the gaps up more than once";
 }
 
 TEST(Transform, WorldAndLocalFollowTheParent) {
@@ -238,6 +291,26 @@ TEST(Transform, AnUnchangedHierarchyKeepsItsWorldVersion) {
 TEST(Transform, EulerRoundTrip) {
   for (Vec3 e : {Vec3{0, 0, 0}, Vec3{30, 45, 60}, Vec3{0, 270, 0}, Vec3{350, 10, 5}}) {
     ExpectNear(Quat::Euler(e).EulerAngles(), e, 1e-2f);
+  }
+}
+
+// Euler is the product of turns about y, x and z, to the bit: signed zeros included, since a
+// zero's sign shows in what is composed from it.
+TEST(Transform, EulerIsTheProductOfItsAxisTurnsToTheBit) {
+  const float angles[] = {0.0f, -0.0f, 12.0f, -45.0f, 90.0f, 180.0f, -150.0f, 360.0f, 1e-30f, 0.3f};
+  auto bits = [](Quat q) {
+    std::array<uint32_t, 4> b{};
+    std::memcpy(b.data(), &q, sizeof b);
+    return b;
+  };
+  for (float x : angles) {
+    for (float y : angles) {
+      for (float z : angles) {
+        const Quat expected =
+            Quat::AngleAxis(y, {0, 1, 0}) * Quat::AngleAxis(x, {1, 0, 0}) * Quat::AngleAxis(z, {0, 0, 1});
+        ASSERT_EQ(bits(Quat::Euler({x, y, z})), bits(expected)) << x << " " << y << " " << z;
+      }
+    }
   }
 }
 
@@ -616,6 +689,23 @@ TEST(Scenes, LoadSceneNowInsideAFrameIsRefusedAndTheCallerLives) {
 
 class NeededSystem : public engine::EngineSystem {};
 class OtherNeededSystem : public engine::EngineSystem {};
+
+// Each engine answers for the systems attached to it alone, whatever other engines hold and in
+// whatever order the types were first asked for.
+TEST(Systems, EachEngineFindsOnlyItsOwnSystems) {
+  Engine first, second, bare;
+  EXPECT_EQ(first.GetSystem<OtherNeededSystem>(), nullptr) << "asked before any engine has one";
+  auto* other = second.AddSystem(std::make_unique<OtherNeededSystem>());
+  auto* needed = first.AddSystem(std::make_unique<NeededSystem>());
+  auto* replaced = first.AddSystem(std::make_unique<NeededSystem>());
+  EXPECT_EQ(first.GetSystem<NeededSystem>(), replaced) << "the last attached answers";
+  EXPECT_NE(needed, replaced);
+  EXPECT_EQ(first.GetSystem<OtherNeededSystem>(), nullptr);
+  EXPECT_EQ(second.GetSystem<OtherNeededSystem>(), other);
+  EXPECT_EQ(second.GetSystem<NeededSystem>(), nullptr);
+  EXPECT_EQ(bare.GetSystem<NeededSystem>(), nullptr);
+  EXPECT_EQ(bare.GetSystem<OtherNeededSystem>(), nullptr);
+}
 
 TEST(Scenes, ALoadChecksTheScenesNeedsBeforeUnloading) {
   struct Case {

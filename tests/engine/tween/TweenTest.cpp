@@ -419,6 +419,38 @@ TEST_F(TweenTest, StaleHandleDoesNotReachTheTweenInItsReusedSlot) {
   EXPECT_EQ(o->Position().x, 3.0f);
 }
 
+// Loops made first, then kills among them and batches of short tweens that end: the list closes
+// up over the ended ones, wherever they lay, and every loop left keeps running on time.
+TEST_F(TweenTest, LoopsKeepRunningWhileEndedTweensAroundThemCloseUp) {
+  std::vector<SceneObject*> loops;
+  std::vector<TweenHandle> handles;
+  for (int i = 0; i < 150; ++i) {
+    loops.push_back(Make());
+    handles.push_back(tweens.MoveX(loops.back(), 10.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1));
+  }
+  std::vector<bool> killed(loops.size(), false);
+  int shortDone = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    for (size_t i = static_cast<size_t>(round) * 7 + 3; i < loops.size(); i += 37) {
+      handles[i].Kill();
+      killed[i] = true;
+    }
+    for (int i = 0; i < 80; ++i) tweens.MoveY(Make(), 1.0f, 0.25f).OnComplete([&] { ++shortDone; });
+    for (int frame = 0; frame < 3; ++frame) {
+      engine.Frame(0.25f);
+      const float expected = 10.0f * std::fmod(static_cast<float>(engine.TimeExact()), 1.0f);
+      for (size_t i = 0; i < loops.size(); ++i) {
+        if (!killed[i]) ASSERT_EQ(loops[i]->Position().x, expected) << "loop " << i;
+      }
+    }
+  }
+  EXPECT_EQ(shortDone, 6 * 80);
+  int running = 0;
+  for (bool k : killed) running += k ? 0 : 1;
+  EXPECT_EQ(tweens.ActiveCount(), running);
+}
+
 TEST(TweenHandleLifetime, OutlivingTheEngineIsHarmless) {
   TweenHandle h;
   {

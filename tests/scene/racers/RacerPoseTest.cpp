@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +91,47 @@ TEST(RacerPoseComponent, NewStateBlendsInFromThePoseShown) {
   // The joints carry the pose: the body is lifted and leans forward under the wing.
   EXPECT_GT(figure.body->LocalPosition().y, 0.3f);
   EXPECT_GT(figure.torso->TransformDirection({0, 1, 0}).z, 0.5f) << "upper body leans forward";
+}
+
+// Every frame leaves each joint holding, to the bit, what the pose writes, also when the pose
+// holds still (a write it skips) and after something else moved a joint in between.
+TEST(RacerPoseComponent, JointsHoldThePoseExactlyEveryFrame) {
+  engine::Engine e;
+  engine::AddEngineServices(e);
+  engine::SceneObject* racer = e.CreateObject("Player");
+  auto* animator = racer->AddComponent<engine::Animator>();
+  scene::Figure f =
+      scene::BuildFigure(*racer, {{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 0.8f, 0.6f, 1}, {0, 0, 0, 1}});
+  auto bits = [](auto v) {
+    std::vector<uint32_t> b(sizeof v / 4);
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
+  };
+  auto expectHeld = [&](int frame) {
+    SCOPED_TRACE(frame);
+    const BodyPose& p = f.pose->Current();
+    using engine::Quat;
+    EXPECT_EQ(bits(f.body->LocalPosition()), bits(engine::Vec3{0, p.lift, 0}));
+    EXPECT_EQ(bits(f.body->LocalRotation()), bits(Quat::Euler({0, p.stance, 0})));
+    EXPECT_EQ(bits(f.hips->LocalPosition()), bits(engine::Vec3{0, f.pose->hipHeight - p.crouch, 0}));
+    EXPECT_EQ(bits(f.torso->LocalRotation()), bits(Quat::Euler({p.lean, 0, 0})));
+    EXPECT_EQ(bits(f.armL->LocalRotation()), bits(Quat::Euler({p.armLPitch, 0, -p.armLRoll})));
+    EXPECT_EQ(bits(f.legR->LocalRotation()), bits(Quat::Euler({p.legRPitch, 0, p.legSpread})));
+  };
+  const char* triggers[] = {"Run", "Shoot", "Biking"};
+  int frame = 0;
+  for (const char* trigger : triggers) {
+    animator->SetTrigger(trigger);
+    for (int i = 0; i < 40; ++i, ++frame) {
+      if (i == 30) {  // something else turns and moves joints while the pose holds
+        f.torso->SetLocalRotation(engine::Quat::Euler({0, 0, 30}));
+        f.hips->SetLocalPosition({0, 2, 0});
+        f.armL->SetLocalEulerAngles({-0.0f, 0, 0});
+      }
+      e.Frame(1.0f / 60);
+      expectHeld(frame);
+    }
+  }
 }
 
 }  // namespace
