@@ -269,6 +269,7 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   // Room for every entry on the lists a step fills, so a step never allocates.
   if (visiting_.capacity() < entries_.size()) visiting_.reserve(entries_.capacity());
   if (found_.capacity() < entries_.size()) found_.reserve(entries_.capacity());
+  if (reading_.capacity() < entries_.size()) reading_.reserve(entries_.capacity());
   if (near_.capacity() < entries_.size()) near_.reserve(entries_.capacity());
   byZ_.Reserve(entries_.capacity());
   if (hasBody) {
@@ -357,9 +358,25 @@ void PhysicsWorld::SetMark(size_t index, bool mark) {
   marks_[index / 64] = mark ? marks_[index / 64] | bit : marks_[index / 64] & ~bit;
 }
 
-void PhysicsWorld::NoteSpan(const ColliderEntry& e) {
+void PhysicsWorld::NoteSpan(ColliderEntry& e) {
   const float span = e.reach + kNearBodyDistance + Vec3::Scale(e.pose.scale, e.center).Length();
+  e.span = span + kWindowSlack;
   if (span > widestSpan_) widestSpan_ = span;
+}
+
+bool PhysicsWorld::NearTheBodiesAlongZ(const ColliderEntry& e, float z) const {
+  return z >= held_.BodiesMinZ() - e.span && z <= held_.BodiesMaxZ() + e.span;
+}
+
+void PhysicsWorld::ReadNear(Vec3 center, float radius) {
+  reading_.clear();
+  const float w = Window();
+  byZ_.ForRange(center.z - radius - w, center.z + radius + w, [&](ColliderEntry& e) {
+    if (e.readStep != step_ && std::fabs(e.filedZ - center.z) <= radius + e.span) reading_.push_back(&e);
+  });
+  std::sort(reading_.begin(), reading_.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+  for (ColliderEntry* e : reading_) Visit(*e);
 }
 
 void PhysicsWorld::SetHasBody(ColliderEntry& entry, bool hasBody) {
@@ -480,6 +497,7 @@ void PhysicsWorld::HandOver(ColliderEntry& e) {
 
 void PhysicsWorld::HandOverNear(Vec3 center, float radius) {
   if (!held_.TakeBall(center, radius)) return;
+  ReadNear(center, radius);
   UnparkNear(center, radius);
   if (held_.Empty()) return;
   // Those near the ball where they are or where Bullet has them (within W more of their
@@ -519,13 +537,13 @@ void PhysicsWorld::SyncAll() {
   SyncBodies();
   const float w = 2 * Window();
   const float lo = held_.BodiesMinZ() - w, hi = held_.BodiesMaxZ() + w;
-  CollectVisits(lo, hi);
+  CollectVisits(lo, hi, false);
   for (ColliderEntry* e : visiting_) {
     if (e->windowStep == step_) {
       e->neededStep = step_;
       Visit(*e);
     } else {
-      VisitFar(*e, lo, hi);
+      VisitFar(*e);
     }
     if (e->parked && e->neededStep == step_) Unpark(*e);
   }
@@ -536,7 +554,7 @@ void PhysicsWorld::SyncEvery() {
   DropOrphans();
   SyncBodies();
   const float inf = std::numeric_limits<float>::infinity();
-  CollectVisits(-inf, inf);
+  CollectVisits(-inf, inf, true);
   for (ColliderEntry* e : visiting_) Visit(*e);
 }
 
@@ -553,12 +571,17 @@ void PhysicsWorld::SyncBodies() {
   }
 }
 
-void PhysicsWorld::CollectVisits(float lo, float hi) {
-  // The moved entries are marked already; those in the range join them.
+void PhysicsWorld::CollectVisits(float lo, float hi, bool all) {
+  // The moved entries are marked already; those in the range that may be near a body along z
+  // join them, and the held ones Bullet may have near a body where it placed them.
   ++step_;
   auto inWindow = [&](ColliderEntry& e) {
-    e.windowStep = step_;
-    MarkMoved(e);
+    if (all || NearTheBodiesAlongZ(e, e.filedZ)) {
+      e.windowStep = step_;
+      MarkMoved(e);
+    } else if (e.held && held_.NearABody(e)) {
+      MarkMoved(e);
+    }
   };
   byZ_.ForRange(lo, hi, inWindow);
   // In entry order, as a scan of every entry would sync them: Bullet's trees then grow alike.
@@ -575,6 +598,7 @@ void PhysicsWorld::CollectVisits(float lo, float hi) {
 }
 
 void PhysicsWorld::Visit(ColliderEntry& e) {
+  e.readStep = step_;
   if (!(e.held && SyncHeld(e))) {
     Sync(e, true);
     if (e.held && held_.NearABody(e)) HandOver(e);
@@ -584,12 +608,12 @@ void PhysicsWorld::Visit(ColliderEntry& e) {
 
 // Where a far move took it, without a look. A far move is held, as Sync holds it, unless it came
 // into the window, its collider changed, or Bullet has it near a body: then the whole visit.
-void PhysicsWorld::VisitFar(ColliderEntry& e, float lo, float hi) {
+void PhysicsWorld::VisitFar(ColliderEntry& e) {
   const Collider& c = *e.collider;
   const SceneObject::WorldPlacement& w = e.object->UnsettledWorld();
   const bool same =
       c.isTrigger == e.isTrigger && c.center == e.center && c.Shape() == e.local && w.scale == e.pose.scale;
-  if (!(w.position.z < lo || w.position.z > hi)) e.neededStep = step_;
+  if (NearTheBodiesAlongZ(e, ZOrder::Key(w.position.z))) e.neededStep = step_;
   if (!same || e.neededStep == step_) return Visit(e);
   if (w.version != e.worldVersion) {
     e.worldVersion = w.version;

@@ -18,12 +18,15 @@
 // Cost by what is near. A step visits the entries with bodies (a short list of their own), the
 // entries whose objects moved since the step last read them, and the others only within a z
 // window around the bodies: those without a body are kept ordered by the z of their object's
-// position as last read, and a step reads each whose z lies in [lowest body z - 2W, highest body
-// z + 2W], W being the widest (reach + kNearBodyDistance + center offset) among them plus a
-// slack: W for where the object is, W more for where Bullet may still have a held one. A held one
-// whose object moved farther than W along z from where Bullet has it is handed over there and
-// then (Bullet gets where it is), so a look-up by where objects are finds every held one.
-// Queries and sweeps look up the z range they can reach the same way.
+// position as last read. Within [lowest body z - 2W, highest body z + 2W], W being the widest
+// (reach + kNearBodyDistance + center offset) among them plus a slack, a step reads whole each
+// entry whose own such span along z reaches the bodies' z, and looks at a held one's place in
+// Bullet (it may be up to W from its object) without reading its object. A held one whose
+// object moved farther than W along z from where Bullet has it is handed over there and then
+// (Bullet gets where it is), so a look-up by where objects are finds every held one. A query
+// reads whole, first, each entry it may reach that no step read this step; queries and sweeps
+// look up the z range they can reach the same way. So a pickup's bob or spin runs only while a
+// body or a query is near it; a rival's sweep every tenth step brings it up to date.
 //
 // Parked colliders. An entry without a body joins Bullet's world only when a step's window or a
 // query's reach takes it, and leaves it again once neither has taken it for kParkAfterSteps
@@ -37,17 +40,19 @@
 // each, by entry index) for the next SyncAll to read. A stale object reports again only after
 // its placement was worked out again. A moved entry filed outside the window is read with
 // UnsettledWorld, which is not a look: a far pickup's bob or spin then pauses (see Tweens) and
-// stops moving it. Only if it came into the window, or its collider changed, is it read whole.
+// stops moving it. Only if it came near the bodies, or its collider changed, is it read whole.
 //
 // What this relies on. An entry outside the window that did not move is where the world last
 // read it. An object may owe its transform (it is brought up to date when it is read, which
 // pushes it as moved, possibly from inside the world's own read of it); while owed and unread,
 // its true placement may differ from the one last read only by a turn about its own position or
-// a new world x or y, never a new z. Reading the window at every step therefore reads every
-// collider that could come near a body. A collider's own fields (center, size, trigger flag)
-// changed on an object that does not move are seen when its entry is next visited: in the
-// window, after a move, or at SyncEvery (SyncTransforms); the step after it joined always
-// visits it.
+// a new world x or y, never a new z. Reading what is near the bodies along z at every step
+// therefore reads every collider that could come near a body. A query sees each collider it
+// reaches as of this step's read: between the step and the query only code moves objects
+// (tweens run later), and a collider read by the step keeps that reading. A collider's own
+// fields (center, size, trigger flag) changed on an object that does not move are seen when
+// its entry is next visited: near a body, after a move, by a query, or at SyncEvery
+// (SyncTransforms); the step after it joined always visits it.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
@@ -116,6 +121,8 @@ struct ColliderEntry final : MoveObserver {
   float filedZ = 0;                       // its key in the z order (entries without a body)
   uint64_t visit = 0;                     // the last walk of the world that took it
   uint64_t windowStep = 0;                // the last step whose window held it
+  uint64_t readStep = 0;                  // the last step that read its placement whole
+  float span = 0;  // how far along z from its object's position it may reach a body, with slack
   // Parked: out of Bullet's world altogether (an entry without a body, far from every body and
   // query). Its body's transform still follows its pose, so it joins as it is.
   bool parked = false;
@@ -195,7 +202,11 @@ class PhysicsWorld {
   static constexpr uint64_t kParkAfterSteps = 60;
   // How far along z from a body or a query's ball an entry's object may lie and still matter.
   float Window() const { return widestSpan_ + kWindowSlack; }
-  void NoteSpan(const ColliderEntry& entry);
+  void NoteSpan(ColliderEntry& entry);
+  // Whether an entry filed under `z` may reach one of this step's bodies along z.
+  bool NearTheBodiesAlongZ(const ColliderEntry& entry, float z) const;
+  // Reads whole, unless this step did, every entry a query within the ball may reach.
+  void ReadNear(Vec3 center, float radius);
   void MarkMoved(ColliderEntry& e) { marks_[e.index / 64] |= uint64_t{1} << (e.index % 64); }
   bool Marked(size_t index) const { return (marks_[index / 64] >> (index % 64)) & 1; }
   void SetMark(size_t index, bool mark);
@@ -205,10 +216,10 @@ class PhysicsWorld {
   void SyncBodies();
   // This step's entries without a body: the moved ones and those filed within [lo, hi], in
   // entry order.
-  void CollectVisits(float lo, float hi);
+  void CollectVisits(float lo, float hi, bool all);
   void Visit(ColliderEntry& entry);
   // A moved entry filed outside this step's window [lo, hi].
-  void VisitFar(ColliderEntry& entry, float lo, float hi);
+  void VisitFar(ColliderEntry& entry);
   void Refile(ColliderEntry& entry);
   void Sync(ColliderEntry& entry, bool mayHold);
   void Locate(ColliderEntry& entry);
@@ -241,6 +252,7 @@ class PhysicsWorld {
   std::vector<ColliderEntry*> near_;  // the entries without a body that are in Bullet's world
   std::vector<ColliderEntry*> orphans_;
   std::vector<ColliderEntry*> visiting_;
+  std::vector<ColliderEntry*> reading_;
   // By entry index: the entries the next step visits (moved since it last read them).
   std::vector<uint64_t> marks_;
   std::unordered_map<const SceneObject*, ColliderEntry*> firstOfObject_;
@@ -261,6 +273,7 @@ template <class F>
 void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) {
   // A little wider than the rays reach: a box the ray touches at its very end is kept.
   const float r = reach + kGatherMargin;
+  ReadNear(origin, r);
   UnparkNear(origin, r);
   const btDbvtVolume box = btDbvtVolume::FromMM(btVector3(origin.x - r, origin.y - r, origin.z - r),
                                                 btVector3(origin.x + r, origin.y + r, origin.z + r));

@@ -859,12 +859,32 @@ INSTANTIATE_TEST_SUITE_P(
     Physics, UntoldMoves,
     testing::Values(
         UntoldCase{"FarAway", {4, 0, 400}, {0, 0, 400}, false, {}},
+        UntoldCase{"AheadBeyondItsReach", {4, 0, 10}, {0, 0, 10}, false, {}},
         UntoldCase{"FarBehind", {4, 0, -400}, {0, 0, -400}, false, {}},
         UntoldCase{"NearButApart", {4, 0, 3}, {2, 0, 3}, true, {}},
         UntoldCase{"SlidOntoTheRacer", {4, 0, 0.5f}, {0, 0, 0.5f}, true, {"Player<Pickup", "Pickup<Player"}},
         UntoldCase{
             "DroppedOntoTheRacer", {0, 5, 0.5f}, {0, 1, 0.5f}, true, {"Player<Pickup", "Pickup<Player"}}),
     [](const testing::TestParamInfo<UntoldCase>& info) { return std::string(info.param.name); });
+
+// A query reads what it may reach, though no step did: the ray finds the pickup where it is now.
+TEST_F(PhysicsWorldTest, AQueryReadsWhatNoStepReadAndFindsItWhereItIs) {
+  Racer("Player", {0, 0, 0});
+  SceneObject* pickup = Box("Pickup", {4, 0, 10});
+  Step(2);
+  UntoldMove untold;
+  pickup->SetMoveObserver(&untold);
+  pickup->SetPosition({0, 0, 10});
+  Step();
+  ASSERT_FALSE(ReadSinceMoved(engine, *pickup));
+  EXPECT_EQ(HitName({0, 0, 2}, {0, 0, 1}, 10), "Pickup");
+  engine::RayFan fan;
+  physics->Gather(fan, {0, 0, 2}, 10);
+  auto hit = physics->Cast(fan, {0, 0, 1}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, pickup);
+  EXPECT_NEAR(hit->distance, 7.5f, 2e-3f);
+}
 
 // A held collider (moved far from every body: Bullet still has it 5 units aside) found by a query
 // that only just reaches it where it is; long ones and those whose center sits off their object
