@@ -1,8 +1,11 @@
-// The shared generator's seed: the one given, or a fresh one from the system's entropy.
+// The shared generator's seed: the one given, or a fresh one from the system's entropy; and
+// integer draws that stay the same however the remainder is worked out.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <vector>
 
 #include "engine/core/Random.h"
 
@@ -27,6 +30,26 @@ TEST(RandomSeed, EntropySeedsDiffer) {
   for (int i = 0; i < 8; ++i) seeds.insert(Random::EntropySeed());
   // Eight equal 32-bit draws from the entropy source would mean it is no source at all.
   EXPECT_GT(seeds.size(), 1u);
+}
+
+// A draw in [0, n) is the first raw draw below the largest multiple of n, taken modulo n, for
+// small bounds, the table's edge and large ones alike: saved seeds replay the same runs.
+TEST(SeededDraws, AreTheRejectedAndReducedRawDraws) {
+  std::vector<int32_t> bounds;
+  for (int32_t n = 1; n <= 300; ++n) bounds.push_back(n);
+  for (int32_t n : {1000, 65535, 65536, 1 << 20, 999999937, INT32_MAX - 1, INT32_MAX}) bounds.push_back(n);
+  for (int32_t n : bounds) {
+    engine::SeededRandom drawn(n * 31 + 7), raw(n * 31 + 7);
+    for (int i = 0; i < 200; ++i) {
+      const uint32_t bound = static_cast<uint32_t>(n);
+      const uint32_t limit = UINT32_MAX - (UINT32_MAX % bound);
+      uint32_t v;
+      do {
+        v = raw.NextU32();
+      } while (v >= limit);
+      ASSERT_EQ(drawn.Next(n), static_cast<int32_t>(v % bound)) << "bound " << n << ", draw " << i;
+    }
+  }
 }
 
 }  // namespace
