@@ -39,7 +39,8 @@ TEST(SeededDraws, AreTheRejectedAndReducedRawDraws) {
   for (int32_t n = 1; n <= 300; ++n) bounds.push_back(n);
   for (int32_t n : {1000, 65535, 65536, 1 << 20, 999999937, INT32_MAX - 1, INT32_MAX}) bounds.push_back(n);
   for (int32_t n : bounds) {
-    engine::SeededRandom drawn(n * 31 + 7), raw(n * 31 + 7);
+    const auto seed = static_cast<int32_t>(static_cast<uint32_t>(n) * 31u + 7u);
+    engine::SeededRandom drawn(seed), raw(seed);
     for (int i = 0; i < 200; ++i) {
       const uint32_t bound = static_cast<uint32_t>(n);
       const uint32_t limit = UINT32_MAX - (UINT32_MAX % bound);
