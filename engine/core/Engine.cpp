@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 
 namespace engine {
@@ -388,8 +387,9 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder, SceneN
 
 void Engine::CheckNeeds(const std::string& name, const SceneNeeds& needs) const {
   std::string missing;
-  for (const auto& [type, service] : needs.systems_) {
-    if (!systemByType_.count(type)) missing += (missing.empty() ? "" : ", ") + service;
+  for (const auto& [slot, service] : needs.systems_) {
+    if (slot >= systemBySlot_.size() || !systemBySlot_[slot])
+      missing += (missing.empty() ? "" : ", ") + service;
   }
   if (needs.prefs_ && !prefs_)
     missing += (missing.empty() ? "" : ", ") + std::string("the preferences store");
@@ -397,11 +397,6 @@ void Engine::CheckNeeds(const std::string& name, const SceneNeeds& needs) const 
     throw std::logic_error("scene '" + name + "' needs " + missing + ", which the engine lacks: attach " +
                            "them before loading it");
   }
-}
-
-size_t Engine::NextSystemSlot() {
-  static std::atomic<size_t> next{0};
-  return next.fetch_add(1);
 }
 
 void Engine::MissingService(const std::type_info& type) {

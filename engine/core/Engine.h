@@ -209,16 +209,8 @@ class Engine {
   int sceneLoads_ = 0;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::map<std::type_index, EngineSystem*> systemByType_;
-  // The same systems by a number each system type draws on its first use, so GetSystem, asked
-  // many times a frame, is an index rather than a search comparing type names.
+  // The systems by their type's SystemSlot.
   std::vector<EngineSystem*> systemBySlot_;
-  static size_t NextSystemSlot();
-  template <class S>
-  static size_t SystemSlot() {
-    static const size_t slot = NextSystemSlot();
-    return slot;
-  }
   TransformDebts* debts_ = nullptr;  // the system that may owe objects their transforms
 
   float deltaTime_ = 1.0f / 60.0f;
@@ -262,7 +254,6 @@ std::vector<T*> Engine::FindObjectsOfType() const {
 template <class S>
 S* Engine::AddSystem(std::unique_ptr<S> system) {
   S* raw = system.get();
-  systemByType_[std::type_index(typeid(S))] = raw;
   const size_t slot = SystemSlot<S>();
   if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
   systemBySlot_[slot] = raw;

@@ -1,11 +1,12 @@
 #pragma once
 // What a scene needs of the engine, named when the scene is registered (Engine::RegisterScene).
 
+#include <cstddef>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "engine/core/SystemSlot.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ class SceneNeeds {
  public:
   template <class S>
   SceneNeeds& System(std::string name) {
-    systems_.emplace_back(std::type_index(typeid(S)), std::move(name));
+    systems_.emplace_back(SystemSlot<S>(), std::move(name));
     return *this;
   }
   SceneNeeds& Prefs() {
@@ -29,7 +30,7 @@ class SceneNeeds {
 
  private:
   friend class Engine;
-  std::vector<std::pair<std::type_index, std::string>> systems_;
+  std::vector<std::pair<size_t, std::string>> systems_;  // by SystemSlot
   bool prefs_ = false;
 };
 

@@ -22,9 +22,6 @@ constexpr int kBodyGroup = btBroadphaseProxy::KinematicFilter;
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
 // Box edges are rounded by the margin; keep it small so rays and contacts match the box.
 constexpr float kBoxMargin = 0.01f;
-// The bounding ball of a shape is widened by this for the fan's quick test, so rounding never
-// turns away a ray that touches the shape.
-constexpr float kRayBallSlack = 0.01f;
 // The library's ray test (a convex cast) counts a ray within 1e-3 of a surface as touching it,
 // where it stops short of the surface: a shape grown by a little more bounds where it can hit.
 constexpr float kRayGraze = 1.5e-3f;
@@ -135,28 +132,11 @@ btTransform RayPlacement(const ColliderEntry& e) {
   return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(PhysicsWorld::HeldCenter(e)));
 }
 
-// Whether the ray passes within `reach` of `center`.
-bool NearTheRay(Vec3 center, float reach, Vec3 origin, Vec3 dir, float length) {
-  const Vec3 m = center - origin;
-  const float along = Vec3::Dot(m, dir);
-  if (along < -reach || along > length + reach) return false;
-  const Vec3 across = Vec3::Cross(m, dir);
-  return Vec3::Dot(across, across) <= reach * reach;
-}
-
 // The range in which the library's ray test would put its hit on the entry, from our exact
 // tests of the shape and of the shape grown by what that test counts as touching. False when
 // it surely misses. Not sure when the ray grazes the shape or starts at its surface.
 bool RayBounds(const ColliderEntry& e, Vec3 origin, Vec3 dir, float length, RayContest::Bid& bid) {
-  // The shape lies within its reach of its center (a held one's within centerOffset of its
-  // object): rays that pass farther off are spared.
-  if (e.held) {
-    if (!NearTheRay(e.pose.position, e.reach + e.centerOffset + kRayBallSlack, origin, dir, length))
-      return false;
-  } else if (!NearTheRay(FromBt(e.body->getWorldTransform().getOrigin()), e.reach + kRayBallSlack, origin,
-                         dir, length)) {
-    return false;
-  }
+  // The fan's quick test (RayFan::Near) has already passed over shapes the ray runs clear of.
   const btTransform placed = RayPlacement(e);
   const Vec3 o = FromBt(placed.invXform(ToBt(origin)));
   const Vec3 d = FromBt(ToBt(dir) * placed.getBasis());

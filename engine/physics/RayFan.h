@@ -41,13 +41,15 @@ class RayFan {
     Ref<Collider> collider;
     uint64_t entryId = 0;
   };
-  // A ball around each live entry's shape, from the origin, for a quick test of each ray.
+  // A ball around each live entry's shape, from the origin, for a quick test of each ray: the
+  // one test that passes over shapes a ray runs clear of.
   struct Ball {
     Vec3 offset;    // of its center from the origin
     float length2;  // offset's, squared
     float reach;    // the shape lies within this of the center
-    bool always;    // a body's, which may move with no new layout: always tested in full
+    bool body;      // a body's, which may move with no new layout: worked out again per ray
   };
+  Ball BallOf(const ColliderEntry& entry) const;
   // The live entries' balls, worked out again with them.
   void FindBalls() const;
   // The live entries whose balls the ray from the origin along `unit` meets within `length`,

@@ -964,7 +964,9 @@ TEST_F(LongTrack, TheRacerMeetsEveryPickupWhileTheLibraryHoldsTheNearOnes) {
     const std::string name = "P" + std::to_string(i);
     const bool passed = 5 + 2.0f * static_cast<float>(i) < 300 - 1.0f;
     const auto count = std::count(log.begin(), log.end(), "Player<" + name);
-    if (passed) EXPECT_EQ(count, 1) << name;
+    if (passed) {
+      EXPECT_EQ(count, 1) << name;
+    }
     met += static_cast<int>(count);
   }
   EXPECT_GT(met, 140);

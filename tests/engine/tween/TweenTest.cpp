@@ -441,7 +441,9 @@ TEST_F(TweenTest, LoopsKeepRunningWhileEndedTweensAroundThemCloseUp) {
       engine.Frame(0.25f);
       const float expected = 10.0f * std::fmod(static_cast<float>(engine.TimeExact()), 1.0f);
       for (size_t i = 0; i < loops.size(); ++i) {
-        if (!killed[i]) ASSERT_EQ(loops[i]->Position().x, expected) << "loop " << i;
+        if (!killed[i]) {
+          ASSERT_EQ(loops[i]->Position().x, expected) << "loop " << i;
+        }
       }
     }
   }

@@ -71,13 +71,21 @@ TEST(RacerPoses, SideStanceOnlyOnBoards) {
   }
 }
 
-TEST(RacerPoseComponent, NewStateBlendsInFromThePoseShown) {
+// A racer's figure with its animator, on an engine of its own.
+class RacerPoseComponent : public testing::Test {
+ protected:
+  RacerPoseComponent() {
+    engine::AddEngineServices(e);
+    engine::SceneObject* racer = e.CreateObject("Player");
+    animator = racer->AddComponent<engine::Animator>();
+    figure = scene::BuildFigure(*racer, {{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 0.8f, 0.6f, 1}, {0, 0, 0, 1}});
+  }
   engine::Engine e;
-  engine::AddEngineServices(e);
-  engine::SceneObject* racer = e.CreateObject("Player");
-  auto* animator = racer->AddComponent<engine::Animator>();
-  scene::Figure figure =
-      scene::BuildFigure(*racer, {{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 0.8f, 0.6f, 1}, {0, 0, 0, 1}});
+  engine::Animator* animator = nullptr;
+  scene::Figure figure;
+};
+
+TEST_F(RacerPoseComponent, NewStateBlendsInFromThePoseShown) {
   ASSERT_NE(figure.pose, nullptr);
   for (int i = 0; i < 30; ++i) e.Frame(1.0f / 60);
   const BodyPose standing = figure.pose->Current();
@@ -95,13 +103,8 @@ TEST(RacerPoseComponent, NewStateBlendsInFromThePoseShown) {
 
 // Every frame leaves each joint holding, to the bit, what the pose writes, also when the pose
 // holds still (a write it skips) and after something else moved a joint in between.
-TEST(RacerPoseComponent, JointsHoldThePoseExactlyEveryFrame) {
-  engine::Engine e;
-  engine::AddEngineServices(e);
-  engine::SceneObject* racer = e.CreateObject("Player");
-  auto* animator = racer->AddComponent<engine::Animator>();
-  scene::Figure f =
-      scene::BuildFigure(*racer, {{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 0.8f, 0.6f, 1}, {0, 0, 0, 1}});
+TEST_F(RacerPoseComponent, JointsHoldThePoseExactlyEveryFrame) {
+  const scene::Figure& f = figure;
   auto bits = [](auto v) {
     std::vector<uint32_t> b(sizeof v / 4);
     std::memcpy(b.data(), &v, sizeof v);

@@ -167,8 +167,9 @@ TEST_F(TrackContent, LevelEndGatesCarryTheSignThePassageHides) {
       ASSERT_NE(marker, nullptr);
       EXPECT_FLOAT_EQ(panel->Position().x, Lanes::kLeft + step * static_cast<float>(tier));
       EXPECT_FLOAT_EQ(marker->Position().x, panel->Position().x);
-      if (Tiers::kCount == static_cast<int>(Lanes::kX.size()))
+      if (Tiers::kCount == static_cast<int>(Lanes::kX.size())) {
         EXPECT_EQ(panel->Position().x, Lanes::kX[static_cast<size_t>(tier)]);
+      }
     }
   }
 }
