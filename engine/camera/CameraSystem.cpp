@@ -68,6 +68,10 @@ void CameraSystem::OnComponentDead(Component& c) {
   std::erase_if(rigs_, [&](const Ref<CameraRig>& r) { return !r || r.Get() == &c; });
 }
 
+// Last before the late pass: the tweens have moved what they move, and the rig places the camera
+// after the pass.
+void CameraSystem::OnTweens(Engine&, float) { wakeups_.Check(); }
+
 void CameraSystem::OnLateFrame(Engine&) {
   CameraRig* rig = DrivingRig();
   if (!rig) return;
@@ -87,6 +91,7 @@ void CameraSystem::OnLateFrame(Engine&) {
 void CameraSystem::OnSceneUnload(Engine&) {
   cameras_.clear();
   rigs_.clear();
+  wakeups_.Clear();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/camera/CameraWakeups.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
 
@@ -25,6 +26,10 @@ class CameraSystem : public EngineSystem {
 
   void OnComponentLive(Component& c) override;
   void OnComponentDead(Component& c) override;
+  // Components resting on the main camera's travel; woken just before the late pass.
+  CameraWakeups& Wakeups() { return wakeups_; }
+
+  void OnTweens(Engine& engine, float deltaTime) override;
   void OnLateFrame(Engine& engine) override;
   void OnSceneUnload(Engine& engine) override;
 
@@ -35,6 +40,7 @@ class CameraSystem : public EngineSystem {
 
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<CameraRig>> rigs_;  // live rigs, in the order they went live
+  CameraWakeups wakeups_;
 };
 
 }  // namespace engine

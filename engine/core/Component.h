@@ -92,6 +92,7 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class SceneObject;
+  friend class CameraWakeups;  // rests a component and gives its ticking back
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

@@ -1,8 +1,10 @@
 #include "scene/track/GateFade.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/graphics/MeshRenderer.h"
 
@@ -13,6 +15,10 @@ void CollectLooks(engine::SceneObject& object, std::vector<engine::MeshRenderer*
   for (engine::MeshRenderer* r : object.GetComponents<engine::MeshRenderer>()) out.push_back(r);
   for (engine::SceneObject* child : object.Children()) CollectLooks(*child, out);
 }
+
+// Room for the rounding of two workings of the depth: a fixed part and a part by distance.
+constexpr float kRoundingRoom = 0.05f;
+constexpr float kRoundingRoomPerUnit = 1e-4f;
 }  // namespace
 
 float GateFade::Shown(float depth, float fadeFrom, float goneAt) {
@@ -32,9 +38,26 @@ void GateFade::LateUpdate() {
   const engine::Camera* camera = camera_.Get();
   if (!camera) return;
   const engine::SceneObject& view = camera->GetObject();
-  const float depth = engine::Vec3::Dot(GetObject().Position() - view.Position(), view.Forward());
+  const engine::Vec3 gate = GetObject().Position();
+  const engine::Vec3 from = view.Position();
+  const engine::Vec3 forward = view.Forward();
+  const float depth = engine::Vec3::Dot(gate - from, forward);
   const float shown = Shown(depth, fadeFrom, goneAt);
   if (shown != shown_) Apply(shown);
+  Rest(view, gate, from, forward, depth);
+}
+
+void GateFade::Rest(const engine::SceneObject& view, engine::Vec3 gate, engine::Vec3 from,
+                    engine::Vec3 forward, float depth) {
+  auto* cameras = GetEngine().GetSystem<engine::CameraSystem>();
+  if (!cameras) return;
+  const float far = fadeFrom > goneAt ? fadeFrom : goneAt;
+  float clear = 0;
+  if (shown_ == 1.0f && depth > far) clear = depth - far;
+  if (shown_ == 0.0f && depth < goneAt) clear = goneAt - depth;
+  const float reach = engine::Vec3::Distance(gate, from);
+  clear -= kRoundingRoom + kRoundingRoomPerUnit * (reach + std::fabs(depth));
+  if (clear > 0) cameras->Wakeups().Rest(*this, engine::TickLate, view, from, forward, reach, clear);
 }
 
 void GateFade::Apply(float shown) {

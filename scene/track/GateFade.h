@@ -4,10 +4,15 @@
 // The gate shows whole until the camera is `fadeFrom` from it (along the camera's forward
 // axis: the runner is just passing it then), fades out to nothing at `goneAt`, and draws
 // nothing nearer. Only the look changes; colliders and the gate's own code are untouched.
+//
+// A gate far from its fade band, ahead or behind, rests (no tick) until the camera may have
+// moved or turned enough to bring it to the band (the camera system's wake-ups). A gate stands
+// where it was laid out, and its band is set when it is built: that is what lets it rest.
 
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -34,6 +39,10 @@ class GateFade : public engine::Component {
 
  private:
   void Apply(float shown);
+  // Rests the gate while its depth lies clear of the band: ahead of it shown whole, or past it
+  // gone.
+  void Rest(const engine::SceneObject& view, engine::Vec3 gate, engine::Vec3 from, engine::Vec3 forward,
+            float depth);
 
   engine::Ref<engine::Camera> camera_;
   // Every look of the gate with the opacity it was built with.
