@@ -1,6 +1,9 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -153,9 +156,31 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
   return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A placement at the origin (+0), unturned (+0 axis parts) and unscaled.
+bool Plain(const SceneObject::WorldPlacement& w) {
+  return SameBits(w.position, Vec3{}) && SameBits(w.rotation, Quat{}) && SameBits(w.scale, Vec3{1, 1, 1});
+}
+
+// Finite and not zero: such a part goes through a plain placement's inverse unchanged, bit for bit
+// (the turn adds only zeros to it; a zero could come out with the other sign, an infinity as NaN).
+bool Ordinary(float v) { return std::fabs(v) > 0.0f && std::fabs(v) <= std::numeric_limits<float>::max(); }
+}  // namespace
+
 void SceneObject::SetPosition(Vec3 world) {
   Settle();
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  if (!parent_) {
+    localPosition_ = world;
+  } else if (Ordinary(world.x) && Ordinary(world.y) && Ordinary(world.z) && Plain(parent_->World())) {
+    localPosition_ = world;  // what InverseTransformPoint gives here, without its arithmetic
+  } else {
+    localPosition_ = parent_->InverseTransformPoint(world);
+  }
   Moved();
 }
 

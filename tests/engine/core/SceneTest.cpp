@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -172,6 +173,44 @@ TEST(Transform, WorldAndLocalFollowTheParent) {
   child->SetPosition({10, 4, 0});
   ExpectNear(child->LocalPosition(), {0, 2, 0});
   ExpectNear(child->EulerAngles(), {0, 90, 0});
+}
+
+// Under a parent at the origin, unturned and unscaled, a world position is stored as given: it
+// must be exactly what the parent's inverse transform gives, signed zeros, infinities and NaNs
+// included, and under parents that are only nearly plain the inverse is used as it is.
+TEST(Transform, SetPositionUnderAPlainParentIsItsInverseBitForBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Vec3 points[] = {{1.5f, -2.25f, 300.0f},  {0.0f, 1.0f, 2.0f},   {-0.0f, 1.0f, -2.0f},
+                         {3.0f, -0.0f, 0.0f},     {inf, 1.0f, 1.0f},    {nan, 2.0f, -inf},
+                         {1e-42f, -1e-40f, 7.0f}, {-3e38f, 3e38f, 1.0f}};
+  struct ParentCase {
+    const char* name;
+    Vec3 position;
+    Quat rotation;
+  };
+  const ParentCase parents[] = {
+      {"plain", {}, {}},
+      {"at -0", {-0.0f, 0.0f, 0.0f}, {}},
+      {"turned by a signed zero", {}, {-0.0f, 0.0f, 0.0f, 1.0f}},
+      {"off by a little", {0.0f, 1e-30f, 0.0f}, {}},
+  };
+  for (const ParentCase& pc : parents) {
+    for (const Vec3& p : points) {
+      Engine engine;
+      SceneObject* parent = engine.CreateObject("parent");
+      parent->SetLocalPosition(pc.position);
+      parent->SetLocalRotation(pc.rotation);
+      SceneObject* child = engine.CreateObject("child", parent);
+      const Vec3 want = parent->InverseTransformPoint(p);
+      child->SetPosition(p);
+      const Vec3 got = child->LocalPosition();
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+          << pc.name << ": (" << p.x << ", " << p.y << ", " << p.z << ") stored as (" << got.x << ", "
+          << got.y << ", " << got.z << "), the inverse gives (" << want.x << ", " << want.y << ", " << want.z
+          << ")";
+    }
+  }
 }
 
 TEST(Transform, ReparentKeepsWorldPlacementOrLocal) {
