@@ -185,5 +185,19 @@ void BM_RunningFrameBySweep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RunningFrameBySweep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The same over a set number of frames, whole windows of the level (78 sweep frames, 702 others
+// each), so that instruction counts of a profile compare from run to run.
+BENCHMARK(BM_RunningFrameBySweep)
+    ->Name("BM_RunningFrameBySweepWindows")
+    ->Arg(1)
+    ->Iterations(4 * 78)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunningFrameBySweep)
+    ->Name("BM_RunningFrameBySweepWindows")
+    ->Arg(0)
+    ->Iterations(702)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,7 +11,6 @@ uint64_t SplitMix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
 
 struct SharedState {
   uint32_t seed;
@@ -36,30 +35,6 @@ SeededRandom::SeededRandom(int32_t seed) {
   s_[3] = static_cast<uint32_t>(b >> 32);
 }
 
-uint32_t SeededRandom::NextU32() {
-  uint32_t result = Rotl(s_[1] * 5, 7) * 9;
-  uint32_t t = s_[1] << 9;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 11);
-  return result;
-}
-
-int32_t SeededRandom::Next(int32_t n) {
-  if (n <= 0) return 0;
-  // Rejection sampling keeps the draw exactly uniform.
-  uint32_t bound = static_cast<uint32_t>(n);
-  uint32_t limit = UINT32_MAX - (UINT32_MAX % bound);
-  uint32_t v;
-  do {
-    v = NextU32();
-  } while (v >= limit);
-  return static_cast<int32_t>(v % bound);
-}
-
 float SeededRandom::NextFloat01() {
   // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.
   return static_cast<float>(NextU32() >> 8) / 16777215.0f;
@@ -81,6 +56,13 @@ int32_t Random::Range(int32_t min, int32_t max) {
     return static_cast<int32_t>(min + static_cast<int64_t>(Shared().NextU32() % span));
   }
   return min + Shared().Next(static_cast<int32_t>(span));
+}
+
+void Random::RangesDown(int32_t top, int32_t count, int32_t* out) {
+  SeededRandom& shared = Shared();
+  SeededRandom generator = shared;  // a local copy the compiler can keep in registers
+  for (int32_t i = 0; i < count; ++i) out[i] = generator.Next(top - i);
+  shared = generator;
 }
 
 float Random::Range(float min, float max) { return min + (max - min) * Shared().NextFloat01(); }

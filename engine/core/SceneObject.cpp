@@ -146,6 +146,14 @@ SceneObject::WorldPlacement SceneObject::PlacementTurnedTo(Quat world) const {
   return {PointIn(p, localPosition_), p.rotation * local, Vec3::Scale(p.scale, localScale_), 0};
 }
 
+SceneObject::TurnBase SceneObject::TurningBase() const {
+  Settle();
+  if (!parent_) return {false, {}, {}, localPosition_, localScale_};
+  const WorldPlacement& p = parent_->World();
+  return {true, p.rotation, p.rotation.Inverse(), PointIn(p, localPosition_),
+          Vec3::Scale(p.scale, localScale_)};
+}
+
 Vec3 SceneObject::TransformPoint(Vec3 local) const { return PointIn(World(), local); }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {

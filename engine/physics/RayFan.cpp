@@ -18,6 +18,7 @@ RayFan::Ball RayFan::BallOf(const ColliderEntry& e) const {
   b.offset = center - origin_;
   b.length2 = Vec3::Dot(b.offset, b.offset);
   b.reach = e.reach + (e.held ? e.centerOffset : 0.0f) + kBallSlack;
+  b.reach2 = b.reach * b.reach;
   b.body = e.hasBody;
   return b;
 }
@@ -27,16 +28,6 @@ void RayFan::FindBalls() const {
   for (const ColliderEntry* e : live_) balls_.push_back(BallOf(*e));
 }
 
-void RayFan::Near(Vec3 unit, float length) const {
-  near_.clear();
-  for (size_t i = 0; i < balls_.size(); ++i) {
-    // A body may have moved with no new layout: its ball is taken where it is now.
-    const Ball b = balls_[i].body ? BallOf(*live_[i]) : balls_[i];
-    const float along = Vec3::Dot(b.offset, unit);
-    if (along < -b.reach || along > length + b.reach) continue;
-    if (b.length2 - along * along > b.reach * b.reach) continue;
-    near_.push_back(live_[i]);
-  }
-}
+void RayFan::RefreshBall(size_t i) const { balls_[i] = BallOf(*live_[i]); }
 
 }  // namespace engine

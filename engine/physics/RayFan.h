@@ -47,14 +47,29 @@ class RayFan {
     Vec3 offset;    // of its center from the origin
     float length2;  // offset's, squared
     float reach;    // the shape lies within this of the center
+    float reach2;   // reach, squared
     bool body;      // a body's, which may move with no new layout: worked out again per ray
   };
   Ball BallOf(const ColliderEntry& entry) const;
   // The live entries' balls, worked out again with them.
   void FindBalls() const;
+  // A body's ball, taken where the body is now.
+  void RefreshBall(size_t i) const;
   // The live entries whose balls the ray from the origin along `unit` meets within `length`,
   // into near_, in their order.
-  void Near(Vec3 unit, float length) const;
+  void Near(Vec3 unit, float length) const {
+    near_.clear();
+    Ball* balls = balls_.data();
+    const size_t count = balls_.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (balls[i].body) RefreshBall(i);
+      const Ball& b = balls[i];
+      const float along = Vec3::Dot(b.offset, unit);
+      if (along < -b.reach || along > length + b.reach) continue;
+      if (b.length2 - along * along > b.reach2) continue;
+      near_.push_back(live_[i]);
+    }
+  }
 
   Vec3 origin_{};
   float reach_ = 0;

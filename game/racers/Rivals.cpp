@@ -1,5 +1,6 @@
 #include "game/racers/Rivals.h"
 
+#include <cstring>
 #include <numeric>
 
 #include "engine/animation/Animator.h"
@@ -83,28 +84,56 @@ void Rivals::MakeSweepYaws() {
   for (int a = kFirstYaw; angle > 0 && a < kYawEnd; a += angle) {
     sweepYaws_.push_back({a, engine::Quat::Euler(0, static_cast<float>(a), 0)});
   }
+  sweepPoints_.resize(sweepYaws_.size());
+  sweepPointsMade_ = false;
+}
+
+bool Rivals::ReadSweepBase(const RayThrower& thrower, engine::SceneObject::TurnBase& base) const {
+  const engine::SceneObject& turned = thrower.GetObject();
+  const engine::SceneObject& o = *thrower.Origin();
+  const engine::SceneObject& s = *thrower.Satellite();
+  if (o.Parent() != &turned || s.Parent() != &turned) return false;
+  base = turned.TurningBase();
+  const SweepPointsKey key{base.parented ? 1.0f : 0.0f, base.parentRotation, base.scale, o.LocalPosition(),
+                           s.LocalPosition()};
+  static_assert(sizeof(SweepPointsKey) == 14 * sizeof(float));
+  if (!sweepPointsMade_ || std::memcmp(&key, &sweepPointsKey_, sizeof key) != 0) MakeSweepPoints(base, key);
+  return true;
+}
+
+void Rivals::MakeSweepPoints(const engine::SceneObject::TurnBase& base, const SweepPointsKey& key) const {
+  // The two points' offsets as SceneObject::PointIn adds them to the turned placement's position.
+  for (size_t i = 0; i < sweepYaws_.size(); ++i) {
+    const engine::SceneObject::WorldPlacement w = engine::SceneObject::TurnedIn(base, sweepYaws_[i].rotation);
+    sweepPoints_[i] = {w.rotation * engine::Vec3::Scale(w.scale, key.originLocal),
+                       w.rotation * engine::Vec3::Scale(w.scale, key.satelliteLocal)};
+  }
+  sweepPointsKey_ = key;
+  sweepPointsMade_ = true;
+}
+
+void Rivals::SweepRayFrom(const engine::SceneObject::TurnBase& base, int ray, engine::Vec3& origin,
+                          engine::Vec3& direction) const {
+  const SweepPoints& p = sweepPoints_[static_cast<size_t>(ray)];
+  origin = base.position + p.origin;
+  direction = (base.position + p.satellite) - origin;
 }
 
 bool Rivals::SweepRay(int ray, engine::Vec3& origin, engine::Vec3& direction) const {
   RayThrower* thrower = rayThrower.Get();
   if (!thrower || !thrower->Origin() || !thrower->Satellite()) return false;
-  const engine::SceneObject& turned = thrower->GetObject();
-  const engine::Quat yaw = sweepYaws_[static_cast<size_t>(ray)].rotation;
-  const engine::SceneObject& o = *thrower->Origin();
-  const engine::SceneObject& s = *thrower->Satellite();
-  if (o.Parent() == &turned && s.Parent() == &turned) {
+  engine::SceneObject::TurnBase base;
+  if (ReadSweepBase(*thrower, base)) {
     // The two points hang from the turned object: their placements follow from its own.
-    const engine::SceneObject::WorldPlacement w = turned.PlacementTurnedTo(yaw);
-    origin = engine::SceneObject::PointIn(w, o.LocalPosition());
-    direction = engine::SceneObject::PointIn(w, s.LocalPosition()) - origin;
+    SweepRayFrom(base, ray, origin, direction);
     return true;
   }
   // Points further down: turn the object and read them back, then turn it back.
   engine::SceneObject& object = thrower->GetObject();
   const engine::Quat was = object.LocalRotation();
-  object.SetRotation(yaw);
-  origin = o.Position();
-  direction = s.Position() - origin;
+  object.SetRotation(sweepYaws_[static_cast<size_t>(ray)].rotation);
+  origin = thrower->Origin()->Position();
+  direction = thrower->Satellite()->Position() - origin;
   object.SetLocalRotation(was);
   return true;
 }
@@ -114,9 +143,17 @@ void Rivals::RayFire() {
   if (!thrower || !thrower->Origin() || !thrower->Satellite() || angle <= 0) return;
   if (!physics_) FindSystems();  // a sweep asked for before the start step
   MakeSweepYaws();
+  // Nothing a ray does moves the thrower or what is above it before the sweep ends: one read
+  // of its base serves every ray.
+  engine::SceneObject::TurnBase base;
+  const bool hanging = ReadSweepBase(*thrower, base);
   engine::Vec3 origin, direction;
   for (int ray = 0; ray < SweepRayCount(); ++ray) {
-    SweepRay(ray, origin, direction);
+    if (hanging) {
+      SweepRayFrom(base, ray, origin, direction);
+    } else {
+      SweepRay(ray, origin, direction);
+    }
     // What the rays can hit is gathered once for their shared origin.
     if (ray == 0 || !(origin == fan_.Origin())) {
       physics_->Gather(fan_, origin, std::max(distanceMoney, distanceRock));

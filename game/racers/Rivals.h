@@ -102,6 +102,19 @@ class Rivals : public engine::Component {
   };
   std::vector<SweepYawRotation> sweepYaws_;
   int32_t sweepAngle_ = 0;  // the angle sweepYaws_ was made for
+  // Per yaw, where the two points lie from the turned object's world position once it is turned
+  // there, and what they were worked out from (compared bit by bit: no padding).
+  struct SweepPoints {
+    engine::Vec3 origin, satellite;
+  };
+  struct SweepPointsKey {
+    float parented;
+    engine::Quat parentRotation;
+    engine::Vec3 scale, originLocal, satelliteLocal;
+  };
+  mutable std::vector<SweepPoints> sweepPoints_;
+  mutable SweepPointsKey sweepPointsKey_{};
+  mutable bool sweepPointsMade_ = false;
   engine::Physics* physics_ = nullptr;
   engine::Tweens* tweens_ = nullptr;
   engine::RayFan fan_;
@@ -150,6 +163,12 @@ class Rivals : public engine::Component {
   void RockRay(engine::Vec3 direction, int yaw);
   // The yaw table for `angle`, once.
   void MakeSweepYaws();
+  // Reads the turned object's base for this sweep and has sweepPoints_ made for it; false when
+  // the two points do not hang from the turned object.
+  bool ReadSweepBase(const RayThrower& thrower, engine::SceneObject::TurnBase& base) const;
+  void MakeSweepPoints(const engine::SceneObject::TurnBase& base, const SweepPointsKey& key) const;
+  void SweepRayFrom(const engine::SceneObject::TurnBase& base, int ray, engine::Vec3& origin,
+                    engine::Vec3& direction) const;
   void FindSystems();
   void SlideTo(float x);
   // The outfit, vehicle and weapon lists the look switch works on.

@@ -14,13 +14,19 @@ class ListExtensions {
  public:
   // Shared-generator shuffle. k is drawn below n, never equal to it, so every element moves:
   // the result is a single cycle through all positions (deliberately not a uniform order).
+  // The draws are taken a run at a time, each run as that many Range(0, n) calls would give them.
   template <class T>
   static void Shuffle(std::vector<T>& list) {
+    constexpr int32_t kRun = 128;
+    int32_t draws[kRun];
     int32_t n = Count(list);
     while (n > 1) {
-      n--;
-      int32_t k = engine::Random::Range(0, n);
-      std::iter_swap(list.begin() + k, list.begin() + n);
+      const int32_t run = std::min(n - 1, kRun);
+      engine::Random::RangesDown(n - 1, run, draws);
+      for (int32_t i = 0; i < run; ++i) {
+        n--;
+        std::iter_swap(list.begin() + draws[i], list.begin() + n);
+      }
     }
   }
 

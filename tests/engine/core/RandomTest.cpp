@@ -53,4 +53,29 @@ TEST(SeededDraws, AreTheRejectedAndReducedRawDraws) {
   }
 }
 
+// A run of shared draws is exactly the Range calls it stands for, one after the other, and leaves
+// the shared generator where they would: bounds small and large, those that reject often
+// (just over 2^31 / 1.5 and near 2^31), runs down to and past a bound of 0 (no draw), and the
+// empty run.
+TEST(SharedDrawRuns, AreTheRangeCallsTheyStandFor) {
+  struct Case {
+    int32_t top, count;
+  };
+  const Case cases[] = {{99, 99},    {1, 1},           {5, 8},           {300, 300},     {100, 0},
+                        {65536, 40}, {1610612736, 64}, {1431655766, 64}, {INT32_MAX, 64}};
+  for (const Case& c : cases) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      Random::InitState(seed);
+      std::vector<int32_t> expected;
+      for (int32_t i = 0; i < c.count; ++i) expected.push_back(Random::Range(0, c.top - i));
+      const int32_t after = Random::Range(0, INT32_MAX);
+      Random::InitState(seed);
+      std::vector<int32_t> run(static_cast<size_t>(c.count));
+      Random::RangesDown(c.top, c.count, run.data());
+      ASSERT_EQ(run, expected) << "top " << c.top << ", seed " << seed;
+      ASSERT_EQ(Random::Range(0, INT32_MAX), after) << "top " << c.top << ", seed " << seed;
+    }
+  }
+}
+
 }  // namespace

@@ -327,6 +327,44 @@ TEST(Transform, AnUnchangedHierarchyKeepsItsWorldVersion) {
   EXPECT_EQ(child->WorldVersion(), before) << "a sibling's move and a refused reparent leave the child alone";
 }
 
+// Turns worked out from one base read are, to the bit, the placements the object takes when it
+// is turned: without a parent, under a turned and scaled parent, and deep under a chain with
+// uneven scales.
+TEST(Transform, TurnsFromOneBaseAreTheTurnedPlacementsToTheBit) {
+  auto bits = [](const SceneObject::WorldPlacement& w) {
+    std::array<uint32_t, 10> b{};
+    std::memcpy(b.data(), &w.position, 12);
+    std::memcpy(b.data() + 3, &w.rotation, 16);
+    std::memcpy(b.data() + 7, &w.scale, 12);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    int depth;  // parents above the turned object
+  };
+  for (const Case c : {Case{"root", 0}, Case{"child", 1}, Case{"deep", 3}}) {
+    Engine engine;
+    SceneObject* above = nullptr;
+    for (int i = 0; i < c.depth; ++i) {
+      above = engine.CreateObject("above", above);
+      above->SetLocalPosition({1.5f * static_cast<float>(i) - 0.3f, 0.7f, 20.25f});
+      above->SetLocalEulerAngles({3.0f * static_cast<float>(i), 17.0f + static_cast<float>(i), -5.0f});
+      above->SetLocalScale({1.0f + 0.1f * static_cast<float>(i), 0.9f, 1.3f});
+    }
+    SceneObject* turned = engine.CreateObject("turned", above);
+    turned->SetLocalPosition({0.2f, 1.1f, -0.4f});
+    turned->SetLocalScale({1.2f, 1.0f, 0.8f});
+    const SceneObject::TurnBase base = turned->TurningBase();
+    for (int yaw = -90; yaw < 100; yaw += 10) {
+      const Quat world = Quat::Euler(0.1f, static_cast<float>(yaw), -0.2f);
+      const auto fromBase = bits(SceneObject::TurnedIn(base, world));
+      ASSERT_EQ(fromBase, bits(turned->PlacementTurnedTo(world))) << c.name << " yaw " << yaw;
+      turned->SetRotation(world);
+      ASSERT_EQ(fromBase, bits(turned->World())) << c.name << " yaw " << yaw;
+    }
+  }
+}
+
 TEST(Transform, EulerRoundTrip) {
   for (Vec3 e : {Vec3{0, 0, 0}, Vec3{30, 45, 60}, Vec3{0, 270, 0}, Vec3{350, 10, 5}}) {
     ExpectNear(Quat::Euler(e).EulerAngles(), e, 1e-2f);

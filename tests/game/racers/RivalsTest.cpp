@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <set>
 
@@ -117,6 +118,58 @@ TEST_F(RivalsTest, SweepCastsNineteenRedRaysFromMinusNinetyToNinety) {
   std::vector<int> expected;
   for (int a = -90; a <= 90; a += 10) expected.push_back(a);
   EXPECT_EQ(yaws, expected);
+}
+
+// Each sweep ray is, to the bit, what turning the thrower to its yaw and reading the two points
+// back gives, also after what the sweep works from changed since the last sweep: the rival
+// turned, scaled or moved, the thrower moved, the satellite moved.
+TEST_F(RivalsTest, SweepRaysAreTheTurnedThrowersAfterEveryChangeAboveIt) {
+  Build();
+  RayThrower& thrower = *rival1->GetRayThrower();
+  engine::SceneObject& rival = rival1->GetObject();
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"none", [] {}},
+      {"RivalTurned",
+       [&] {
+         rival.SetEulerAngles({0, 33, 0});
+       }},
+      {"RivalTilted",
+       [&] {
+         rival.SetEulerAngles({7, -20, 3});
+       }},
+      {"RivalScaled",
+       [&] {
+         rival.SetLocalScale({1.5f, 0.8f, 1.25f});
+       }},
+      {"RivalMoved",
+       [&] {
+         rival.SetPosition({-2.5f, 0.25f, 40.125f});
+       }},
+      {"ThrowerMoved",
+       [&] {
+         thrower.GetObject().SetLocalPosition({0.3f, 1.2f, 0.6f});
+       }},
+      {"SatelliteMoved",
+       [&] {
+         thrower.Satellite()->SetLocalPosition({0.1f, -0.2f, 2.0f});
+       }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    for (int ray = 0; ray < rival1->SweepRayCount(); ++ray) {
+      engine::Vec3 origin, direction;
+      ASSERT_TRUE(rival1->SweepRay(ray, origin, direction));
+      thrower.GetObject().SetRotation(engine::Quat::Euler(0, static_cast<float>(rival1->SweepYaw(ray)), 0));
+      const engine::Vec3 turned = thrower.Origin()->Position();
+      ASSERT_EQ(origin, turned) << change.name << " yaw " << rival1->SweepYaw(ray);
+      ASSERT_EQ(direction, thrower.Satellite()->Position() - turned)
+          << change.name << " yaw " << rival1->SweepYaw(ray);
+    }
+  }
 }
 
 struct RockYawCase {

@@ -40,6 +40,27 @@ size_t CycleLengthFromZero(const std::vector<int>& list) {
   return length;
 }
 
+// The unseeded shuffle is the plain loop of shared draws, swap by swap, and leaves the shared
+// generator where that loop does, over many seeds, for lists shorter and longer than a run of
+// draws.
+TEST(UnseededShuffleDraws, AreThePlainLoopOfSharedDraws) {
+  for (int size : {2, 3, 100, 129, 130, 300}) {
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+      engine::Random::InitState(seed);
+      std::vector<int> plain = Iota(size);
+      for (int n = size - 1; n > 0; --n) {
+        std::swap(plain[static_cast<size_t>(engine::Random::Range(0, n))], plain[static_cast<size_t>(n)]);
+      }
+      const int after = engine::Random::Range(0, 1 << 30);
+      engine::Random::InitState(seed);
+      std::vector<int> shuffled = Iota(size);
+      ListExtensions::Shuffle(shuffled);
+      ASSERT_EQ(shuffled, plain) << "size " << size << ", seed " << seed;
+      ASSERT_EQ(engine::Random::Range(0, 1 << 30), after) << "size " << size << ", seed " << seed;
+    }
+  }
+}
+
 class UnseededShuffle : public ::testing::TestWithParam<int> {};
 
 // Every element moves and the result is one cycle through all positions; two elements always swap.
