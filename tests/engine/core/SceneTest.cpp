@@ -30,6 +30,13 @@ namespace {
 
 using testsupport::ExpectNear;
 
+// "o" and the number: built by appending, which the compiler's overlap warning reads right.
+std::string Numbered(int i) {
+  std::string name = "o";
+  name += std::to_string(i);
+  return name;
+}
+
 class Marker : public Component {
   ENGINE_COMPONENT(Marker)
 };
@@ -88,7 +95,7 @@ TEST(Handles, FreedObjectsLeaveTheListInOrder) {
     SCOPED_TRACE(c.name);
     Engine engine;
     std::vector<SceneObject*> made;
-    for (int i = 0; i < 10; ++i) made.push_back(engine.CreateObject("o" + std::to_string(i)));
+    for (int i = 0; i < 10; ++i) made.push_back(engine.CreateObject(Numbered(i)));
     SceneObject* child = engine.CreateObject("child", made[6]);
     engine.CreateObject("grandchild", child);
     engine.CreateObject("after");
@@ -126,7 +133,7 @@ TEST(Handles, ManyFreesOverManyFramesKeepTheListInOrder) {
   std::vector<Ref<SceneObject>> model;  // what the list should hold, in order
   int made = 0;
   auto make = [&] {
-    SceneObject* o = engine.CreateObject("o" + std::to_string(made++));
+    SceneObject* o = engine.CreateObject(Numbered(made++));
     o->AddComponent<DeleteLog>()->log = &deleted;
     model.push_back(o);
   };
