@@ -2,6 +2,7 @@
 // Debug log lines and debug lines in the world, recorded for tests, the dump and the renderer.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,16 +36,22 @@ class DebugDraw {
   void DrawRay(Vec3 origin, Vec3 direction, Color color, float duration, double now) {
     DrawLine(origin, origin + direction, color, duration, now);
   }
-  const std::vector<DebugLine>& Lines() const { return lines_; }
+  // The lines not yet dropped, in the order they were drawn.
+  std::span<const DebugLine> Lines() const { return {lines_.data() + head_, lines_.size() - head_}; }
   // Drops lines whose time has passed.
   void Expire(double now);
   void Clear();
-  void ClearLines() { lines_.clear(); }
+  void ClearLines();
 
  private:
   std::vector<std::string> log_;
   uint64_t droppedLog_ = 0;
+  // Lines before head_ are dropped; while every line was drawn to expire no earlier than the one
+  // before it (the usual case: rays of one length of time), the expired ones are a run from
+  // head_, and dropping them moves nothing until that run is half the list.
   std::vector<DebugLine> lines_;
+  size_t head_ = 0;
+  bool inExpiryOrder_ = true;
   // No line expires before this: a frame before it has nothing to drop.
   double firstExpiry_ = 0;
   bool echo_ = false;

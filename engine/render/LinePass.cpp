@@ -31,7 +31,7 @@ bool LinePass::Init(std::string& error) {
   return true;
 }
 
-int LinePass::Draw(const std::vector<DebugLine>& lines, const glm::mat4& viewProjection) {
+int LinePass::Draw(std::span<const DebugLine> lines, const glm::mat4& viewProjection) {
   if (lines.empty()) return 0;
   vertices_.clear();
   for (const DebugLine& l : lines) {

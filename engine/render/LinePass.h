@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "engine/core/DebugDraw.h"
@@ -19,7 +20,7 @@ class LinePass {
 
   bool Init(std::string& error);
   // Returns the number of draw calls made (0 or 1).
-  int Draw(const std::vector<DebugLine>& lines, const glm::mat4& viewProjection);
+  int Draw(std::span<const DebugLine> lines, const glm::mat4& viewProjection);
 
  private:
   struct Vertex {
