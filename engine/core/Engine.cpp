@@ -1,11 +1,12 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace engine {
 
-Engine::Engine() {
+Engine::Engine() : kindsSeen_(std::make_unique<KindSeen[]>(kKindsSeen)) {
   // A few destroys a frame fit without growing the queues (they trade room with the batches).
   for (auto* list : {&componentDestroyQueue_, &componentBatch_}) list->reserve(kReservedQueue);
   for (auto* list : {&destroyQueue_, &objectBatch_}) list->reserve(kReservedQueue);
@@ -188,6 +189,27 @@ SceneObject* Engine::Find(const std::string& name) const {
     if (!o->destroying_ && o->name_ == name && o->ActiveInHierarchy()) return o.get();
   }
   return nullptr;
+}
+
+size_t Engine::NextLookupSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
+
+bool Engine::MayBe(const std::type_info& type, const Component& c, bool (*is)(const Component&)) const {
+  const std::type_info* kind = &typeid(c);
+  const auto mix =
+      reinterpret_cast<uintptr_t>(&type) * 0x9E3779B97F4A7C15u ^ reinterpret_cast<uintptr_t>(kind);
+  constexpr size_t kProbes = 8;
+  for (size_t i = 0, at = (mix >> 7) % kKindsSeen; i < kProbes; ++i, at = (at + 1) % kKindsSeen) {
+    KindSeen& seen = kindsSeen_[at];
+    if (seen.type == &type && seen.kind == kind) return seen.is;
+    if (!seen.type) {
+      seen = {&type, kind, is(c)};
+      return seen.is;
+    }
+  }
+  return true;  // the table is full around here: the caller casts
 }
 
 // ---- timed calls -----------------------------------------------------------------------

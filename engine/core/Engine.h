@@ -175,8 +175,20 @@ class Engine {
     void* result = nullptr;
   };
   void ObjectsChanged() { ++lookupGeneration_; }
-  mutable std::map<std::type_index, FoundOfType> foundOfType_;
+  // By a number each looked-up type draws on its first look-up.
+  mutable std::vector<FoundOfType> foundOfType_;
+  static size_t NextLookupSlot();
   uint64_t lookupGeneration_ = 1;
+  // Whether a component of c's kind may be a `type`: false only when `is` said so for that kind
+  // before. A small table of kinds seen, kept for the engine's life; it never allocates.
+  bool MayBe(const std::type_info& type, const Component& c, bool (*is)(const Component&)) const;
+  struct KindSeen {
+    const std::type_info* type = nullptr;
+    const std::type_info* kind = nullptr;
+    bool is = false;
+  };
+  static constexpr size_t kKindsSeen = 256;
+  std::unique_ptr<KindSeen[]> kindsSeen_;  // kKindsSeen of them
 
   ObjectList objects_;
   uint64_t nextObjectId_ = 1;
@@ -230,12 +242,25 @@ template <class T>
 T* Engine::FindObjectOfType() const {
   // Many copies look up the same few managers in their Start: an answer is kept until the
   // objects, their components or their activity change (lookupGeneration_).
-  FoundOfType& found = foundOfType_[std::type_index(typeid(T))];
+  static const size_t slot = NextLookupSlot();
+  if (slot >= foundOfType_.size()) foundOfType_.resize(slot + 1);
+  FoundOfType& found = foundOfType_[slot];
   if (found.generation == lookupGeneration_) return static_cast<T*>(found.result);
+  // Most components are not a T: the kinds already found not to be one are passed over without
+  // a cast, and an object's activity is asked only of one that holds a T.
   T* result = nullptr;
   for (const auto& o : objects_) {
-    if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
-    if ((result = o->GetComponent<T>())) break;
+    if (o->IsDestroying()) continue;
+    T* t = nullptr;
+    for (const auto& c : o->Components()) {
+      if (MayBe(typeid(T), *c, [](const Component& k) { return dynamic_cast<const T*>(&k) != nullptr; }) &&
+          (t = dynamic_cast<T*>(c.get())))
+        break;
+    }
+    if (t && o->ActiveInHierarchy()) {
+      result = t;
+      break;
+    }
   }
   found = {lookupGeneration_, result};
   return result;

@@ -29,12 +29,30 @@ std::mutex mutex;
 FreeBlock* freeLists[kClasses] = {};
 std::size_t made[kClasses] = {};  // blocks of each class made so far
 
+// Fresh blocks are cut from chunks of this size, one after the other: a track's thousands of
+// small blocks cost one allocation a chunk, not one each. Chunks are linked through their first
+// grain, so they stay reachable, and are never freed, as the blocks cut from them are not.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+char* chunks = nullptr;  // the newest chunk; its first grain leads to the one before
+char* cut = nullptr;     // where the next block of the newest chunk starts
+std::size_t left = 0;    // bytes left in it after `cut`
+
 std::size_t ClassOf(std::size_t size) { return (std::max<std::size_t>(size, 1) - 1) / kGrain; }
 
 char* Fresh(std::size_t sizeClass) {
   ++made[sizeClass];
-  return static_cast<char*>(
-      ::operator new (sizeof(Header) + (sizeClass + 1) * kGrain, std::align_val_t{kGrain}));
+  const std::size_t bytes = sizeof(Header) + (sizeClass + 1) * kGrain;
+  if (left < bytes) {
+    auto* chunk = static_cast<char*>(::operator new (kChunkBytes, std::align_val_t{kGrain}));
+    *reinterpret_cast<char**>(chunk) = chunks;
+    chunks = chunk;
+    cut = chunk + kGrain;
+    left = kChunkBytes - kGrain;
+  }
+  char* block = cut;
+  cut += bytes;
+  left -= bytes;
+  return block;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
@@ -214,6 +215,19 @@ PhysicsWorld::~PhysicsWorld() {
   RemoveAll([](Collider& c) { (void)c; });
 }
 
+namespace {
+constexpr std::size_t kEntriesPerChunk = 128;
+
+BlockPool& EntryPool() {
+  static BlockPool pool(sizeof(ColliderEntry), kEntriesPerChunk);
+  return pool;
+}
+}  // namespace
+
+void* ColliderEntry::operator new(std::size_t) { return EntryPool().Take(); }
+
+void ColliderEntry::operator delete(void* block) { EntryPool().Give(block); }
+
 void ColliderEntry::OnMoved(SceneObject&) {
   for (ColliderEntry* e = this; e; e = e->nextOfObject) world->MarkMoved(*e);
 }
@@ -311,6 +325,29 @@ void PhysicsWorld::Erase(size_t index) {
   }
   entries_.pop_back();
   if (entries_.empty()) widestSpan_ = 0;
+}
+
+void PhysicsWorld::EraseAll() {
+  for (size_t i = entries_.size(); i-- > 0;) {
+    ColliderEntry& e = *entries_[i];
+    if (e.held) Place(e);  // only to drop it from the held list
+    if (e.linked) {
+      e.linked = false;
+      e.object->SetMoveObserver(nullptr);  // none of its entries stays
+    }
+    if (!e.parked) world_->removeCollisionObject(e.body.get());
+    ++layoutVersion_;
+    entries_.pop_back();
+  }
+  bodies_.clear();
+  near_.clear();
+  orphans_.clear();
+  byZ_.Clear();
+  byId_.clear();
+  firstOfObject_.clear();
+  std::fill(marks_.begin(), marks_.end(), uint64_t{0});
+  widestSpan_ = 0;
+  touching_.clear();
 }
 
 void PhysicsWorld::Link(ColliderEntry& e) {

@@ -93,6 +93,9 @@ Pose WorldPose(const SceneObject& object);
 // The first entry of an object is the object's MoveObserver and speaks for the others.
 struct ColliderEntry final : MoveObserver {
   void OnMoved(SceneObject& object) override;
+  // Entries come from a pool of their own: a track adds them by the hundred.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block);
 
   uint64_t id = 0;  // never reused: a collider that rejoins is a new entry
   PhysicsWorld* world = nullptr;
@@ -241,6 +244,8 @@ class PhysicsWorld {
   void Insert(ColliderEntry& entry);
   void Reinsert(ColliderEntry& entry);
   void Erase(size_t index);
+  // Erase of every entry, last first, without keeping the lists in order on the way.
+  void EraseAll();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -318,12 +323,10 @@ void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) {
 
 template <class F>
 void PhysicsWorld::RemoveAll(F onRemoved) {
-  while (!entries_.empty()) {
-    ColliderEntry& e = *entries_.back();
-    if (e.collider) onRemoved(*e.collider);
-    Erase(entries_.size() - 1);
+  for (size_t i = entries_.size(); i-- > 0;) {
+    if (Collider* c = entries_[i]->collider) onRemoved(*c);
   }
-  touching_.clear();
+  EraseAll();
 }
 
 }  // namespace engine
