@@ -33,6 +33,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
   ObjectsChanged();
   if (parent) {
     raw->parent_ = parent;
+    if (parent->children_.empty()) parent->children_.reserve(SceneObject::kFirstRoom);
     parent->children_.push_back(raw);
     if (parent->owed_) raw->MarkAboveOwes();
     if (parent->destroying_) Destroy(raw);

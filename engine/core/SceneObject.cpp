@@ -184,6 +184,7 @@ void SceneObject::SetPosition(Vec3 world) {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
+  if (components_.empty()) components_.reserve(kFirstRoom);
   components_.push_back(std::move(component));
   engine_->AttachComponent(*raw);
   return raw;

@@ -191,6 +191,9 @@ class SceneObject : public Object {
   // World() without settling: worked out from the transform as it stands.
   const WorldPlacement& Placement() const;
   void MarkAboveOwes();
+  // Room the lists of components and children get with their first entry: the heap's smallest
+  // block holds three, so a second or third costs no new block.
+  static constexpr size_t kFirstRoom = 3;
   static constexpr uint8_t kOwes = 1;       // this object's own writes are owed
   static constexpr uint8_t kAboveOwes = 2;  // an object above it may owe
 

@@ -237,7 +237,7 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   ColliderEntry& e = *owned;
   e.id = nextId_++;
   e.world = this;
-  byId_.emplace(e.id, &e);
+  byId_.push_back(&e);  // ids are handed out in order, from idBase_
   e.collider = &collider;
   e.handle = &collider;
   e.object = &collider.GetObject();
@@ -313,7 +313,7 @@ void PhysicsWorld::Erase(size_t index) {
     if (!e.parked) DropNear(e);
   }
   if (!e.collider) std::erase(orphans_, &e);
-  byId_.erase(e.id);
+  byId_[e.id - idBase_] = nullptr;
   ++layoutVersion_;
   if (!e.parked) world_->removeCollisionObject(e.body.get());
   const size_t last = entries_.size() - 1;
@@ -324,7 +324,15 @@ void PhysicsWorld::Erase(size_t index) {
     entries_[index]->index = index;
   }
   entries_.pop_back();
-  if (entries_.empty()) widestSpan_ = 0;
+  if (entries_.empty()) {
+    widestSpan_ = 0;
+    ForgetIds();
+  }
+}
+
+void PhysicsWorld::ForgetIds() {
+  byId_.clear();
+  idBase_ = nextId_;
 }
 
 void PhysicsWorld::EraseAll() {
@@ -343,7 +351,7 @@ void PhysicsWorld::EraseAll() {
   near_.clear();
   orphans_.clear();
   byZ_.Clear();
-  byId_.clear();
+  ForgetIds();
   firstOfObject_.clear();
   std::fill(marks_.begin(), marks_.end(), uint64_t{0});
   widestSpan_ = 0;
@@ -726,8 +734,7 @@ const std::vector<PhysicsWorld::IdPair>& PhysicsWorld::DetectTouching() {
 }
 
 ColliderEntry* PhysicsWorld::Find(uint64_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : it->second;
+  return id >= idBase_ && id - idBase_ < byId_.size() ? byId_[id - idBase_] : nullptr;
 }
 
 bool PhysicsWorld::Contains(const ColliderEntry& e, Vec3 p) {

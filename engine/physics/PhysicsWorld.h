@@ -246,6 +246,7 @@ class PhysicsWorld {
   void Erase(size_t index);
   // Erase of every entry, last first, without keeping the lists in order on the way.
   void EraseAll();
+  void ForgetIds();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -261,7 +262,9 @@ class PhysicsWorld {
   // By entry index: the entries the next step visits (moved since it last read them).
   std::vector<uint64_t> marks_;
   std::unordered_map<const SceneObject*, ColliderEntry*> firstOfObject_;
-  std::unordered_map<uint64_t, ColliderEntry*> byId_;
+  // By id - idBase_; null once the entry left. Started afresh whenever the world empties.
+  std::vector<ColliderEntry*> byId_;
+  uint64_t idBase_ = 1;
   mutable ZOrder byZ_;  // the entries without a body, by their object's z as last read
   mutable std::vector<ColliderEntry*> found_;
   float widestSpan_ = 0;  // grows only, until the world empties
