@@ -429,6 +429,35 @@ TEST(Lookups, FindObjectOfTypeFollowsEveryChangeThatAltersTheAnswer) {
   }
 }
 
+class SpecialMarker : public Marker {
+  ENGINE_COMPONENT(SpecialMarker)
+};
+
+class Unmarked : public Component {
+  ENGINE_COMPONENT(Unmarked)
+};
+
+// The lookup passes over kinds it has found not to be a T before: what one kind is, is kept
+// apart for each type asked about, and a kind derived from T is found as a T.
+TEST(Lookups, FindObjectOfTypeTellsEachKindForEachTypeAskedAbout) {
+  Engine engine;
+  SceneObject* plain = engine.CreateObject("plain");
+  plain->AddComponent<Unmarked>();
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(), nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<SpecialMarker>(), nullptr);
+  SceneObject* special = engine.CreateObject("special");
+  special->AddComponent<Unmarked>();
+  auto* found = special->AddComponent<SpecialMarker>();
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(), found);
+  EXPECT_EQ(engine.FindObjectOfType<SpecialMarker>(), found);
+  EXPECT_EQ(engine.FindObjectOfType<Unmarked>(), plain->GetComponent<Unmarked>());
+  auto* first = engine.CreateObject("plain marker")->AddComponent<Marker>();
+  engine.Destroy(special);
+  engine.Frame(0.1f);
+  EXPECT_EQ(engine.FindObjectOfType<SpecialMarker>(), nullptr) << "a Marker is not a SpecialMarker";
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(), first);
+}
+
 // Looks a Marker up when it is destroyed, in the same pass that frees another Marker; what it
 // found and what the plain scan finds go to the caller's variables (the finder is freed too).
 class FindsOnDestroy : public Component {
