@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 
@@ -43,7 +44,12 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject* parent) {
   BeginBuild();
-  SceneObject* root = CreateObject(tmpl.name + "(Clone)", parent);
+  // Built in room made once for the whole name: a copy is made by the thousand.
+  static constexpr std::string_view kClone = "(Clone)";
+  std::string name;
+  name.reserve(tmpl.name.size() + kClone.size());
+  name.append(tmpl.name).append(kClone);
+  SceneObject* root = CreateObject(std::move(name), parent);
   root->localPosition_ = tmpl.position;
   root->localRotation_ = tmpl.rotation;
   root->localScale_ = tmpl.scale;
