@@ -271,9 +271,13 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
     bodies_.push_back(&e);
   } else {
     e.parked = true;  // the next step's window, or a query, brings it in
-    // Room for all of them in Bullet's world at once: joining it later never allocates.
-    BulletMemory::Reserve(sizeof(btDbvtProxy), entries_.size());
-    BulletMemory::Reserve(sizeof(btDbvtNode), 2 * entries_.size());
+    // Room for all of them in Bullet's world at once: joining it later never allocates. Made
+    // kBulletRoomStep entries at a time, so a track's build asks seldom.
+    if (entries_.size() > bulletRoom_) {
+      bulletRoom_ = (entries_.size() + kBulletRoomStep - 1) / kBulletRoomStep * kBulletRoomStep;
+      BulletMemory::Reserve(sizeof(btDbvtProxy), bulletRoom_);
+      BulletMemory::Reserve(sizeof(btDbvtNode), 2 * bulletRoom_);
+    }
     world_->getCollisionObjectArray().reserve(static_cast<int>(entries_.capacity()));
     e.filedZ = ZOrder::Key(e.pose.position.z);
     byZ_.Insert(e, e.filedZ);

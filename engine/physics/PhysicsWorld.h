@@ -275,6 +275,9 @@ class PhysicsWorld {
   HeldColliders held_;
   mutable std::vector<const btDbvtNode*> treeStack_;
   uint64_t nextId_ = 1;
+  // Entries without a body Bullet's blocks are kept for (the pool keeps them once made).
+  static constexpr size_t kBulletRoomStep = 64;
+  size_t bulletRoom_ = 0;
 };
 
 template <class F>
