@@ -17,6 +17,8 @@ Engine::Engine() : kindsSeen_(std::make_unique<KindSeen[]>(kKindsSeen)) {
 Engine::~Engine() {
   UnloadAll();
   debts_ = nullptr;
+  componentWatchers_.clear();
+  markWatchers_.clear();
   systems_.clear();
 }
 
@@ -127,7 +129,7 @@ void Engine::MakeLive(Component& c) {
   c.live_ = true;
   c.OnEnable();
   if (!c.live_) return;  // OnEnable turned it off again
-  for (auto& s : systems_) s->OnComponentLive(c);
+  for (EngineSystem* s : componentWatchers_) s->OnComponentLive(c);
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStart_.push_back(&c);
@@ -137,7 +139,7 @@ void Engine::MakeLive(Component& c) {
 void Engine::MakeDead(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  for (auto& s : systems_) s->OnComponentDead(c);
+  for (EngineSystem* s : componentWatchers_) s->OnComponentDead(c);
   c.OnDisable();
 }
 
@@ -169,7 +171,7 @@ void Engine::MarkDestroy(SceneObject& o) {
   ObjectsChanged();
   o.destroying_ = true;
   for (auto& c : o.components_) c->destroying_ = true;
-  for (auto& s : systems_) s->OnObjectMarked(o);
+  for (EngineSystem* s : markWatchers_) s->OnObjectMarked(o);
   for (SceneObject* child : o.children_) {
     if (!child->destroying_) MarkDestroy(*child);
   }

@@ -221,6 +221,9 @@ class Engine {
   int sceneLoads_ = 0;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // Those of the systems, in their order, whose OnComponentLive / OnComponentDead, and whose
+  // OnObjectMarked, may do something: the others are not called for every component.
+  std::vector<EngineSystem*> componentWatchers_, markWatchers_;
   // The systems by their type's SystemSlot.
   std::vector<EngineSystem*> systemBySlot_;
   TransformDebts* debts_ = nullptr;  // the system that may owe objects their transforms
@@ -283,6 +286,15 @@ S* Engine::AddSystem(std::unique_ptr<S> system) {
   if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
   systemBySlot_[slot] = raw;
   if constexpr (std::is_base_of_v<TransformDebts, S>) debts_ = raw;
+  // Told of components and marked objects only when its type has the hooks of its own (or when
+  // the system is of a type derived from S, which may).
+  using Live = void (EngineSystem::*)(Component&);
+  using Marked = void (EngineSystem::*)(SceneObject&);
+  const bool exact = raw && typeid(*raw) == typeid(S);
+  if (!exact || !std::is_same_v<decltype(&S::OnComponentLive), Live> ||
+      !std::is_same_v<decltype(&S::OnComponentDead), Live>)
+    componentWatchers_.push_back(raw);
+  if (!exact || !std::is_same_v<decltype(&S::OnObjectMarked), Marked>) markWatchers_.push_back(raw);
   systems_.push_back(std::move(system));
   return raw;
 }

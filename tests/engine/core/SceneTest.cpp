@@ -716,6 +716,38 @@ TEST(Scenes, LoadSceneNowInsideAFrameIsRefusedAndTheCallerLives) {
   }
 }
 
+class NeededSystemForHooks : public engine::EngineSystem {};
+
+// Logs the components that go live or dead and the objects marked, as "live NAME" and so on.
+class ChangeLog : public engine::EngineSystem {
+ public:
+  void OnComponentLive(Component& c) override { log.push_back("live " + c.GetObject().Name()); }
+  void OnComponentDead(Component& c) override { log.push_back("dead " + c.GetObject().Name()); }
+  void OnObjectMarked(SceneObject& o) override { log.push_back("marked " + o.Name()); }
+  std::vector<std::string> log;
+};
+
+class ChangeLogAsWell : public ChangeLog {};
+
+// Only systems that take these hooks are called for each component, so the engine works out
+// which do from the type it is given: also when that is a base of the system's own type.
+TEST(Systems, EverySystemWithComponentHooksIsTold) {
+  Engine engine;
+  engine.AddSystem(std::make_unique<NeededSystemForHooks>());
+  auto* direct = engine.AddSystem(std::make_unique<ChangeLog>());
+  auto* inherited = engine.AddSystem(std::make_unique<ChangeLogAsWell>());
+  auto* throughBase = static_cast<ChangeLog*>(
+      engine.AddSystem(std::unique_ptr<engine::EngineSystem>(std::make_unique<ChangeLog>())));
+  SceneObject* thing = engine.CreateObject("thing");
+  Marker* marker = thing->AddComponent<Marker>();
+  marker->SetEnabled(false);
+  engine.Destroy(thing);
+  const std::vector<std::string> expected{"live thing", "dead thing", "marked thing"};
+  EXPECT_EQ(direct->log, expected);
+  EXPECT_EQ(inherited->log, expected);
+  EXPECT_EQ(throughBase->log, expected);
+}
+
 class NeededSystem : public engine::EngineSystem {};
 class OtherNeededSystem : public engine::EngineSystem {};
 
