@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace engine {
 
@@ -37,22 +38,46 @@ char* chunks = nullptr;  // the newest chunk; its first grain leads to the one b
 char* cut = nullptr;     // where the next block of the newest chunk starts
 std::size_t left = 0;    // bytes left in it after `cut`
 
+// Room set aside by Reserve for blocks of one class and not cut yet: its pages are not written
+// until a block is handed out, so room kept for many costs nothing while few are used.
+struct Room {
+  char* next;
+  char* end;
+};
+// Never destroyed: the library may free and make blocks while statics are torn down.
+std::vector<Room>* const rooms = new std::vector<Room>[kClasses];
+
 std::size_t ClassOf(std::size_t size) { return (std::max<std::size_t>(size, 1) - 1) / kGrain; }
 
-char* Fresh(std::size_t sizeClass) {
-  ++made[sizeClass];
-  const std::size_t bytes = sizeof(Header) + (sizeClass + 1) * kGrain;
+std::size_t BlockBytes(std::size_t sizeClass) { return sizeof(Header) + (sizeClass + 1) * kGrain; }
+
+char* Cut(std::size_t bytes) {
   if (left < bytes) {
-    auto* chunk = static_cast<char*>(::operator new (kChunkBytes, std::align_val_t{kGrain}));
+    const std::size_t chunkBytes = std::max(kChunkBytes, bytes + kGrain);
+    auto* chunk = static_cast<char*>(::operator new (chunkBytes, std::align_val_t{kGrain}));
     *reinterpret_cast<char**>(chunk) = chunks;
     chunks = chunk;
     cut = chunk + kGrain;
-    left = kChunkBytes - kGrain;
+    left = chunkBytes - kGrain;
   }
   char* block = cut;
   cut += bytes;
   left -= bytes;
   return block;
+}
+
+char* Fresh(std::size_t sizeClass) {
+  const std::size_t bytes = BlockBytes(sizeClass);
+  std::vector<Room>& kept = rooms[sizeClass];
+  if (!kept.empty()) {
+    Room& room = kept.back();
+    char* block = room.next;
+    room.next += bytes;
+    if (room.next == room.end) kept.pop_back();
+    return block;  // counted in `made` when it was set aside
+  }
+  ++made[sizeClass];
+  return Cut(bytes);
 }
 
 }  // namespace
@@ -66,11 +91,11 @@ void BulletMemory::Reserve(std::size_t size, std::size_t count) {
   if (size > kLargestPooled) return;
   const std::size_t sizeClass = ClassOf(size);
   std::lock_guard lock(mutex);
-  while (made[sizeClass] < count) {
-    auto* b = reinterpret_cast<FreeBlock*>(Fresh(sizeClass));
-    b->next = freeLists[sizeClass];
-    freeLists[sizeClass] = b;
-  }
+  if (made[sizeClass] >= count) return;
+  const std::size_t bytes = (count - made[sizeClass]) * BlockBytes(sizeClass);
+  char* room = Cut(bytes);
+  rooms[sizeClass].push_back({room, room + bytes});
+  made[sizeClass] = count;
 }
 
 void* BulletMemory::Allocate(std::size_t size, int alignment) {
