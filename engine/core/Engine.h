@@ -250,15 +250,20 @@ T* Engine::FindObjectOfType() const {
   FoundOfType& found = foundOfType_[slot];
   if (found.generation == lookupGeneration_) return static_cast<T*>(found.result);
   // Most components are not a T: the kinds already found not to be one are passed over without
-  // a cast, and an object's activity is asked only of one that holds a T.
+  // a cast (the last such kind without even a look-up, as runs of one kind are common), and an
+  // object's activity is asked only of one that holds a T.
   T* result = nullptr;
+  const std::type_info* notT = nullptr;
   for (const auto& o : objects_) {
     if (o->IsDestroying()) continue;
     T* t = nullptr;
     for (const auto& c : o->Components()) {
+      const std::type_info* kind = &typeid(*c);
+      if (kind == notT) continue;
       if (MayBe(typeid(T), *c, [](const Component& k) { return dynamic_cast<const T*>(&k) != nullptr; }) &&
           (t = dynamic_cast<T*>(c.get())))
         break;
+      notT = kind;
     }
     if (t && o->ActiveInHierarchy()) {
       result = t;
