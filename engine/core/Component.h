@@ -19,6 +19,7 @@
 //   OnDestroy()      at the end of the frame in which it (or its object) was destroyed.
 // Ticking is opt-in: a component that never calls SetTicking costs nothing per frame.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,9 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
+  // Components come from pools by size: a track makes and frees them by the thousand.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
 
   virtual const char* TypeName() const = 0;
 

@@ -1,11 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 
-Engine::Engine() {
+Engine::Engine() : kindsSeen_(std::make_unique<KindSeen[]>(kKindsSeen)) {
   // A few destroys a frame fit without growing the queues (they trade room with the batches).
   for (auto* list : {&componentDestroyQueue_, &componentBatch_}) list->reserve(kReservedQueue);
   for (auto* list : {&destroyQueue_, &objectBatch_}) list->reserve(kReservedQueue);
@@ -15,6 +17,8 @@ Engine::Engine() {
 Engine::~Engine() {
   UnloadAll();
   debts_ = nullptr;
+  componentWatchers_.clear();
+  markWatchers_.clear();
   systems_.clear();
 }
 
@@ -32,6 +36,7 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
   ObjectsChanged();
   if (parent) {
     raw->parent_ = parent;
+    if (parent->children_.empty()) parent->children_.reserve(SceneObject::kFirstRoom);
     parent->children_.push_back(raw);
     if (parent->owed_) raw->MarkAboveOwes();
     if (parent->destroying_) Destroy(raw);
@@ -41,7 +46,12 @@ SceneObject* Engine::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject* parent) {
   BeginBuild();
-  SceneObject* root = CreateObject(tmpl.name + "(Clone)", parent);
+  // Built in room made once for the whole name: a copy is made by the thousand.
+  static constexpr std::string_view kClone = "(Clone)";
+  std::string name;
+  name.reserve(tmpl.name.size() + kClone.size());
+  name.append(tmpl.name).append(kClone);
+  SceneObject* root = CreateObject(std::move(name), parent);
   root->localPosition_ = tmpl.position;
   root->localRotation_ = tmpl.rotation;
   root->localScale_ = tmpl.scale;
@@ -119,7 +129,7 @@ void Engine::MakeLive(Component& c) {
   c.live_ = true;
   c.OnEnable();
   if (!c.live_) return;  // OnEnable turned it off again
-  for (auto& s : systems_) s->OnComponentLive(c);
+  for (EngineSystem* s : componentWatchers_) s->OnComponentLive(c);
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStart_.push_back(&c);
@@ -129,7 +139,7 @@ void Engine::MakeLive(Component& c) {
 void Engine::MakeDead(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  for (auto& s : systems_) s->OnComponentDead(c);
+  for (EngineSystem* s : componentWatchers_) s->OnComponentDead(c);
   c.OnDisable();
 }
 
@@ -161,7 +171,7 @@ void Engine::MarkDestroy(SceneObject& o) {
   ObjectsChanged();
   o.destroying_ = true;
   for (auto& c : o.components_) c->destroying_ = true;
-  for (auto& s : systems_) s->OnObjectMarked(o);
+  for (EngineSystem* s : markWatchers_) s->OnObjectMarked(o);
   for (SceneObject* child : o.children_) {
     if (!child->destroying_) MarkDestroy(*child);
   }
@@ -188,6 +198,27 @@ SceneObject* Engine::Find(const std::string& name) const {
     if (!o->destroying_ && o->name_ == name && o->ActiveInHierarchy()) return o.get();
   }
   return nullptr;
+}
+
+size_t Engine::NextLookupSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1);
+}
+
+bool Engine::MayBe(const std::type_info& type, const Component& c, bool (*is)(const Component&)) const {
+  const std::type_info* kind = &typeid(c);
+  const auto mix =
+      reinterpret_cast<uintptr_t>(&type) * 0x9E3779B97F4A7C15u ^ reinterpret_cast<uintptr_t>(kind);
+  constexpr size_t kProbes = 8;
+  for (size_t i = 0, at = (mix >> 7) % kKindsSeen; i < kProbes; ++i, at = (at + 1) % kKindsSeen) {
+    KindSeen& seen = kindsSeen_[at];
+    if (seen.type == &type && seen.kind == kind) return seen.is;
+    if (!seen.type) {
+      seen = {&type, kind, is(c)};
+      return seen.is;
+    }
+  }
+  return true;  // the table is full around here: the caller casts
 }
 
 // ---- timed calls -----------------------------------------------------------------------

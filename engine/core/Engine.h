@@ -175,8 +175,20 @@ class Engine {
     void* result = nullptr;
   };
   void ObjectsChanged() { ++lookupGeneration_; }
-  mutable std::map<std::type_index, FoundOfType> foundOfType_;
+  // By a number each looked-up type draws on its first look-up.
+  mutable std::vector<FoundOfType> foundOfType_;
+  static size_t NextLookupSlot();
   uint64_t lookupGeneration_ = 1;
+  // Whether a component of c's kind may be a `type`: false only when `is` said so for that kind
+  // before. A small table of kinds seen, kept for the engine's life; it never allocates.
+  bool MayBe(const std::type_info& type, const Component& c, bool (*is)(const Component&)) const;
+  struct KindSeen {
+    const std::type_info* type = nullptr;
+    const std::type_info* kind = nullptr;
+    bool is = false;
+  };
+  static constexpr size_t kKindsSeen = 256;
+  std::unique_ptr<KindSeen[]> kindsSeen_;  // kKindsSeen of them
 
   ObjectList objects_;
   uint64_t nextObjectId_ = 1;
@@ -209,6 +221,9 @@ class Engine {
   int sceneLoads_ = 0;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // Those of the systems, in their order, whose OnComponentLive / OnComponentDead, and whose
+  // OnObjectMarked, may do something: the others are not called for every component.
+  std::vector<EngineSystem*> componentWatchers_, markWatchers_;
   // The systems by their type's SystemSlot.
   std::vector<EngineSystem*> systemBySlot_;
   TransformDebts* debts_ = nullptr;  // the system that may owe objects their transforms
@@ -230,12 +245,30 @@ template <class T>
 T* Engine::FindObjectOfType() const {
   // Many copies look up the same few managers in their Start: an answer is kept until the
   // objects, their components or their activity change (lookupGeneration_).
-  FoundOfType& found = foundOfType_[std::type_index(typeid(T))];
+  static const size_t slot = NextLookupSlot();
+  if (slot >= foundOfType_.size()) foundOfType_.resize(slot + 1);
+  FoundOfType& found = foundOfType_[slot];
   if (found.generation == lookupGeneration_) return static_cast<T*>(found.result);
+  // Most components are not a T: the kinds already found not to be one are passed over without
+  // a cast (the last such kind without even a look-up, as runs of one kind are common), and an
+  // object's activity is asked only of one that holds a T.
   T* result = nullptr;
+  const std::type_info* notT = nullptr;
   for (const auto& o : objects_) {
-    if (o->IsDestroying() || !o->ActiveInHierarchy()) continue;
-    if ((result = o->GetComponent<T>())) break;
+    if (o->IsDestroying()) continue;
+    T* t = nullptr;
+    for (const auto& c : o->Components()) {
+      const std::type_info* kind = &typeid(*c);
+      if (kind == notT) continue;
+      if (MayBe(typeid(T), *c, [](const Component& k) { return dynamic_cast<const T*>(&k) != nullptr; }) &&
+          (t = dynamic_cast<T*>(c.get())))
+        break;
+      notT = kind;
+    }
+    if (t && o->ActiveInHierarchy()) {
+      result = t;
+      break;
+    }
   }
   found = {lookupGeneration_, result};
   return result;
@@ -258,6 +291,15 @@ S* Engine::AddSystem(std::unique_ptr<S> system) {
   if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
   systemBySlot_[slot] = raw;
   if constexpr (std::is_base_of_v<TransformDebts, S>) debts_ = raw;
+  // Told of components and marked objects only when its type has the hooks of its own (or when
+  // the system is of a type derived from S, which may).
+  using Live = void (EngineSystem::*)(Component&);
+  using Marked = void (EngineSystem::*)(SceneObject&);
+  const bool exact = raw && typeid(*raw) == typeid(S);
+  if (!exact || !std::is_same_v<decltype(&S::OnComponentLive), Live> ||
+      !std::is_same_v<decltype(&S::OnComponentDead), Live>)
+    componentWatchers_.push_back(raw);
+  if (!exact || !std::is_same_v<decltype(&S::OnObjectMarked), Marked>) markWatchers_.push_back(raw);
   systems_.push_back(std::move(system));
   return raw;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TransformDebts.h"
@@ -15,6 +16,27 @@ SceneObject::SceneObject(Engine& engine, uint64_t id, std::string name)
     : engine_(&engine), id_(id), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
+
+namespace {
+constexpr std::size_t kObjectsPerChunk = 128;
+
+BlockPool& Pool() {
+  static BlockPool pool(sizeof(SceneObject), kObjectsPerChunk);
+  return pool;
+}
+}  // namespace
+
+void* SceneObject::operator new(std::size_t size) {
+  return size == sizeof(SceneObject) ? Pool().Take() : ::operator new(size);
+}
+
+void SceneObject::operator delete(void* block, std::size_t size) {
+  if (size == sizeof(SceneObject)) {
+    Pool().Give(block);
+  } else {
+    ::operator delete(block);
+  }
+}
 
 bool SceneObject::ActiveInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_) {
@@ -195,6 +217,7 @@ void SceneObject::SetPosition(Vec3 world) {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
+  if (components_.empty()) components_.reserve(kFirstRoom);
   components_.push_back(std::move(component));
   engine_->AttachComponent(*raw);
   return raw;

@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, place in the hierarchy, transform and components.
 // Objects are created and destroyed only through the Engine.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ class Engine;
 class SceneObject : public Object {
  public:
   ~SceneObject() override;
+  // Objects come from a pool of their own: a track makes and frees them by the thousand.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
 
   Engine& GetEngine() const { return *engine_; }
   // Creation sequence number, stable across replays; the dump's object id.
@@ -203,6 +207,9 @@ class SceneObject : public Object {
   // World() without settling: worked out from the transform as it stands.
   const WorldPlacement& Placement() const;
   void MarkAboveOwes();
+  // Room the lists of components and children get with their first entry: the heap's smallest
+  // block holds three, so a second or third costs no new block.
+  static constexpr size_t kFirstRoom = 3;
   static constexpr uint8_t kOwes = 1;       // this object's own writes are owed
   static constexpr uint8_t kAboveOwes = 2;  // an object above it may owe
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace engine {
 
@@ -29,12 +30,54 @@ std::mutex mutex;
 FreeBlock* freeLists[kClasses] = {};
 std::size_t made[kClasses] = {};  // blocks of each class made so far
 
+// Fresh blocks are cut from chunks of this size, one after the other: a track's thousands of
+// small blocks cost one allocation a chunk, not one each. Chunks are linked through their first
+// grain, so they stay reachable, and are never freed, as the blocks cut from them are not.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+char* chunks = nullptr;  // the newest chunk; its first grain leads to the one before
+char* cut = nullptr;     // where the next block of the newest chunk starts
+std::size_t left = 0;    // bytes left in it after `cut`
+
+// Room set aside by Reserve for blocks of one class and not cut yet: its pages are not written
+// until a block is handed out, so room kept for many costs nothing while few are used.
+struct Room {
+  char* next;
+  char* end;
+};
+// Never destroyed: the library may free and make blocks while statics are torn down.
+std::vector<Room>* const rooms = new std::vector<Room>[kClasses];
+
 std::size_t ClassOf(std::size_t size) { return (std::max<std::size_t>(size, 1) - 1) / kGrain; }
 
+std::size_t BlockBytes(std::size_t sizeClass) { return sizeof(Header) + (sizeClass + 1) * kGrain; }
+
+char* Cut(std::size_t bytes) {
+  if (left < bytes) {
+    const std::size_t chunkBytes = std::max(kChunkBytes, bytes + kGrain);
+    auto* chunk = static_cast<char*>(::operator new (chunkBytes, std::align_val_t{kGrain}));
+    *reinterpret_cast<char**>(chunk) = chunks;
+    chunks = chunk;
+    cut = chunk + kGrain;
+    left = chunkBytes - kGrain;
+  }
+  char* block = cut;
+  cut += bytes;
+  left -= bytes;
+  return block;
+}
+
 char* Fresh(std::size_t sizeClass) {
+  const std::size_t bytes = BlockBytes(sizeClass);
+  std::vector<Room>& kept = rooms[sizeClass];
+  if (!kept.empty()) {
+    Room& room = kept.back();
+    char* block = room.next;
+    room.next += bytes;
+    if (room.next == room.end) kept.pop_back();
+    return block;  // counted in `made` when it was set aside
+  }
   ++made[sizeClass];
-  return static_cast<char*>(
-      ::operator new (sizeof(Header) + (sizeClass + 1) * kGrain, std::align_val_t{kGrain}));
+  return Cut(bytes);
 }
 
 }  // namespace
@@ -48,11 +91,11 @@ void BulletMemory::Reserve(std::size_t size, std::size_t count) {
   if (size > kLargestPooled) return;
   const std::size_t sizeClass = ClassOf(size);
   std::lock_guard lock(mutex);
-  while (made[sizeClass] < count) {
-    auto* b = reinterpret_cast<FreeBlock*>(Fresh(sizeClass));
-    b->next = freeLists[sizeClass];
-    freeLists[sizeClass] = b;
-  }
+  if (made[sizeClass] >= count) return;
+  const std::size_t bytes = (count - made[sizeClass]) * BlockBytes(sizeClass);
+  char* room = Cut(bytes);
+  rooms[sizeClass].push_back({room, room + bytes});
+  made[sizeClass] = count;
 }
 
 void* BulletMemory::Allocate(std::size_t size, int alignment) {

@@ -2,9 +2,9 @@
 // The collision library's memory (internal to engine/physics). Its broadphase trees free and
 // make a node each time a collider moves between them, and keep only one spare; here freed
 // blocks of up to kLargestPooled bytes are kept in lists by size and handed out again, so a
-// steady step allocates nothing. Fresh blocks come from operator new, or ahead of time from
-// Reserve. Kept blocks are never
-// returned: the pool stays at the most the world ever held at once.
+// steady step allocates nothing. Fresh blocks are cut from larger chunks, as they are needed or
+// ahead of time from Reserve. Kept blocks are never returned: the pool stays at the most the
+// world ever held at once.
 
 #include <cstddef>
 

@@ -37,12 +37,15 @@ int Physics::LibraryColliderCount() const { return static_cast<int>(world_->InLi
 
 unsigned Physics::RolesOf(const Component& component) const {
   const std::type_info* type = &typeid(component);
+  if (type == lastType_) return lastRoles_;
   auto [it, added] = roles_.try_emplace(type, 0u);
   if (added) {
     it->second = (dynamic_cast<const Collider*>(&component) ? kCollider : 0u) |
                  (dynamic_cast<const Body*>(&component) ? kBody : 0u);
   }
-  return it->second;
+  lastType_ = type;
+  lastRoles_ = it->second;
+  return lastRoles_;
 }
 
 void Physics::OnComponentLive(Component& component) {

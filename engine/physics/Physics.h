@@ -109,6 +109,9 @@ class Physics : public EngineSystem {
   uint64_t beganCount_ = 0;
   mutable bool stale_ = true;
   mutable std::unordered_map<const std::type_info*, unsigned> roles_;
+  // The type asked about last and its roles: a run of components of one type asks once.
+  mutable const std::type_info* lastType_ = nullptr;
+  mutable unsigned lastRoles_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BulletMemory.h"
 #include "engine/physics/Collider.h"
@@ -214,6 +215,19 @@ PhysicsWorld::~PhysicsWorld() {
   RemoveAll([](Collider& c) { (void)c; });
 }
 
+namespace {
+constexpr std::size_t kEntriesPerChunk = 128;
+
+BlockPool& EntryPool() {
+  static BlockPool pool(sizeof(ColliderEntry), kEntriesPerChunk);
+  return pool;
+}
+}  // namespace
+
+void* ColliderEntry::operator new(std::size_t) { return EntryPool().Take(); }
+
+void ColliderEntry::operator delete(void* block) { EntryPool().Give(block); }
+
 void ColliderEntry::OnMoved(SceneObject&) {
   for (ColliderEntry* e = this; e; e = e->nextOfObject) world->MarkMoved(*e);
 }
@@ -223,7 +237,7 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
   ColliderEntry& e = *owned;
   e.id = nextId_++;
   e.world = this;
-  byId_.emplace(e.id, &e);
+  byId_.push_back(&e);  // ids are handed out in order, from idBase_
   e.collider = &collider;
   e.handle = &collider;
   e.object = &collider.GetObject();
@@ -257,9 +271,13 @@ ColliderEntry& PhysicsWorld::Add(Collider& collider, bool hasBody) {
     bodies_.push_back(&e);
   } else {
     e.parked = true;  // the next step's window, or a query, brings it in
-    // Room for all of them in Bullet's world at once: joining it later never allocates.
-    BulletMemory::Reserve(sizeof(btDbvtProxy), entries_.size());
-    BulletMemory::Reserve(sizeof(btDbvtNode), 2 * entries_.size());
+    // Room for all of them in Bullet's world at once: joining it later never allocates. Made
+    // kBulletRoomStep entries at a time, so a track's build asks seldom.
+    if (entries_.size() > bulletRoom_) {
+      bulletRoom_ = (entries_.size() + kBulletRoomStep - 1) / kBulletRoomStep * kBulletRoomStep;
+      BulletMemory::Reserve(sizeof(btDbvtProxy), bulletRoom_);
+      BulletMemory::Reserve(sizeof(btDbvtNode), 2 * bulletRoom_);
+    }
     world_->getCollisionObjectArray().reserve(static_cast<int>(entries_.capacity()));
     e.filedZ = ZOrder::Key(e.pose.position.z);
     byZ_.Insert(e, e.filedZ);
@@ -299,7 +317,7 @@ void PhysicsWorld::Erase(size_t index) {
     if (!e.parked) DropNear(e);
   }
   if (!e.collider) std::erase(orphans_, &e);
-  byId_.erase(e.id);
+  byId_[e.id - idBase_] = nullptr;
   ++layoutVersion_;
   if (!e.parked) world_->removeCollisionObject(e.body.get());
   const size_t last = entries_.size() - 1;
@@ -310,7 +328,38 @@ void PhysicsWorld::Erase(size_t index) {
     entries_[index]->index = index;
   }
   entries_.pop_back();
-  if (entries_.empty()) widestSpan_ = 0;
+  if (entries_.empty()) {
+    widestSpan_ = 0;
+    ForgetIds();
+  }
+}
+
+void PhysicsWorld::ForgetIds() {
+  byId_.clear();
+  idBase_ = nextId_;
+}
+
+void PhysicsWorld::EraseAll() {
+  for (size_t i = entries_.size(); i-- > 0;) {
+    ColliderEntry& e = *entries_[i];
+    if (e.held) Place(e);  // only to drop it from the held list
+    if (e.linked) {
+      e.linked = false;
+      e.object->SetMoveObserver(nullptr);  // none of its entries stays
+    }
+    if (!e.parked) world_->removeCollisionObject(e.body.get());
+    ++layoutVersion_;
+    entries_.pop_back();
+  }
+  bodies_.clear();
+  near_.clear();
+  orphans_.clear();
+  byZ_.Clear();
+  ForgetIds();
+  firstOfObject_.clear();
+  std::fill(marks_.begin(), marks_.end(), uint64_t{0});
+  widestSpan_ = 0;
+  touching_.clear();
 }
 
 void PhysicsWorld::Link(ColliderEntry& e) {
@@ -689,8 +738,7 @@ const std::vector<PhysicsWorld::IdPair>& PhysicsWorld::DetectTouching() {
 }
 
 ColliderEntry* PhysicsWorld::Find(uint64_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : it->second;
+  return id >= idBase_ && id - idBase_ < byId_.size() ? byId_[id - idBase_] : nullptr;
 }
 
 bool PhysicsWorld::Contains(const ColliderEntry& e, Vec3 p) {

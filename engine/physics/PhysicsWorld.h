@@ -93,6 +93,9 @@ Pose WorldPose(const SceneObject& object);
 // The first entry of an object is the object's MoveObserver and speaks for the others.
 struct ColliderEntry final : MoveObserver {
   void OnMoved(SceneObject& object) override;
+  // Entries come from a pool of their own: a track adds them by the hundred.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block);
 
   uint64_t id = 0;  // never reused: a collider that rejoins is a new entry
   PhysicsWorld* world = nullptr;
@@ -241,6 +244,9 @@ class PhysicsWorld {
   void Insert(ColliderEntry& entry);
   void Reinsert(ColliderEntry& entry);
   void Erase(size_t index);
+  // Erase of every entry, last first, without keeping the lists in order on the way.
+  void EraseAll();
+  void ForgetIds();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -256,7 +262,9 @@ class PhysicsWorld {
   // By entry index: the entries the next step visits (moved since it last read them).
   std::vector<uint64_t> marks_;
   std::unordered_map<const SceneObject*, ColliderEntry*> firstOfObject_;
-  std::unordered_map<uint64_t, ColliderEntry*> byId_;
+  // By id - idBase_; null once the entry left. Started afresh whenever the world empties.
+  std::vector<ColliderEntry*> byId_;
+  uint64_t idBase_ = 1;
   mutable ZOrder byZ_;  // the entries without a body, by their object's z as last read
   mutable std::vector<ColliderEntry*> found_;
   float widestSpan_ = 0;  // grows only, until the world empties
@@ -267,6 +275,9 @@ class PhysicsWorld {
   HeldColliders held_;
   mutable std::vector<const btDbvtNode*> treeStack_;
   uint64_t nextId_ = 1;
+  // Entries without a body Bullet's blocks are kept for (the pool keeps them once made).
+  static constexpr size_t kBulletRoomStep = 64;
+  size_t bulletRoom_ = 0;
 };
 
 template <class F>
@@ -318,12 +329,10 @@ void PhysicsWorld::GatherRayCandidates(Vec3 origin, float reach, F f) {
 
 template <class F>
 void PhysicsWorld::RemoveAll(F onRemoved) {
-  while (!entries_.empty()) {
-    ColliderEntry& e = *entries_.back();
-    if (e.collider) onRemoved(*e.collider);
-    Erase(entries_.size() - 1);
+  for (size_t i = entries_.size(); i-- > 0;) {
+    if (Collider* c = entries_[i]->collider) onRemoved(*c);
   }
-  touching_.clear();
+  EraseAll();
 }
 
 }  // namespace engine

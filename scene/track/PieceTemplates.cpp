@@ -60,6 +60,8 @@ void AddFinish(engine::SceneObject& root) {
 }
 
 void AddMarkers(engine::SceneObject& root, Road& road, float length) {
+  road.CoinPositions.reserve(Lanes::kX.size());
+  road.MedalPositionList.reserve(Lanes::kX.size());
   for (int i = 0; i < 3; ++i) {
     std::string n = std::to_string(i);
     road.CoinPositions.push_back(

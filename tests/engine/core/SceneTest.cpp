@@ -513,6 +513,35 @@ TEST(Lookups, FindObjectOfTypeFollowsEveryChangeThatAltersTheAnswer) {
   }
 }
 
+class SpecialMarker : public Marker {
+  ENGINE_COMPONENT(SpecialMarker)
+};
+
+class Unmarked : public Component {
+  ENGINE_COMPONENT(Unmarked)
+};
+
+// The lookup passes over kinds it has found not to be a T before: what one kind is, is kept
+// apart for each type asked about, and a kind derived from T is found as a T.
+TEST(Lookups, FindObjectOfTypeTellsEachKindForEachTypeAskedAbout) {
+  Engine engine;
+  SceneObject* plain = engine.CreateObject("plain");
+  plain->AddComponent<Unmarked>();
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(), nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<SpecialMarker>(), nullptr);
+  SceneObject* special = engine.CreateObject("special");
+  special->AddComponent<Unmarked>();
+  auto* found = special->AddComponent<SpecialMarker>();
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(), found);
+  EXPECT_EQ(engine.FindObjectOfType<SpecialMarker>(), found);
+  EXPECT_EQ(engine.FindObjectOfType<Unmarked>(), plain->GetComponent<Unmarked>());
+  auto* first = engine.CreateObject("plain marker")->AddComponent<Marker>();
+  engine.Destroy(special);
+  engine.Frame(0.1f);
+  EXPECT_EQ(engine.FindObjectOfType<SpecialMarker>(), nullptr) << "a Marker is not a SpecialMarker";
+  EXPECT_EQ(engine.FindObjectOfType<Marker>(), first);
+}
+
 // Looks a Marker up when it is destroyed, in the same pass that frees another Marker; what it
 // found and what the plain scan finds go to the caller's variables (the finder is freed too).
 class FindsOnDestroy : public Component {
@@ -769,6 +798,38 @@ TEST(Scenes, LoadSceneNowInsideAFrameIsRefusedAndTheCallerLives) {
     engine.LoadSceneNow("S");
     EXPECT_NE(engine.Find("thing"), nullptr);
   }
+}
+
+class NeededSystemForHooks : public engine::EngineSystem {};
+
+// Logs the components that go live or dead and the objects marked, as "live NAME" and so on.
+class ChangeLog : public engine::EngineSystem {
+ public:
+  void OnComponentLive(Component& c) override { log.push_back("live " + c.GetObject().Name()); }
+  void OnComponentDead(Component& c) override { log.push_back("dead " + c.GetObject().Name()); }
+  void OnObjectMarked(SceneObject& o) override { log.push_back("marked " + o.Name()); }
+  std::vector<std::string> log;
+};
+
+class ChangeLogAsWell : public ChangeLog {};
+
+// Only systems that take these hooks are called for each component, so the engine works out
+// which do from the type it is given: also when that is a base of the system's own type.
+TEST(Systems, EverySystemWithComponentHooksIsTold) {
+  Engine engine;
+  engine.AddSystem(std::make_unique<NeededSystemForHooks>());
+  auto* direct = engine.AddSystem(std::make_unique<ChangeLog>());
+  auto* inherited = engine.AddSystem(std::make_unique<ChangeLogAsWell>());
+  auto* throughBase = static_cast<ChangeLog*>(
+      engine.AddSystem(std::unique_ptr<engine::EngineSystem>(std::make_unique<ChangeLog>())));
+  SceneObject* thing = engine.CreateObject("thing");
+  Marker* marker = thing->AddComponent<Marker>();
+  marker->SetEnabled(false);
+  engine.Destroy(thing);
+  const std::vector<std::string> expected{"live thing", "dead thing", "marked thing"};
+  EXPECT_EQ(direct->log, expected);
+  EXPECT_EQ(inherited->log, expected);
+  EXPECT_EQ(throughBase->log, expected);
 }
 
 class NeededSystem : public engine::EngineSystem {};

@@ -407,6 +407,27 @@ TEST_F(PhysicsWorldTest, SceneReloadEmptiesTheWorld) {
   EXPECT_EQ(log, (Log{"Pickup<Player", "Player<Pickup"}));
 }
 
+// Entries are found by id from the pair pass; ids start afresh when the world empties, here by
+// destroys, while a pair from before may still name old ones.
+TEST_F(PhysicsWorldTest, AWorldEmptiedByDestroysTellsEntersAgain) {
+  SceneObject* rock = nullptr;
+  SceneObject* pickup = Box("Pickup", {0, 0, 0});
+  SceneObject* player = Racer("Player", {0, 0, 0});
+  Step();
+  ASSERT_EQ(log, (Log{"Pickup<Player", "Player<Pickup"}));
+  for (int round = 0; round < 2; ++round) {
+    for (SceneObject* o : {rock, pickup, player}) engine.Destroy(o);
+    Step();
+    ASSERT_EQ(physics->ColliderCount(), 0);
+    log.clear();
+    rock = Box("Rock", {0, 0, 5});
+    pickup = Box("Pickup", {0, 0, 0});
+    player = Racer("Player", {0, 0, 0});
+    Step();
+    EXPECT_EQ(log, (Log{"Pickup<Player", "Player<Pickup"})) << "round " << round;
+  }
+}
+
 // ---- ray casts -------------------------------------------------------------------------
 
 struct RayCase {

@@ -1,0 +1,36 @@
+#pragma once
+// Blocks of one size for objects made and freed by the thousand (a track's scene objects, its
+// collider entries): taken from chunks of many blocks at a time and kept in a free list once
+// given back, so making one costs no trip to the heap. Chunks are never freed, as the blocks
+// cut from them are not: the pool stays at the most it ever handed out at once. Main thread
+// only, as objects are. The address sanitizer build takes each block from the heap instead,
+// so it still sees every use after free.
+
+#include <cstddef>
+
+namespace engine {
+
+class BlockPool {
+ public:
+  // Blocks of `blockSize` bytes (rounded up to the strictest fundamental alignment), cut
+  // `perChunk` at a time.
+  BlockPool(std::size_t blockSize, std::size_t perChunk);
+  BlockPool(const BlockPool&) = delete;
+  BlockPool& operator=(const BlockPool&) = delete;
+
+  void* Take();
+  void Give(void* block);
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  std::size_t blockSize_;
+  std::size_t perChunk_;
+  FreeBlock* free_ = nullptr;
+  char* chunks_ = nullptr;  // the newest chunk; its first block leads to the one before
+  char* cut_ = nullptr;     // the next block never handed out
+  char* end_ = nullptr;     // the end of the newest chunk
+};
+
+}  // namespace engine
