@@ -2,8 +2,8 @@
 // Debug lines of the development view, drawn over the scene.
 
 #include <glm/glm.hpp>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/DebugDraw.h"

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-
 #include "engine/core/DebugDraw.h"
 
 using engine::DebugDraw;
