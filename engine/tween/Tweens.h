@@ -37,10 +37,10 @@
 // parent's inverse.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
+#include "engine/core/ChunkedList.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -142,7 +142,8 @@ class Tweens : public EngineSystem, public Object, public TransformDebts {
   void Compact();
 
   // Slots keep their address while tweens are added, so a callback may start new tweens.
-  std::deque<Tween> slots_;
+  static constexpr size_t kSlotsPerChunk = 64;
+  ChunkedList<Tween, kSlotsPerChunk> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<uint32_t> active_;   // in the order they were made; ended ones until compacted
   std::vector<uint64_t> running_;  // a bit per entry of active_: alive and not paused
