@@ -1,10 +1,22 @@
 #include "engine/core/Object.h"
 
+#include <cstddef>
+
 namespace engine {
 
 // Slot 0 is never handed out, so a default handle always reads null.
 struct SlotTable {
-  std::vector<Object::SlotEntry> entries{Object::SlotEntry{}};
+  // Room for a level's objects and components from the start: growing by doubling copied the
+  // table a dozen times while the first track was laid out. Untouched room costs no memory.
+  static constexpr std::size_t kFirstRoom = 16384;
+
+  SlotTable() {
+    entries.reserve(kFirstRoom);
+    entries.push_back(Object::SlotEntry{});
+    freeSlots.reserve(kFirstRoom);
+  }
+
+  std::vector<Object::SlotEntry> entries;
   std::vector<uint32_t> freeSlots;
 
   // Points the inline lookup at the entries again (after they grew).
