@@ -9,8 +9,9 @@
 namespace engine {
 
 namespace {
-// Room for the rounding of the float placements the bounds are worked from, by their size.
-constexpr double kRelativeRoom = 1e-5;
+// Room for the rounding of the lengths added up, by their size: they are worked out in double
+// from float placements, so a far smaller part would do.
+constexpr double kRelativeRoom = 1e-6;
 
 double Length(Vec3 a, Vec3 b) {
   const double x = static_cast<double>(a.x) - b.x, y = static_cast<double>(a.y) - b.y,
@@ -18,16 +19,15 @@ double Length(Vec3 a, Vec3 b) {
   return std::sqrt(x * x + y * y + z * z);
 }
 
-double Size(Vec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
-
 bool Later(const auto& a, const auto& b) { return a.wakeAt > b.wakeAt; }
 }  // namespace
 
 // A point's depth along the camera's forward axis f from the camera at p is (point - p) . f.
-// From (p0, f0) to (p, f) it changes by at most |p - p0| + |point - p0| |f - f0| (f of unit
-// length), and |p - p0| <= travel + |p0 - from|, |f - f0| <= turn + |f0 - forward|, where travel
-// and turn are taken from the reference pose (from, forward). So the resting one is safe while
-// travel + widest * turn < clear - |p0 - from| - reach * |f0 - forward|, with room for rounding.
+// From (p0, f0) to (p1, f1) it changes by at most |p1 - p0| + |point - p0| |f1 - f0| (f of unit
+// length). Along the poses the checks see, those steps add up, and |point - p| stays within the
+// reach it had plus the travel since. So a component that rested `clear` from any change is safe
+// until the odometer has grown by `clear`. The camera stands still through the late pass (its rig
+// places it after the pass), so the pose a component rests at is the one the last check saw.
 bool CameraWakeups::Rest(Component& who, unsigned ticking, const SceneObject& camera, Vec3 from, Vec3 forward,
                          float reach, float clear) {
   if (!(clear > 0) || !std::isfinite(reach) || !std::isfinite(clear)) return false;
@@ -35,16 +35,14 @@ bool CameraWakeups::Rest(Component& who, unsigned ticking, const SceneObject& ca
     camera_ = const_cast<SceneObject*>(&camera);
     from_ = from;
     forward_ = forward;
+    travel_ = 0;
     widest_ = 0;
     if (resting_.capacity() == 0) resting_.reserve(64);
-  } else if (camera_.Get() != &camera) {
-    return false;
+  } else if (camera_.Get() != &camera || !(from == from_) || !(forward == forward_)) {
+    return false;  // another camera, or one moved since the check: no bound from here
   }
-  const double room = kRelativeRoom * (Size(from) + Size(from_) + reach + 1.0);
-  const double wakeAt = clear - Length(from, from_) - reach * Length(forward, forward_) - room;
-  if (!(wakeAt > 0)) return false;
   widest_ = std::max(widest_, static_cast<double>(reach));
-  resting_.push_back({&who, ticking, wakeAt});
+  resting_.push_back({&who, ticking, travel_ + clear});
   std::push_heap(resting_.begin(), resting_.end(), Later<Sleeper, Sleeper>);
   who.SetTicking(TickNone);
   return true;
@@ -56,9 +54,12 @@ void CameraWakeups::Check() {
   if (!camera) return WakeAll();
   const SceneObject::WorldPlacement& now = camera->World();
   const Vec3 forward = now.rotation * Vec3{0, 0, 1};
-  const double room = kRelativeRoom * (Size(now.position) + Size(from_) + widest_ + 1.0);
-  const double reached = Length(now.position, from_) + widest_ * Length(forward, forward_) + room;
-  while (!resting_.empty() && resting_.front().wakeAt <= reached) {
+  const double moved = Length(now.position, from_);
+  travel_ += (moved + (widest_ + moved) * Length(forward, forward_)) * (1 + kRelativeRoom);
+  widest_ += moved;  // every resting point may now lie that much further from the camera
+  from_ = now.position;
+  forward_ = forward;
+  while (!resting_.empty() && resting_.front().wakeAt <= travel_) {
     std::pop_heap(resting_.begin(), resting_.end(), Later<Sleeper, Sleeper>);
     Sleeper s = resting_.back();
     resting_.pop_back();

@@ -8,8 +8,12 @@
 // later than it would have seen a change. The camera is the one thing watched: a component whose
 // point or thresholds move must not rest.
 //
-// Cost: waking and resting follow a heap by how far the camera may go, so a frame with nobody to
-// wake costs one read of the camera's placement, however many rest.
+// The camera's travel and turn are added up frame by frame, as an odometer: each frame adds how
+// far the camera moved plus how far the widest resting reach swings with its turn. A component
+// wakes once that sum has grown by its `clear` since it rested. Waking and resting follow a heap
+// by that sum, so a frame with nobody to wake costs one read of the camera's placement, however
+// many rest. The camera is taken to stand still through the late pass, as the rig places it
+// after the pass: a rest asked for with the camera elsewhere than the last check saw it is refused.
 
 #include <vector>
 
@@ -25,8 +29,8 @@ class CameraWakeups {
  public:
   // Rests `who` until the depth of a point `reach` from `camera`, worked out with the camera at
   // `from` facing `forward`, may have changed by `clear`; then sets its ticking back to `ticking`.
-  // Returns false, and leaves it ticking, when it cannot rest (a different camera is watched, or
-  // nothing is clear).
+  // Returns false, and leaves it ticking, when it cannot rest (a different camera is watched, the
+  // camera moved since the check, or nothing is clear).
   bool Rest(Component& who, unsigned ticking, const SceneObject& camera, Vec3 from, Vec3 forward, float reach,
             float clear);
   // Wakes those the camera's travel and turn may have reached; before the late pass.
@@ -39,16 +43,17 @@ class CameraWakeups {
   struct Sleeper {
     Ref<Component> who;
     unsigned ticking;
-    // Wakes once travel + widest * turn reaches this (all from the reference pose).
-    double wakeAt;
+    double wakeAt;  // wakes once travel_ reaches this
   };
   void WakeAll();
   void Wake(Sleeper& s);
 
   std::vector<Sleeper> resting_;  // a min-heap by wakeAt
   Ref<SceneObject> camera_;
+  // The camera's pose at the last check (or the first rest), and the odometer since the first.
   Vec3 from_{};
   Vec3 forward_{};
+  double travel_ = 0;
   double widest_ = 0;  // the largest reach among those resting
 };
 
