@@ -18,8 +18,6 @@ double Length(Vec3 a, Vec3 b) {
                z = static_cast<double>(a.z) - b.z;
   return std::sqrt(x * x + y * y + z * z);
 }
-
-bool Later(const auto& a, const auto& b) { return a.wakeAt > b.wakeAt; }
 }  // namespace
 
 // A point's depth along the camera's forward axis f from the camera at p is (point - p) . f.
@@ -43,7 +41,7 @@ bool CameraWakeups::Rest(Component& who, unsigned ticking, const SceneObject& ca
   }
   widest_ = std::max(widest_, static_cast<double>(reach));
   resting_.push_back({&who, ticking, travel_ + clear});
-  std::push_heap(resting_.begin(), resting_.end(), Later<Sleeper, Sleeper>);
+  std::push_heap(resting_.begin(), resting_.end(), Later);
   who.SetTicking(TickNone);
   return true;
 }
@@ -60,7 +58,7 @@ void CameraWakeups::Check() {
   from_ = now.position;
   forward_ = forward;
   while (!resting_.empty() && resting_.front().wakeAt <= travel_) {
-    std::pop_heap(resting_.begin(), resting_.end(), Later<Sleeper, Sleeper>);
+    std::pop_heap(resting_.begin(), resting_.end(), Later);
     Sleeper s = resting_.back();
     resting_.pop_back();
     Wake(s);

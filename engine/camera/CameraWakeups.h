@@ -45,6 +45,8 @@ class CameraWakeups {
     unsigned ticking;
     double wakeAt;  // wakes once travel_ reaches this
   };
+  // The heap's order: the soonest to wake on top.
+  static bool Later(const Sleeper& a, const Sleeper& b) { return a.wakeAt > b.wakeAt; }
   void WakeAll();
   void Wake(Sleeper& s);
 

@@ -6,6 +6,8 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kAlign = alignof(std::max_align_t);
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kChunkBytes = 16 * 1024;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
@@ -53,6 +55,31 @@ void BlockPool::Give(void* block) {
   auto* b = static_cast<FreeBlock*>(block);
   b->next = free_;
   free_ = b;
+}
+
+namespace {
+BlockPool& PoolFor(std::size_t size) {
+  static BlockPool* pools[BlockPool::kLargestSized / kGrain] = {};
+  const std::size_t sizeClass = (size - 1) / kGrain;
+  BlockPool*& pool = pools[sizeClass];
+  if (!pool) {
+    const std::size_t block = (sizeClass + 1) * kGrain;
+    pool = new BlockPool(block, kChunkBytes / block);
+  }
+  return *pool;
+}
+}  // namespace
+
+void* BlockPool::TakeSized(std::size_t size) {
+  return size > 0 && size <= kLargestSized ? PoolFor(size).Take() : ::operator new(size);
+}
+
+void BlockPool::GiveSized(void* block, std::size_t size) {
+  if (size > 0 && size <= kLargestSized) {
+    PoolFor(size).Give(block);
+  } else {
+    ::operator delete(block);
+  }
 }
 
 }  // namespace engine

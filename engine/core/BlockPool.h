@@ -21,6 +21,14 @@ class BlockPool {
   void* Take();
   void Give(void* block);
 
+  // For class-level operator new and delete: a block of `size` bytes from the shared pool of its
+  // size class (16-byte steps, chunks of about 16 KB), or from the heap above kLargestSized. The
+  // pools are made on first use and never destroyed, as objects may still be freed while statics
+  // are torn down.
+  static constexpr std::size_t kLargestSized = 512;
+  static void* TakeSized(std::size_t size);
+  static void GiveSized(void* block, std::size_t size);
+
  private:
   struct FreeBlock {
     FreeBlock* next;

@@ -7,36 +7,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-namespace {
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargestPooled = 512;
-constexpr std::size_t kChunkBytes = 16 * 1024;
+void* Component::operator new(std::size_t size) { return BlockPool::TakeSized(size); }
 
-// The pool of blocks of one size class, made on its first use and never destroyed: components
-// may still be freed while statics are torn down.
-BlockPool& PoolFor(std::size_t size) {
-  static BlockPool* pools[kLargestPooled / kGrain] = {};
-  const std::size_t sizeClass = (size - 1) / kGrain;
-  BlockPool*& pool = pools[sizeClass];
-  if (!pool) {
-    const std::size_t block = (sizeClass + 1) * kGrain;
-    pool = new BlockPool(block, kChunkBytes / block);
-  }
-  return *pool;
-}
-}  // namespace
-
-void* Component::operator new(std::size_t size) {
-  return size <= kLargestPooled ? PoolFor(size).Take() : ::operator new(size);
-}
-
-void Component::operator delete(void* block, std::size_t size) {
-  if (size <= kLargestPooled) {
-    PoolFor(size).Give(block);
-  } else {
-    ::operator delete(block);
-  }
-}
+void Component::operator delete(void* block, std::size_t size) { BlockPool::GiveSized(block, size); }
 
 Engine& Component::GetEngine() const { return object_->GetEngine(); }
 const std::string& Component::Name() const { return object_->Name(); }

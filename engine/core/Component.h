@@ -47,7 +47,8 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
-  // Components come from pools by size: a track makes and frees them by the thousand.
+  // Components come from pooled blocks by size (BlockPool::TakeSized): a track makes and frees
+  // them by the thousand.
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size);
 

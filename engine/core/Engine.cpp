@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 #include <string_view>
 
@@ -198,11 +197,6 @@ SceneObject* Engine::Find(const std::string& name) const {
     if (!o->destroying_ && o->name_ == name && o->ActiveInHierarchy()) return o.get();
   }
   return nullptr;
-}
-
-size_t Engine::NextLookupSlot() {
-  static std::atomic<size_t> next{0};
-  return next.fetch_add(1);
 }
 
 bool Engine::MayBe(const std::type_info& type, const Component& c, bool (*is)(const Component&)) const {

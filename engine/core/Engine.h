@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeindex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -33,6 +32,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/TransformDebts.h"
+#include "engine/core/TypeSlot.h"
 
 namespace engine {
 
@@ -175,9 +175,8 @@ class Engine {
     void* result = nullptr;
   };
   void ObjectsChanged() { ++lookupGeneration_; }
-  // By a number each looked-up type draws on its first look-up.
+  // By the looked-up type's LookupSlot.
   mutable std::vector<FoundOfType> foundOfType_;
-  static size_t NextLookupSlot();
   uint64_t lookupGeneration_ = 1;
   // Whether a component of c's kind may be a `type`: false only when `is` said so for that kind
   // before. A small table of kinds seen, kept for the engine's life; it never allocates.
@@ -245,7 +244,7 @@ template <class T>
 T* Engine::FindObjectOfType() const {
   // Many copies look up the same few managers in their Start: an answer is kept until the
   // objects, their components or their activity change (lookupGeneration_).
-  static const size_t slot = NextLookupSlot();
+  const size_t slot = LookupSlot<T>();
   if (slot >= foundOfType_.size()) foundOfType_.resize(slot + 1);
   FoundOfType& found = foundOfType_[slot];
   if (found.generation == lookupGeneration_) return static_cast<T*>(found.result);

@@ -3,6 +3,7 @@
 // World axes: x to the right, y up, z forward.
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -85,5 +86,12 @@ struct Color {
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+// Whether two values hold the same bytes: unlike ==, this tells -0 from +0 and one NaN from
+// another, so a write it skips would have stored exactly what is there. For types without padding.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/SystemSlot.h"
+#include "engine/core/TypeSlot.h"
 
 namespace engine {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "engine/core/BlockPool.h"
@@ -17,26 +16,9 @@ SceneObject::SceneObject(Engine& engine, uint64_t id, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-namespace {
-constexpr std::size_t kObjectsPerChunk = 128;
+void* SceneObject::operator new(std::size_t size) { return BlockPool::TakeSized(size); }
 
-BlockPool& Pool() {
-  static BlockPool pool(sizeof(SceneObject), kObjectsPerChunk);
-  return pool;
-}
-}  // namespace
-
-void* SceneObject::operator new(std::size_t size) {
-  return size == sizeof(SceneObject) ? Pool().Take() : ::operator new(size);
-}
-
-void SceneObject::operator delete(void* block, std::size_t size) {
-  if (size == sizeof(SceneObject)) {
-    Pool().Give(block);
-  } else {
-    ::operator delete(block);
-  }
-}
+void SceneObject::operator delete(void* block, std::size_t size) { BlockPool::GiveSized(block, size); }
 
 bool SceneObject::ActiveInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_) {
@@ -170,10 +152,9 @@ SceneObject::WorldPlacement SceneObject::PlacementTurnedTo(Quat world) const {
 
 SceneObject::TurnBase SceneObject::TurningBase() const {
   Settle();
-  if (!parent_) return {false, {}, {}, localPosition_, localScale_};
+  if (!parent_) return {false, {}, localPosition_, localScale_};
   const WorldPlacement& p = parent_->World();
-  return {true, p.rotation, p.rotation.Inverse(), PointIn(p, localPosition_),
-          Vec3::Scale(p.scale, localScale_)};
+  return {true, p.rotation, PointIn(p, localPosition_), Vec3::Scale(p.scale, localScale_)};
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const { return PointIn(World(), local); }
@@ -187,11 +168,6 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 }
 
 namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 // A placement at the origin (+0), unturned (+0 axis parts) and unscaled.
 bool Plain(const SceneObject::WorldPlacement& w) {
   return SameBits(w.position, Vec3{}) && SameBits(w.rotation, Quat{}) && SameBits(w.scale, Vec3{1, 1, 1});

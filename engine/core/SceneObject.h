@@ -20,7 +20,8 @@ class Engine;
 class SceneObject : public Object {
  public:
   ~SceneObject() override;
-  // Objects come from a pool of their own: a track makes and frees them by the thousand.
+  // Objects come from pooled blocks (BlockPool::TakeSized): a track makes and frees them by the
+  // thousand.
   static void* operator new(std::size_t size);
   static void operator delete(void* block, std::size_t size);
 
@@ -107,20 +108,19 @@ class SceneObject : public Object {
   // The world placement (version 0) this object would have after SetRotation(world), worked out
   // exactly as World() would, without turning it.
   WorldPlacement PlacementTurnedTo(Quat world) const;
-  // What PlacementTurnedTo works from, read once for many turns: the parent's world rotation
-  // (and its inverse), and where this object lies and how it is scaled in the world whatever
-  // its turn. Settles and reads as PlacementTurnedTo does.
+  // What PlacementTurnedTo works from, read once for many turns: the parent's world rotation,
+  // and where this object lies and how it is scaled in the world whatever its turn. Settles and
+  // reads as PlacementTurnedTo does.
   struct TurnBase {
     bool parented = false;
     Quat parentRotation{};
-    Quat parentInverse{};
     Vec3 position{};
     Vec3 scale{1, 1, 1};
   };
   TurnBase TurningBase() const;
   // PlacementTurnedTo(world), to the bit, from a base read since nothing above moved.
   static WorldPlacement TurnedIn(const TurnBase& base, Quat world) {
-    const Quat local = (base.parented ? base.parentInverse * world : world).Normalized();
+    const Quat local = (base.parented ? base.parentRotation.Inverse() * world : world).Normalized();
     return {base.position, base.parented ? base.parentRotation * local : local, base.scale, 0};
   }
   // Where a child at `local` lies in a placement: its world position as World() works it out.

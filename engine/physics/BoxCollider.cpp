@@ -2,12 +2,7 @@
 
 namespace engine {
 
-ColliderShape BoxCollider::Shape() const {
-  ColliderShape s;
-  s.kind = ColliderKind::Box;
-  s.size = size;
-  return s;
-}
+ColliderShape BoxCollider::Shape() const { return ColliderShape::Box(size); }
 
 void BoxCollider::Describe(FieldVisitor& v) const {
   Collider::Describe(v);

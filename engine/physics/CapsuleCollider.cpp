@@ -2,14 +2,7 @@
 
 namespace engine {
 
-ColliderShape CapsuleCollider::Shape() const {
-  ColliderShape s;
-  s.kind = ColliderKind::Capsule;
-  s.radius = radius;
-  s.height = height;
-  s.direction = direction;
-  return s;
-}
+ColliderShape CapsuleCollider::Shape() const { return ColliderShape::Capsule(radius, height, direction); }
 
 void CapsuleCollider::Describe(FieldVisitor& v) const {
   Collider::Describe(v);

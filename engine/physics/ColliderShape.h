@@ -15,6 +15,28 @@ struct ColliderShape {
   float height = 2.0f;  // capsule: end to end, caps included
   int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
   bool operator==(const ColliderShape&) const = default;
+
+  // A shape of one kind; the fields of the other kinds keep their defaults.
+  static ColliderShape Box(Vec3 size) {
+    ColliderShape s;
+    s.kind = ColliderKind::Box;
+    s.size = size;
+    return s;
+  }
+  static ColliderShape Sphere(float radius) {
+    ColliderShape s;
+    s.kind = ColliderKind::Sphere;
+    s.radius = radius;
+    return s;
+  }
+  static ColliderShape Capsule(float radius, float height, int direction) {
+    ColliderShape s;
+    s.kind = ColliderKind::Capsule;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+  }
 };
 
 // World-sized geometry around the collider's world center, in the collider's rotated frame.

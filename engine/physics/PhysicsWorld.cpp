@@ -215,18 +215,9 @@ PhysicsWorld::~PhysicsWorld() {
   RemoveAll([](Collider& c) { (void)c; });
 }
 
-namespace {
-constexpr std::size_t kEntriesPerChunk = 128;
+void* ColliderEntry::operator new(std::size_t size) { return BlockPool::TakeSized(size); }
 
-BlockPool& EntryPool() {
-  static BlockPool pool(sizeof(ColliderEntry), kEntriesPerChunk);
-  return pool;
-}
-}  // namespace
-
-void* ColliderEntry::operator new(std::size_t) { return EntryPool().Take(); }
-
-void ColliderEntry::operator delete(void* block) { EntryPool().Give(block); }
+void ColliderEntry::operator delete(void* block, std::size_t size) { BlockPool::GiveSized(block, size); }
 
 void ColliderEntry::OnMoved(SceneObject&) {
   for (ColliderEntry* e = this; e; e = e->nextOfObject) world->MarkMoved(*e);

@@ -93,9 +93,9 @@ Pose WorldPose(const SceneObject& object);
 // The first entry of an object is the object's MoveObserver and speaks for the others.
 struct ColliderEntry final : MoveObserver {
   void OnMoved(SceneObject& object) override;
-  // Entries come from a pool of their own: a track adds them by the hundred.
+  // Entries come from pooled blocks (BlockPool::TakeSized): a track adds them by the hundred.
   static void* operator new(std::size_t size);
-  static void operator delete(void* block);
+  static void operator delete(void* block, std::size_t size);
 
   uint64_t id = 0;  // never reused: a collider that rejoins is a new entry
   PhysicsWorld* world = nullptr;

@@ -2,12 +2,7 @@
 
 namespace engine {
 
-ColliderShape SphereCollider::Shape() const {
-  ColliderShape s;
-  s.kind = ColliderKind::Sphere;
-  s.radius = radius;
-  return s;
-}
+ColliderShape SphereCollider::Shape() const { return ColliderShape::Sphere(radius); }
 
 void SphereCollider::Describe(FieldVisitor& v) const {
   Collider::Describe(v);

@@ -1,6 +1,5 @@
 #include "game/racers/Rivals.h"
 
-#include <cstring>
 #include <numeric>
 
 #include "engine/animation/Animator.h"
@@ -97,7 +96,7 @@ bool Rivals::ReadSweepBase(const RayThrower& thrower, engine::SceneObject::TurnB
   const SweepPointsKey key{base.parented ? 1.0f : 0.0f, base.parentRotation, base.scale, o.LocalPosition(),
                            s.LocalPosition()};
   static_assert(sizeof(SweepPointsKey) == 14 * sizeof(float));
-  if (!sweepPointsMade_ || std::memcmp(&key, &sweepPointsKey_, sizeof key) != 0) MakeSweepPoints(base, key);
+  if (!sweepPointsMade_ || !engine::SameBits(key, sweepPointsKey_)) MakeSweepPoints(base, key);
   return true;
 }
 
@@ -119,6 +118,18 @@ void Rivals::SweepRayFrom(const engine::SceneObject::TurnBase& base, int ray, en
   direction = (base.position + p.satellite) - origin;
 }
 
+// Points further down than the turned object's children: turn it and read them back, then turn
+// it back.
+void Rivals::SweepRayTurning(const RayThrower& thrower, int ray, engine::Vec3& origin,
+                             engine::Vec3& direction) const {
+  engine::SceneObject& object = thrower.GetObject();
+  const engine::Quat was = object.LocalRotation();
+  object.SetRotation(sweepYaws_[static_cast<size_t>(ray)].rotation);
+  origin = thrower.Origin()->Position();
+  direction = thrower.Satellite()->Position() - origin;
+  object.SetLocalRotation(was);
+}
+
 bool Rivals::SweepRay(int ray, engine::Vec3& origin, engine::Vec3& direction) const {
   RayThrower* thrower = rayThrower.Get();
   if (!thrower || !thrower->Origin() || !thrower->Satellite()) return false;
@@ -126,15 +137,9 @@ bool Rivals::SweepRay(int ray, engine::Vec3& origin, engine::Vec3& direction) co
   if (ReadSweepBase(*thrower, base)) {
     // The two points hang from the turned object: their placements follow from its own.
     SweepRayFrom(base, ray, origin, direction);
-    return true;
+  } else {
+    SweepRayTurning(*thrower, ray, origin, direction);
   }
-  // Points further down: turn the object and read them back, then turn it back.
-  engine::SceneObject& object = thrower->GetObject();
-  const engine::Quat was = object.LocalRotation();
-  object.SetRotation(sweepYaws_[static_cast<size_t>(ray)].rotation);
-  origin = thrower->Origin()->Position();
-  direction = thrower->Satellite()->Position() - origin;
-  object.SetLocalRotation(was);
   return true;
 }
 
@@ -152,7 +157,7 @@ void Rivals::RayFire() {
     if (hanging) {
       SweepRayFrom(base, ray, origin, direction);
     } else {
-      SweepRay(ray, origin, direction);
+      SweepRayTurning(*thrower, ray, origin, direction);
     }
     // What the rays can hit is gathered once for their shared origin.
     if (ray == 0 || !(origin == fan_.Origin())) {

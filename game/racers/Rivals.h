@@ -169,6 +169,8 @@ class Rivals : public engine::Component {
   void MakeSweepPoints(const engine::SceneObject::TurnBase& base, const SweepPointsKey& key) const;
   void SweepRayFrom(const engine::SceneObject::TurnBase& base, int ray, engine::Vec3& origin,
                     engine::Vec3& direction) const;
+  void SweepRayTurning(const RayThrower& thrower, int ray, engine::Vec3& origin,
+                       engine::Vec3& direction) const;
   void FindSystems();
   void SlideTo(float x);
   // The outfit, vehicle and weapon lists the look switch works on.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
@@ -150,13 +149,6 @@ void RacerPose::LateUpdate() {
   current_ = BodyPose::Lerp(from_, PoseOf(state_, seconds), Smooth(seconds / kBlendTime));
   Apply(current_);
 }
-
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
 
 // A write is skipped only when it would store the very bits the joint holds, written by this
 // pose: the joint's transform, and so its world placement, stay exactly as the write leaves them.

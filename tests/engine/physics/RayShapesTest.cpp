@@ -120,33 +120,10 @@ TEST_P(RayShapes, AnswerAsTheLibrarysRayTest) {
   EXPECT_LT(Vec3::Dot(ours->normal, c.direction), 0) << "the normal faces the ray";
 }
 
-ColliderShape Box(Vec3 size) {
-  ColliderShape s;
-  s.kind = ColliderKind::Box;
-  s.size = size;
-  return s;
-}
-
-ColliderShape Sphere(float radius) {
-  ColliderShape s;
-  s.kind = ColliderKind::Sphere;
-  s.radius = radius;
-  return s;
-}
-
-ColliderShape Capsule(float radius, float height, int direction) {
-  ColliderShape s;
-  s.kind = ColliderKind::Capsule;
-  s.radius = radius;
-  s.height = height;
-  s.direction = direction;
-  return s;
-}
-
-const ColliderShape kBox = Box({2, 1, 4});  // half extents 1, 0.5, 2
-const ColliderShape kCube = Box({2, 2, 2});
-const ColliderShape kBall = Sphere(1);
-const ColliderShape kUpright = Capsule(0.5f, 3, 1);  // caps' centres at y -/+ 1
+const ColliderShape kBox = ColliderShape::Box({2, 1, 4});  // half extents 1, 0.5, 2
+const ColliderShape kCube = ColliderShape::Box({2, 2, 2});
+const ColliderShape kBall = ColliderShape::Sphere(1);
+const ColliderShape kUpright = ColliderShape::Capsule(0.5f, 3, 1);  // caps' centres at y -/+ 1
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, RayShapes,
@@ -237,9 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"Side", kUpright, {1, 1, 1}, {0, 0, 5}, {}, {0, 0.5f, 0}, {0, 0, 1}, 10, 4.5f},
         RayCase{"CapFromAbove", kUpright, {1, 1, 1}, {0, 0, 0}, {}, {0.3f, 5, 0}, {0, -1, 0}, 10, 3.6f},
         RayCase{"CapFromTheSide", kUpright, {1, 1, 1}, {0, 0, 5}, {}, {0, 1.3f, 0}, {0, 0, 1}, 10, 4.6f},
-        RayCase{"LyingAlongZ", Capsule(0.5f, 3, 2), {1, 1, 1}, {0, 0, 5}, {}, {0, 0, 0}, {0, 0, 1}, 10, 3.5f},
+        RayCase{"LyingAlongZ",
+                ColliderShape::Capsule(0.5f, 3, 2),
+                {1, 1, 1},
+                {0, 0, 5},
+                {},
+                {0, 0, 0},
+                {0, 0, 1},
+                10,
+                3.5f},
         RayCase{"TurnedAndScaled",
-                Capsule(0.5f, 2, 0),
+                ColliderShape::Capsule(0.5f, 2, 0),
                 {2, 1, 1},
                 {0, 0, 5},
                 {0, 90, 0},
